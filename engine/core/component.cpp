@@ -1,0 +1,62 @@
+#include "engine/core/component.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+Component::~Component() {
+    if (!hooksDone_) {
+        Routines::StopAll(this);
+        Invokes::CancelAll(this);
+    }
+    World::Unregister(this);
+}
+
+Transform* Component::transform() const { return owner_->transform(); }
+const std::string& Component::name() const { return owner_->name(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+
+void Component::UpdateRunnable() {
+    runnable_ = created_ && started_ && enabled_ && !pendingDestroy_ && owner_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (created_ && owner_->activeInHierarchy() && !hooksDone_) {
+        if (on) {
+            OnEnable();
+            World::RequestStart(this);
+        } else {
+            OnDisable();
+        }
+    }
+    UpdateRunnable();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (hooksDone_ || pendingDestroy_ || !owner_->activeInHierarchy()) return RoutineHandle();
+    return RoutineHandle(Routines::Start(this, std::move(routine)));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+    if (handle.id()) Routines::Stop(handle.id());
+    handle.Clear();
+}
+
+void Component::StopAllRoutines() { Routines::StopAll(this); }
+
+void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
+    Invokes::Add(this, name, delay, -1, std::move(fn));
+}
+void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
+    Invokes::Add(this, name, delay, rate > 0 ? rate : -1, std::move(fn));
+}
+void Component::CancelInvoke(const std::string& name) { Invokes::Cancel(this, name); }
+void Component::CancelInvoke() { Invokes::CancelAll(this); }
+bool Component::IsInvoking(const std::string& name) const { return Invokes::IsInvoking(this, &name); }
+bool Component::IsInvoking() const { return Invokes::IsInvoking(this, nullptr); }
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+// A behaviour attached to a scene object. Hooks, in the order the engine calls them:
+//   OnCreate   once, at instantiation (or when the object first becomes active)
+//   OnEnable   after OnCreate and on every later enable/activation
+//   OnStart    once, before the first OnUpdate, at the start of the next frame
+//   OnFixedUpdate / OnContact / OnTriggerEnter   in fixed steps
+//   OnUpdate, OnLateUpdate, OnGui   every frame while enabled and active
+//   OnDisable  on disable, deactivation, and before OnDestroy
+//   OnDestroy  when the object or component is swept at the end of the frame
+// Routines and scheduled calls belong to the component: deactivating its object stops the
+// routines; destroying it stops both.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/collision.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject* gameObject() const { return owner_; }
+    Transform* transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Runs the routine at once up to its first wait.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Scheduled calls in game time; several may be pending under one name.
+    void Invoke(const std::string& name, float delay, std::function<void()> fn);
+    void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking() const;
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() { wantsUpdate_ = false; }
+    virtual void OnLateUpdate() { wantsLateUpdate_ = false; }
+    virtual void OnFixedUpdate() { wantsFixedUpdate_ = false; }
+    virtual void OnGui() { wantsGui_ = false; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnContact(const Collision& c) {}
+    virtual void OnTriggerEnter(const Collision& c) {}
+    virtual void OnAppPause(bool paused) {}
+    virtual void OnAppQuit() {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+    void UpdateRunnable();
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool inStartQueue_ = false;
+    bool runnable_ = false;  // created, started, enabled, active, not being destroyed
+    bool hooksDone_ = false;  // OnDestroy has run
+    size_t worldIndex_ = 0;
+    bool wantsUpdate_ = true, wantsLateUpdate_ = true, wantsFixedUpdate_ = true, wantsGui_ = true;
+};
+
+}  // namespace engine
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return owner_->GetComponentsInChildren<T>(includeInactive);
+}
+}  // namespace engine
+
+#include "engine/core/world.h"
+
+namespace engine {
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    World::ForEachComponent([&](Component* c) {
+        if (auto* p = dynamic_cast<T*>(c))
+            if (includeInactive || c->gameObject()->activeInHierarchy()) out.push_back(p);
+    });
+    return out;
+}
+template <class T> T* FindObjectOfType(bool includeInactive) {
+    T* found = nullptr;
+    World::ForEachComponent([&](Component* c) {
+        if (found) return;
+        if (auto* p = dynamic_cast<T*>(c))
+            if (includeInactive || c->gameObject()->activeInHierarchy()) found = p;
+    });
+    return found;
+}
+}  // namespace engine

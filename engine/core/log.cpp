@@ -1,0 +1,70 @@
+#include "engine/core/log.h"
+
+#include <execinfo.h>
+
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+
+namespace engine {
+namespace {
+std::atomic<bool> stderrOn{true};
+
+std::string CaptureStack() {
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    char** names = backtrace_symbols(frames, n);
+    std::string out;
+    for (int i = 2; names && i < n; ++i) {
+        out += names[i];
+        out += '\n';
+    }
+    free(names);
+    return out;
+}
+
+const char* Label(LogType t) {
+    switch (t) {
+        case LogType::Error: return "error: ";
+        case LogType::Assert: return "assert: ";
+        case LogType::Warning: return "warning: ";
+        case LogType::Exception: return "exception: ";
+        case LogType::Log: break;
+    }
+    return "";
+}
+}  // namespace
+
+Event<const std::string&, const std::string&, LogType>& Log::MessageReceived() {
+    static Event<const std::string&, const std::string&, LogType> ev;
+    return ev;
+}
+
+std::string Log::Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "[%Y-%m-%d %H:%M:%S] ", &tm);
+    return buf;
+}
+
+void Log::Write(LogType type, std::string_view msg) {
+    std::string text(msg);
+    std::string stack;
+    if (type == LogType::Error || type == LogType::Exception) stack = CaptureStack();
+    if (stderrOn.load()) {
+        std::string line = Timestamp() + Label(type) + text + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    }
+    MessageReceived().Raise(text, stack, type);
+}
+
+void Log::Info(std::string_view msg) { Write(LogType::Log, msg); }
+void Log::Warning(std::string_view msg) { Write(LogType::Warning, msg); }
+void Log::Error(std::string_view msg) { Write(LogType::Error, msg); }
+void Log::Exception(std::string_view msg) { Write(LogType::Exception, msg); }
+void Log::SetStderrEnabled(bool on) { stderrOn = on; }
+bool Log::StderrEnabled() { return stderrOn.load(); }
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/core/object.h"
+
+namespace engine {
+namespace {
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots;
+    return slots;
+}
+std::vector<uint32_t>& FreeSlots() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+}  // namespace
+
+Object::Object() {
+    auto& slots = Slots();
+    auto& free = FreeSlots();
+    if (!free.empty()) {
+        slot_ = free.back();
+        free.pop_back();
+    } else {
+        slot_ = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    slots[slot_].object = this;
+}
+
+Object::~Object() {
+    auto& s = Slots()[slot_];
+    s.object = nullptr;
+    ++s.generation;
+    FreeSlots().push_back(slot_);
+}
+
+uint32_t Object::InstanceGeneration() const { return Slots()[slot_].generation; }
+
+Object* Object::Resolve(uint32_t slot, uint32_t generation) {
+    auto& slots = Slots();
+    if (slot >= slots.size()) return nullptr;
+    const Slot& s = slots[slot];
+    return s.generation == generation ? s.object : nullptr;
+}
+
+}  // namespace engine

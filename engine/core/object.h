@@ -1,0 +1,33 @@
+#pragma once
+// Base of everything a Ref<T> can point at. Each live object owns a slot in a
+// generation-checked table; a handle whose generation no longer matches reads as empty.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    uint32_t InstanceSlot() const { return slot_; }
+    uint32_t InstanceGeneration() const;
+    // True from Destroy() until the object is swept at the end of the frame.
+    bool IsPendingDestroy() const { return pendingDestroy_; }
+
+    // Internal: the slot table.
+    static Object* Resolve(uint32_t slot, uint32_t generation);
+
+protected:
+    friend class World;
+    bool pendingDestroy_ = false;
+
+private:
+    uint32_t slot_;
+};
+
+}  // namespace engine

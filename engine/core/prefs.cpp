@@ -1,0 +1,182 @@
+#include "engine/core/prefs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <variant>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+using Value = std::variant<int, float, std::string>;
+std::map<std::string, Value> store;
+bool loaded = false;
+bool dirty = false;
+std::string directory;
+
+std::string Dir() { return directory.empty() ? Application::persistentDataPath() : directory; }
+
+void KeepAside(const std::string& path, const std::string& why) {
+    std::string aside = path + ".corrupt";
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    Log::Error("Preferences file " + path + " is damaged (" + why + "); kept as " + aside +
+               ", starting with empty preferences");
+}
+
+void Load() {
+    if (loaded) return;
+    loaded = true;
+    store.clear();
+    const std::string path = Prefs::FilePath();
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return;
+    std::stringstream ss;
+    ss << f.rdbuf();
+    const std::string text = ss.str();
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("entries") || !j["entries"].is_object()) {
+        KeepAside(path, j.is_discarded() ? "not valid JSON" : "unexpected layout");
+        return;
+    }
+    for (auto& [key, e] : j["entries"].items()) {
+        if (!e.is_object() || !e.contains("t") || !e.contains("v")) continue;
+        const std::string t = e["t"].is_string() ? e["t"].get<std::string>() : "";
+        const auto& v = e["v"];
+        if (t == "i" && v.is_number_integer()) store[key] = v.get<int>();
+        else if (t == "f" && v.is_number()) store[key] = v.get<float>();
+        else if (t == "s" && v.is_string()) store[key] = v.get<std::string>();
+    }
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t off = 0;
+    while (off < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + off, data.size() - off);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        off += static_cast<size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+void Prefs::SetDirectory(std::string dir) {
+    directory = std::move(dir);
+    loaded = false;
+    dirty = false;
+}
+
+std::string Prefs::FilePath() { return Dir() + "/prefs.json"; }
+
+void Prefs::Reload() {
+    loaded = false;
+    dirty = false;
+}
+
+void Prefs::SetInt(const std::string& key, int v) {
+    Load();
+    store[key] = v;
+    dirty = true;
+}
+void Prefs::SetFloat(const std::string& key, float v) {
+    Load();
+    store[key] = v;
+    dirty = true;
+}
+void Prefs::SetString(const std::string& key, const std::string& v) {
+    Load();
+    store[key] = v;
+    dirty = true;
+}
+
+int Prefs::GetInt(const std::string& key, int def) {
+    Load();
+    auto it = store.find(key);
+    if (it == store.end()) return def;
+    if (auto* p = std::get_if<int>(&it->second)) return *p;
+    return def;
+}
+float Prefs::GetFloat(const std::string& key, float def) {
+    Load();
+    auto it = store.find(key);
+    if (it == store.end()) return def;
+    if (auto* p = std::get_if<float>(&it->second)) return *p;
+    return def;
+}
+std::string Prefs::GetString(const std::string& key, const std::string& def) {
+    Load();
+    auto it = store.find(key);
+    if (it == store.end()) return def;
+    if (auto* p = std::get_if<std::string>(&it->second)) return *p;
+    return def;
+}
+bool Prefs::HasKey(const std::string& key) {
+    Load();
+    return store.count(key) > 0;
+}
+void Prefs::DeleteKey(const std::string& key) {
+    Load();
+    dirty |= store.erase(key) > 0;
+}
+void Prefs::DeleteAll() {
+    Load();
+    store.clear();
+    dirty = true;
+}
+
+bool Prefs::Save() {
+    Load();
+    nlohmann::json entries = nlohmann::json::object();
+    for (auto& [k, v] : store) {
+        if (auto* i = std::get_if<int>(&v)) entries[k] = {{"t", "i"}, {"v", *i}};
+        else if (auto* f = std::get_if<float>(&v)) entries[k] = {{"t", "f"}, {"v", std::isfinite(*f) ? *f : 0.0f}};
+        else entries[k] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
+    }
+    // Strings that are not valid UTF-8 are written with replacement characters, never thrown on.
+    const std::string text =
+        nlohmann::json{{"format", 1}, {"entries", entries}}.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string dir = Dir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string path = FilePath();
+    const std::string tmp = path + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Log::Error("Preferences: cannot write " + tmp + ": " + std::strerror(errno));
+        return false;
+    }
+    const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        Log::Error("Preferences: saving " + path + " failed: " + std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    ::chmod(path.c_str(), 0600);
+    if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    dirty = false;
+    return true;
+}
+
+void Prefs::SaveIfDirty() {
+    if (dirty) Save();
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The preference store: typed int / float / string entries under string keys, in one file
+// (prefs.json in the data folder), written atomically with mode 0600. A damaged file is kept
+// aside as prefs.json.corrupt and reported; the game then starts with an empty store.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Prefs {
+public:
+    static void SetInt(const std::string& key, int v);
+    static void SetFloat(const std::string& key, float v);
+    static void SetString(const std::string& key, const std::string& v);
+    // A missing key, or an entry of another type, gives the default.
+    static int GetInt(const std::string& key, int def = 0);
+    static float GetFloat(const std::string& key, float def = 0);
+    static std::string GetString(const std::string& key, const std::string& def = "");
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Writes the file now (temp file, fsync, rename, fsync the folder). False on failure.
+    static bool Save();
+    static void SaveIfDirty();
+
+    // The folder defaults to the application's data path; tests and --data-dir set it.
+    static void SetDirectory(std::string dir);
+    static std::string FilePath();
+    // Drops the in-memory store so the next access reads the file again.
+    static void Reload();
+};
+
+}  // namespace engine

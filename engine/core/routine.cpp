@@ -1,0 +1,219 @@
+#include "engine/core/routine.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Exception(std::string("routine: ") + e.what());
+    } catch (...) {
+        Log::Exception("routine: unknown exception");
+    }
+}
+
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+    kind = WaitKind::Frame;
+    frame = Time::frameCount();
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(Seconds s) {
+    kind = WaitKind::GameTime;
+    frame = Time::frameCount();
+    until = static_cast<double>(Time::time()) + s.seconds;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(RealSeconds s) {
+    kind = WaitKind::RealTime;
+    frame = Time::frameCount();
+    until = Time::realtimeSinceStartup() + s.seconds;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(Until u) {
+    SetPredicate(std::move(u.done));
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(While w) {
+    SetPredicate([f = std::move(w.holds)] { return !f(); });
+    return {};
+}
+void Routine::promise_type::SetPredicate(std::function<bool()> f) {
+    kind = WaitKind::Predicate;
+    frame = Time::frameCount();
+    pred = std::move(f);
+}
+
+bool RoutineHandle::IsRunning() const { return id_ != 0 && Routines::IsRunning(id_); }
+
+namespace {
+struct Entry {
+    uint64_t id;
+    const Component* owner;
+    Routine::Handle h;
+    bool running = false;
+    bool dead = false;
+};
+std::vector<Entry> entries;
+uint64_t lastId = 0;
+bool anyDead = false;
+
+bool Due(const Routine::promise_type& p) {
+    if (Time::frameCount() <= p.frame) return false;
+    switch (p.kind) {
+        case WaitKind::None:
+        case WaitKind::Frame: return true;
+        case WaitKind::GameTime: return static_cast<double>(Time::time()) >= p.until;
+        case WaitKind::RealTime: return Time::realtimeSinceStartup() >= p.until;
+        case WaitKind::Predicate: return !p.pred || p.pred();
+    }
+    return true;
+}
+
+// Resumes entry i; entries may grow meanwhile, so it is re-read by index afterwards.
+void Resume(size_t i) {
+    entries[i].running = true;
+    Routine::Handle h = entries[i].h;
+    h.resume();
+    Entry& e = entries[i];
+    e.running = false;
+    if (e.dead || h.done()) {
+        h.destroy();
+        e.dead = true;
+        anyDead = true;
+    }
+}
+
+void Compact() {
+    if (!anyDead) return;
+    bool running = false;
+    for (auto& e : entries) running |= e.running;
+    if (running) return;  // never move entries while one of them executes
+    std::erase_if(entries, [](const Entry& e) { return e.dead; });
+    anyDead = false;
+}
+}  // namespace
+
+uint64_t Routines::Start(Component* owner, Routine r) {
+    Routine::Handle h = r.Release();
+    if (!h) return 0;
+    const uint64_t id = ++lastId;
+    entries.push_back({id, owner, h});
+    const size_t index = entries.size() - 1;  // stable: entries are compacted only between ticks
+    Resume(index);
+    return entries[index].dead ? 0 : id;
+}
+
+void Routines::Stop(uint64_t id) {
+    for (auto& e : entries) {
+        if (e.id != id || e.dead) continue;
+        e.dead = true;
+        anyDead = true;
+        if (!e.running) e.h.destroy();
+        return;
+    }
+}
+
+void Routines::StopAll(const Component* owner) {
+    for (auto& e : entries) {
+        if (e.owner != owner || e.dead) continue;
+        e.dead = true;
+        anyDead = true;
+        if (!e.running) e.h.destroy();
+    }
+}
+
+bool Routines::IsRunning(uint64_t id) {
+    for (auto& e : entries)
+        if (e.id == id) return !e.dead;
+    return false;
+}
+
+void Routines::Tick() {
+    const size_t n = entries.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (entries[i].dead) continue;
+        if (Due(entries[i].h.promise())) Resume(i);
+    }
+    Compact();
+}
+
+size_t Routines::Count() {
+    size_t n = 0;
+    for (auto& e : entries) n += !e.dead;
+    return n;
+}
+
+void Routines::Clear() {
+    for (auto& e : entries)
+        if (!e.dead && !e.running) e.h.destroy();
+    entries.clear();
+    anyDead = false;
+}
+
+namespace {
+struct Call {
+    const Component* owner;
+    std::string name;
+    double due;
+    float rate;  // < 0: once
+    std::function<void()> fn;
+    bool dead = false;
+};
+std::vector<Call> calls;
+int invokeDepth = 0;
+}  // namespace
+
+void Invokes::Add(Component* owner, const std::string& name, float delay, float rate, std::function<void()> fn) {
+    calls.push_back({owner, name, static_cast<double>(Time::time()) + std::max(0.0f, delay), rate, std::move(fn)});
+}
+
+void Invokes::Cancel(const Component* owner, const std::string& name) {
+    for (auto& c : calls)
+        if (c.owner == owner && c.name == name) c.dead = true;
+}
+
+void Invokes::CancelAll(const Component* owner) {
+    for (auto& c : calls)
+        if (c.owner == owner) c.dead = true;
+}
+
+bool Invokes::IsInvoking(const Component* owner, const std::string* name) {
+    for (auto& c : calls)
+        if (!c.dead && c.owner == owner && (!name || c.name == *name)) return true;
+    return false;
+}
+
+void Invokes::Tick() {
+    ++invokeDepth;
+    const size_t n = calls.size();
+    const double now = Time::time();
+    bool anyDeadCall = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (calls[i].dead) {
+            anyDeadCall = true;
+            continue;
+        }
+        if (now < calls[i].due) continue;
+        if (calls[i].rate > 0) {
+            // Catch up at most one period per frame so a long stall does not burst.
+            calls[i].due = std::max(calls[i].due + calls[i].rate, now);
+        } else {
+            calls[i].dead = true;
+            anyDeadCall = true;
+        }
+        auto fn = calls[i].fn;
+        if (fn) fn();
+    }
+    if (--invokeDepth == 0 && anyDeadCall) std::erase_if(calls, [](const Call& c) { return c.dead; });
+}
+
+void Invokes::Clear() { calls.clear(); }
+
+}  // namespace engine

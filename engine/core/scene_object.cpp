@@ -1,0 +1,137 @@
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name, Scene* scene)
+    : name_(std::move(name)), scene_(scene), transform_(this) {}
+
+SceneObject::~SceneObject() {
+    transform_.DetachFromParent();
+    for (Transform* c : transform_.children_) c->parent_ = nullptr;
+    transform_.children_.clear();
+    components_.clear();
+}
+
+SceneObject* SceneObject::Create(std::string name, Transform* parent) {
+    Scene* scene = parent ? parent->gameObject()->scene() : SceneManager::SceneForNewObjects();
+    SceneObject* obj = scene->Add(std::unique_ptr<SceneObject>(new SceneObject(std::move(name), scene)));
+    if (parent) obj->transform_.SetParent(parent, false);
+    return obj;
+}
+
+void SceneObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    const Transform* p = transform_.parent();
+    PropagateActive(p ? p->gameObject()->activeInHierarchy_ : true);
+}
+
+void SceneObject::PropagateActive(bool parentActive) {
+    const bool now = activeSelf_ && parentActive;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->hooksDone_) continue;
+        if (now) {
+            if (!c->created_) {
+                if (World::Building())
+                    World::QueueCreate(c);
+                else
+                    World::RunCreate(c);
+                continue;
+            }
+            if (c->enabled_ && !c->pendingDestroy_) c->OnEnable();
+            c->UpdateRunnable();
+            World::RequestStart(c);
+        } else {
+            if (c->created_ && c->enabled_) c->OnDisable();
+            Routines::StopAll(c);
+            c->UpdateRunnable();
+        }
+    }
+    // Copy: hooks may reparent children.
+    std::vector<Transform*> kids = transform_.children();
+    for (Transform* k : kids) k->gameObject()->PropagateActive(activeInHierarchy_);
+}
+
+void SceneObject::OnParentChanged(bool wasActive) {
+    const Transform* p = transform_.parent();
+    if (p && p->gameObject()->scene_ != scene_) {
+        Scene* to = p->gameObject()->scene_;
+        std::vector<SceneObject*> sub{this};
+        for (size_t i = 0; i < sub.size(); ++i)
+            for (Transform* c : sub[i]->transform_.children()) sub.push_back(c->gameObject());
+        for (SceneObject* o : sub) {
+            auto owned = o->scene_->Take(o);
+            o->scene_ = to;
+            to->Add(std::move(owned));
+        }
+    }
+    (void)wasActive;
+    PropagateActive(p ? p->gameObject()->activeInHierarchy_ : true);
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c) {
+    Component* p = c.get();
+    p->owner_ = this;
+    components_.push_back(std::move(c));
+    World::Register(p);
+    if (!activeInHierarchy_) return;
+    if (World::Building())
+        World::QueueCreate(p);
+    else
+        World::RunCreate(p);
+}
+
+bool SceneObject::IsGone(const Component* c) { return c->hooksDone_; }
+
+SceneObject* SceneObject::Find(std::string_view name) {
+    SceneObject* found = nullptr;
+    SceneManager::ForEachLoadedObject([&](SceneObject* o) {
+        if (!found && o->activeInHierarchy_ && !o->pendingDestroy_ && o->name_ == name) found = o;
+    });
+    return found;
+}
+
+SceneObject* SceneObject::FindWithTag(std::string_view tag) {
+    SceneObject* found = nullptr;
+    SceneManager::ForEachLoadedObject([&](SceneObject* o) {
+        if (!found && o->activeInHierarchy_ && !o->pendingDestroy_ && o->tag_ == tag) found = o;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> SceneObject::FindAllWithTag(std::string_view tag) {
+    std::vector<SceneObject*> out;
+    SceneManager::ForEachLoadedObject([&](SceneObject* o) {
+        if (o->activeInHierarchy_ && !o->pendingDestroy_ && o->tag_ == tag) out.push_back(o);
+    });
+    return out;
+}
+
+void Destroy(Object* target, float delay) { World::MarkDestroy(target, delay); }
+
+void DontDestroyOnLoad(SceneObject* obj) {
+    if (!obj) return;
+    obj = obj->transform()->root()->gameObject();
+    Scene* to = SceneManager::PersistentScene();
+    if (obj->scene() == to) return;
+    std::vector<SceneObject*> sub{obj};
+    for (size_t i = 0; i < sub.size(); ++i)
+        for (Transform* c : sub[i]->transform()->children()) sub.push_back(c->gameObject());
+    for (SceneObject* o : sub) {
+        auto owned = o->scene_->Take(o);
+        o->scene_ = to;
+        to->Add(std::move(owned));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+// Task<T>: a result that arrives later (from a worker thread or a game event). Awaitable in a
+// routine (co_await task), combinable with WhenAll / WhenAny; Then() continuations run on the
+// main thread.
+//   TaskSource<int> src;  Task<int> t = src.task();
+//   t.Then([](const int& v) { ... });
+//   src.SetResult(3);
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "engine/core/main_thread.h"
+
+namespace engine {
+
+struct Unit {};
+
+template <class T = Unit>
+class Task {
+public:
+    Task() : s_(std::make_shared<State>()) {}
+    bool IsCompleted() const { return s_->done.load(std::memory_order_acquire); }
+    // Valid once completed.
+    const T& Result() const { return *s_->value; }
+    // Runs fn(result) on the main thread after completion (at once posted if already done).
+    void Then(std::function<void(const T&)> fn) const {
+        std::unique_lock lock(s_->mu);
+        if (s_->done.load()) {
+            lock.unlock();
+            auto s = s_;
+            MainThread::Post([s, fn] { fn(*s->value); });
+            return;
+        }
+        s_->continuations.push_back(std::move(fn));
+    }
+    static Task FromResult(T v) {
+        Task t;
+        t.Complete(std::move(v));
+        return t;
+    }
+
+private:
+    template <class> friend class TaskSource;
+    struct State {
+        std::mutex mu;
+        std::atomic<bool> done{false};
+        std::optional<T> value;
+        std::vector<std::function<void(const T&)>> continuations;
+    };
+    bool Complete(T v) {
+        std::vector<std::function<void(const T&)>> conts;
+        {
+            std::lock_guard lock(s_->mu);
+            if (s_->done.load()) return false;
+            s_->value = std::move(v);
+            s_->done.store(true, std::memory_order_release);
+            conts.swap(s_->continuations);
+        }
+        for (auto& fn : conts) {
+            auto s = s_;
+            MainThread::Post([s, fn] { fn(*s->value); });
+        }
+        return true;
+    }
+    std::shared_ptr<State> s_;
+};
+
+template <class T = Unit>
+class TaskSource {
+public:
+    Task<T> task() const { return task_; }
+    // First result wins; later ones are ignored (returns false).
+    bool SetResult(T v) { return task_.Complete(std::move(v)); }
+
+private:
+    Task<T> task_;
+};
+
+// Completes when every task has completed.
+template <class T>
+Task<Unit> WhenAll(const std::vector<Task<T>>& tasks) {
+    auto src = std::make_shared<TaskSource<Unit>>();
+    auto left = std::make_shared<size_t>(tasks.size());
+    if (tasks.empty()) src->SetResult({});
+    for (auto& t : tasks)
+        t.Then([src, left](const T&) {
+            if (--*left == 0) src->SetResult({});
+        });
+    return src->task();
+}
+
+// Completes with the index of the first task to complete.
+template <class T>
+Task<size_t> WhenAny(const std::vector<Task<T>>& tasks) {
+    auto src = std::make_shared<TaskSource<size_t>>();
+    for (size_t i = 0; i < tasks.size(); ++i) tasks[i].Then([src, i](const T&) { src->SetResult(i); });
+    return src->task();
+}
+
+}  // namespace engine

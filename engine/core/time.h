@@ -1,0 +1,36 @@
+#pragma once
+// Frame clock. Game time is scaled by timeScale; unscaled and real time are not.
+// Headless runs drive real time from the same simulated step, so runs are deterministic.
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    static float deltaTime() { return delta_; }
+    static float unscaledDeltaTime() { return unscaledDelta_; }
+    static float time() { return time_; }
+    static float unscaledTime() { return unscaledTime_; }
+    static double realtimeSinceStartup() { return realtime_; }
+    static float timeScale() { return timeScale_; }
+    static void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    static float fixedDeltaTime() { return fixedDelta_; }
+    static void SetFixedDeltaTime(float s) { fixedDelta_ = s > 0 ? s : fixedDelta_; }
+    // Game time covered by fixed steps so far.
+    static float fixedTime() { return fixedTime_; }
+    static int64_t frameCount() { return frameCount_; }
+    static constexpr float kMaxDeltaTime = 0.1f;
+
+    // Internal: called by the loop.
+    static void BeginFrame(double realDt);
+    static void AdvanceFixed() { fixedTime_ += fixedDelta_; }
+    static void Reset();
+
+private:
+    static inline float delta_ = 0, unscaledDelta_ = 0, time_ = 0, unscaledTime_ = 0;
+    static inline double realtime_ = 0;
+    static inline float timeScale_ = 1, fixedDelta_ = 0.02f, fixedTime_ = 0;
+    static inline int64_t frameCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+// The component registry and the lifecycle steps of the frame. Internal to the engine loop,
+// scenes and objects; game code uses SceneObject, Component and Destroy instead.
+//
+// Order, written down once:
+// - AddComponent on an active object runs OnCreate then OnEnable at once, unless a build is
+//   open (scene build, template instantiation): then they run, in order, when it closes, so
+//   every field the builder sets is in place first.
+// - OnStart runs at the start of the next frame step 3 (objects created during step 3 are
+//   started in the same step, until none are left).
+// - Destroy marks the target; it stops updating at once, still answers queries, and is swept
+//   (OnDisable, OnDestroy, freed) at the end of the frame. Refs then read empty.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+
+class World {
+public:
+    static void ForEachComponent(const std::function<void(Component*)>& fn);
+    static size_t ComponentCount();
+
+    static void BeginBuild();
+    static void EndBuild();
+    static bool Building();
+
+    // Frame steps.
+    static void RunStarts();
+    static void RunFixedUpdates();
+    static void RunUpdates();
+    static void RunLateUpdates();
+    static void RunGui();
+    static void ProcessDelayedDestroys();
+    static void Sweep();
+    static void BroadcastAppPause(bool paused);
+    static void BroadcastAppQuit();
+
+    // Internal.
+    static void Register(Component* c);
+    static void Unregister(Component* c);
+    static void RunCreate(Component* c);
+    static void QueueCreate(Component* c);
+    static void RequestStart(Component* c);
+    static void MarkDestroy(Object* target, float delay);
+    static void DestroyObjectNow(SceneObject* obj);
+    static void DestroyComponentNow(Component* c);
+};
+
+// Keeps creation steps back until the scope closes (nesting allowed).
+struct BuildScope {
+    BuildScope() { World::BeginBuild(); }
+    ~BuildScope() { World::EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// An RGBA8 image (UI sprites, icons, glyph pictures), rows from the top.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Texture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4
+    uint32_t version = 1;       // bumped on change so the renderer re-uploads
+
+    uint8_t* Pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* Pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+// A picture for UI images: a texture and, for nine-slice drawing, its border in pixels.
+struct Sprite {
+    std::string name;
+    TexturePtr texture;
+    int borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;
+};
+using SpritePtr = std::shared_ptr<Sprite>;
+
+}  // namespace engine
