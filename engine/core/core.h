@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
+#include "engine/core/ray.h"
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
 #include "engine/core/routine.h"

@@ -85,7 +85,13 @@ void Engine::Shutdown() {
     Prefs::SaveIfDirty();
 }
 
+Event<>& Engine::resetting() {
+    static Event<> ev;
+    return ev;
+}
+
 void Engine::ResetForTests() {
+    resetting().Raise();
     SceneManager::Reset();
     Routines::Clear();
     Invokes::Clear();

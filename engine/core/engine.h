@@ -9,6 +9,8 @@
 //   10 sweep of destroyed objects, Render hooks, Audio hooks, EndFrame hooks (prefs saved)
 #include <functional>
 
+#include "engine/core/event.h"
+
 namespace engine {
 
 enum class FramePhase { Events, PhysicsStep, Http, Ui, UiEnd, Render, Audio, EndFrame, Count };
@@ -28,6 +30,8 @@ public:
     static void Shutdown();
     // Back to a blank state: scenes, routines, calls, hooks, time, input (tests).
     static void ResetForTests();
+    // Raised by ResetForTests before hooks are dropped: modules forget their registrations.
+    static Event<>& resetting();
 };
 
 }  // namespace engine

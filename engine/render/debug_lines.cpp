@@ -1,0 +1,25 @@
+#include "engine/render/debug_lines.h"
+
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+std::vector<DebugLines::Line> lines;
+constexpr size_t kMaxLines = 65536;  // a runaway caller must not grow memory without end
+}  // namespace
+
+void DebugLines::Add(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color, float duration) {
+    if (lines.size() >= kMaxLines) return;
+    lines.push_back({from, to, color, static_cast<double>(Time::time()) + (duration > 0 ? duration : 0)});
+}
+
+const std::vector<DebugLines::Line>& DebugLines::Lines() { return lines; }
+
+void DebugLines::Expire() {
+    const double now = Time::time();
+    std::erase_if(lines, [now](const Line& l) { return l.expires <= now; });
+}
+
+void DebugLines::Clear() { lines.clear(); }
+
+}  // namespace engine
