@@ -1,0 +1,399 @@
+#include "game/localization/localizator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/resources.h"
+#include "game/localization/localizator_json_data.h"
+
+namespace game {
+namespace {
+using engine::Log;
+
+struct TokenEntry {
+    const char* token;
+    Language lang;
+};
+// Fixed token table, column by column: "US" first, "CS" last.
+constexpr TokenEntry LanguageKeyCompare[] = {
+    {"US", Language::English},  {"EN", Language::English},  {"GB", Language::English},
+    {"AU", Language::English},  {"DE", Language::German},   {"ES", Language::Spanish},
+    {"FR", Language::French},   {"CN", Language::Chinese},  {"ZH", Language::Chinese},
+    {"JP", Language::Japanese}, {"JA", Language::Japanese}, {"RU", Language::Russian},
+    {"KR", Language::Korean},   {"KO", Language::Korean},   {"IT", Language::Italian},
+    {"PT", Language::Portuguese}, {"AR", Language::Arabic}, {"VI", Language::Vietnamese},
+    {"TR", Language::Turkish},  {"CZ", Language::Czech},    {"CS", Language::Czech},
+};
+
+// Element names in the string files for tokens that are spelled differently there.
+std::string ElementName(const std::string& token) {
+    if (token == "JP") return "JA";
+    if (token == "KR") return "KO";
+    if (token == "CS") return "CZ";
+    return token;
+}
+
+std::string Name(Language l) { return std::string(engine::Application::LanguageName(l)); }
+
+Language Unify(Language l) {
+    return l == Language::ChineseSimplified || l == Language::ChineseTraditional ? Language::Chinese : l;
+}
+
+bool IsWordByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
+bool IsSpaceByte(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::vector<std::string> TokenList(const nlohmann::json& j, const char* member) {
+    std::vector<std::string> out;
+    if (!j.contains(member)) {
+        Log::Warning(std::string("Localizator: langs.json has no \"") + member + "\" list");
+        return out;
+    }
+    if (!j[member].is_array()) {
+        Log::Error(std::string("Localizator: \"") + member + "\" in langs.json is not a list of tokens");
+        return out;
+    }
+    for (auto& t : j[member])
+        if (t.is_string()) out.push_back(t.get<std::string>());
+    return out;
+}
+
+void CollectText(const pugi::xml_node& node, std::string& out) {
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
+}
+}  // namespace
+
+bool Localizator::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) < std::tolower(y);
+    });
+}
+
+void Localizator::EnsureResetHook() {
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    engine::Engine::resetting().Subscribe([] { Reset(); });
+}
+
+void Localizator::Reset() {
+    defaultLanguage = Language::English;
+    defLangLoaded = false;
+    isInited = false;
+    LanguagesApp.clear();
+    LanguagesOffer.clear();
+    current_languages.clear();
+    strings.clear();
+    onInitedEvent().Clear();
+    onChangedLang().Clear();
+}
+
+engine::Event<>& Localizator::onInitedEvent() {
+    static engine::Event<> ev;
+    return ev;
+}
+
+engine::Event<>& Localizator::onChangedLang() {
+    static engine::Event<> ev;
+    return ev;
+}
+
+const std::vector<Language>& Localizator::KnownLanguages() {
+    static const std::vector<Language> langs = [] {
+        std::vector<Language> v;
+        for (auto& e : LanguageKeyCompare)
+            if (std::find(v.begin(), v.end(), e.lang) == v.end()) v.push_back(e.lang);
+        return v;
+    }();
+    return langs;
+}
+
+void Localizator::Init() {
+    EnsureResetHook();
+    if (engine::Prefs::HasKey(kPrefsLang)) {
+        const std::string stored = engine::Prefs::GetString(kPrefsLang);
+        auto parsed = engine::Application::ParseLanguage(stored);
+        if (parsed && Name(*parsed) == stored)
+            defaultLanguage = *parsed;
+        else
+            Log::Warning("Localizator: stored language \"" + stored + "\" is unknown and was ignored");
+    }
+
+    std::string text;
+    if (!LocalizatorJsonData::TryGetFileStreamingAssets("langs.json", text)) return;
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("Localizator: langs.json is not a JSON object; localization is not initialized");
+        return;
+    }
+    const std::vector<std::string> appTokens = TokenList(j, "app_lang");
+    const std::vector<std::string> offerTokens = TokenList(j, "offer_lang");
+    LanguageTable app, offer;
+    if (!BuildTable(appTokens, app) || !BuildTable(offerTokens, offer)) return;
+    LanguagesApp = std::move(app);
+    LanguagesOffer = std::move(offer);
+
+    ResolveLanguage();
+
+    std::string tokens = "Localizator: доступные токены языков: ";
+    for (auto& t : offerTokens) tokens += t + "; ";
+    for (auto& t : appTokens) tokens += t + "; ";
+    Log::Info(tokens);
+    std::string converted = "Localizator: Языки сконвертированы: ";
+    for (Language l : current_languages) converted += Name(l) + "; ";
+    Log::Info(converted);
+
+    LoadStrings();
+    isInited = true;
+    onInitedEvent().Raise();
+}
+
+bool Localizator::BuildTable(const std::vector<std::string>& tokens, LanguageTable& table) {
+    for (const std::string& token : tokens) {
+        const TokenEntry* entry = nullptr;
+        for (auto& e : LanguageKeyCompare)
+            if (token == e.token) entry = &e;
+        if (!entry) {
+            Log::Error("Localizator: Токен языка " + token + " не используется!");
+            continue;
+        }
+        const std::string element = ElementName(token);
+        if (table.count(element)) {
+            Log::Error("Localizator: два токена языка дают один элемент " + element +
+                       " в langs.json; локализация не инициализирована");
+            return false;
+        }
+        if (std::find(current_languages.begin(), current_languages.end(), entry->lang) == current_languages.end())
+            current_languages.push_back(entry->lang);
+        table[element] = entry->lang;
+    }
+    const bool hasEnglish =
+        std::any_of(table.begin(), table.end(), [](auto& kv) { return kv.second == Language::English; });
+    if (!hasEnglish) table["US"] = Language::English;
+    return true;
+}
+
+void Localizator::ResolveLanguage() {
+    if (current_languages.empty()) {
+        defaultLanguage = Language::Unknown;
+        defLangLoaded = false;
+        return;
+    }
+    const Language device = engine::Application::systemLanguage();
+    Log::Info("Localizator: Язык системы устройства " + Name(device));
+    const Language candidate = engine::Application::isEditor() ? defaultLanguage : Unify(device);
+    Log::Info("Localizator: Итоговый язык " + Name(candidate));
+    auto has = [](Language l) {
+        return std::find(current_languages.begin(), current_languages.end(), l) != current_languages.end();
+    };
+    if (has(candidate)) {
+        Log::Info("Localizator: Дефолтный язык " + Name(candidate));
+        defaultLanguage = candidate;
+        defLangLoaded = true;
+        return;
+    }
+    Log::Info("Localizator: Дефолтный язык не загружен");
+    Language chosen;
+    if (has(Language::English)) {
+        Log::Info("Localizator: Несовместимость: Можем выставить английский");
+        chosen = Language::English;
+    } else {
+        Log::Info("Localizator: Несовместимость: Не получается выставить английский, берем первый из массива");
+        chosen = current_languages.front();
+    }
+    Log::Info("Localizator: Несовместимый: DefaultLanguage is " + Name(chosen));
+    defaultLanguage = chosen;
+    defLangLoaded = true;
+}
+
+void Localizator::LoadStrings() {
+    strings.clear();
+    static const char* basic_filenames[] = {"app_loc", "offer_loc"};
+    static const char* ext_filenames[] = {"user_loc", "fake_update_loc"};
+    auto loadList = [](const char* const* names, size_t count, bool mandatory) {
+        for (size_t i = 0; i < count; ++i) {
+            const std::string name = names[i];
+            auto text = engine::Resources::LoadText(name);
+            if (!text) {
+                if (!mandatory) continue;
+                Log::Error(
+                    "Localizator: Не загружен app_loc.xml или offer_loc.xml файл! Убедитесь в его наличии в папках "
+                    "Resources!");
+                return;
+            }
+            const LanguageTable& table = name.find("offer") != std::string::npos ? LanguagesOffer : LanguagesApp;
+            // A file is taken whole or not at all, so a damaged file never costs the strings of
+            // the files read before it.
+            StringTable parsed;
+            std::string error;
+            if (!ParseFile(*text, table, parsed, error)) {
+                Log::Error("Localizator: Не загружен loc файл по причине (" + error + ")");
+                return;
+            }
+            for (auto& [key, texts] : parsed) {
+                auto& target = strings[key];
+                for (auto& [lang, t] : texts) target.emplace(lang, t);  // earlier files win
+            }
+        }
+    };
+    loadList(basic_filenames, 2, true);
+    loadList(ext_filenames, 2, false);
+}
+
+bool Localizator::ParseFile(const std::string& text, const LanguageTable& table, StringTable& out,
+                            std::string& error) {
+    pugi::xml_document doc;
+    // Texts are taken as written: no entity or character reference decoding.
+    const unsigned flags = (pugi::parse_default | pugi::parse_cdata) & ~pugi::parse_escapes;
+    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size(), flags);
+    if (!result) {
+        error = std::string(result.description()) + " at offset " + std::to_string(result.offset);
+        return false;
+    }
+    pugi::xml_node root = doc.document_element();
+    pugi::xml_node body;
+    for (pugi::xml_node b = root.child("body"); b; b = b.next_sibling("body")) body = b;
+    if (!body && std::string_view(root.name()) == "body") body = root;
+    if (!body) {
+        Log::Error("Localizator: <body> tag в loc файле не найден!");
+        return true;
+    }
+    pugi::xml_node textNode;
+    for (pugi::xml_node t = body.child("Text"); t; t = t.next_sibling("Text")) textNode = t;
+    if (!textNode) {
+        error = "no <Text> element in <body>";
+        return false;
+    }
+    std::vector<pugi::xml_node> lines;
+    for (pugi::xml_node l = textNode.child("Line"); l; l = l.next_sibling("Line")) lines.push_back(l);
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        pugi::xml_attribute keyAttr = it->attribute("text");
+        if (!keyAttr) {
+            error = "a <Line> has no \"text\" attribute";
+            return false;
+        }
+        const std::string key = keyAttr.value();
+        std::map<Language, std::string> entry;
+        for (pugi::xml_node c = it->last_child(); c; c = c.previous_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            auto lang = table.find(c.name());
+            if (lang == table.end()) continue;
+            std::string value;
+            CollectText(c, value);
+            entry.emplace(lang->second, value.empty() ? key : value);
+        }
+        if (entry.empty()) continue;
+        auto& target = out[key];
+        for (auto& kv : entry) target.emplace(kv.first, kv.second);  // later lines were read first
+    }
+    return true;
+}
+
+Language Localizator::CurrentLanguage() {
+    if (!isInited) Init();
+    return defaultLanguage;
+}
+
+void Localizator::SetCurrentLanguage(Language lang) {
+    EnsureResetHook();
+    const auto& known = KnownLanguages();
+    const bool accepted = std::find(known.begin(), known.end(), lang) != known.end();
+    defaultLanguage = accepted ? lang : Language::English;
+    if (accepted)
+        Log::Error("Localizator: Произведено изменение языка вручную на " + Name(lang));
+    else
+        Log::Error("Localizator: Не получилось установить язык " + Name(lang) + " извне, выставлен English");
+    onChangedLang().Raise();
+    engine::Prefs::SetString(kPrefsLang, Name(defaultLanguage));
+    engine::Prefs::Save();
+}
+
+Language Localizator::CheckLang(Language lang) {
+    if (LanguagesApp.empty() && LanguagesOffer.empty()) return defaultLanguage;
+    for (const LanguageTable* t : {&LanguagesApp, &LanguagesOffer})
+        for (auto& kv : *t)
+            if (kv.second == lang) return lang;
+    return Language::English;
+}
+
+bool Localizator::IsEastLanguage(Language lang) {
+    return lang == Language::Chinese || lang == Language::Japanese || lang == Language::Korean;
+}
+
+std::string Localizator::GetString(const std::string& key) {
+    if (!isInited) Init();
+    defaultLanguage = CheckLang(Unify(CurrentLanguage()));
+    return GetString(key, defaultLanguage);
+}
+
+std::string Localizator::GetString(const std::string& key, Language lang) {
+    if (!isInited) Init();
+    auto it = strings.find(key);
+    if (it == strings.end()) {
+        const std::string message =
+            "String '" + key + "' не найдена (dl: " + (defLangLoaded ? "True" : "False") + ")";
+        Log::Error("Localizator: " + message);
+        return message;
+    }
+    for (Language l : {lang, defaultLanguage, Language::English}) {
+        auto t = it->second.find(l);
+        if (t != it->second.end()) return t->second;
+    }
+    // No text in the asked, current or English language: show the key rather than a wrong language.
+    Log::Warning("Localizator: String '" + key + "' has no text in " + Name(lang) + " or English");
+    return key;
+}
+
+bool Localizator::HasString(const std::string& key) {
+    if (!isInited) Init();
+    return strings.count(key) > 0;
+}
+
+bool Localizator::HasString(const std::string& key, Language lang) {
+    if (!isInited) Init();
+    auto it = strings.find(key);
+    return it != strings.end() && it->second.count(lang) > 0;
+}
+
+std::string Localizator::Localize(std::string_view text) {
+    if (!isInited) Init();
+    // A bracketed key is a run of word characters and white space between "[" and "]".
+    // One left-to-right scan, so the cost stays linear in the length of the text.
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t open = text.find('[', i);
+        if (open == std::string_view::npos) break;
+        size_t j = open + 1;
+        while (j < text.size() && (IsWordByte(static_cast<unsigned char>(text[j])) ||
+                                   IsSpaceByte(static_cast<unsigned char>(text[j]))))
+            ++j;
+        if (j < text.size() && text[j] == ']') {
+            out.append(text.substr(i, open - i));
+            out += GetString(std::string(text.substr(open + 1, j - open - 1)));
+            i = j + 1;
+        } else {
+            // No key here; a later "[" inside the run may still open one.
+            out.append(text.substr(i, j - i));
+            i = j;
+        }
+    }
+    out.append(text.substr(std::min(i, text.size())));
+    return out;
+}
+
+void Localizator::SetEditorDebug(bool state) {
+    Log::Info(std::string("Editor Debug Set State: ") + (state ? "True" : "False"));
+    engine::Prefs::SetInt(EditorDebugEntry, state ? 1 : 0);
+    engine::Prefs::Save();
+}
+
+bool Localizator::IsEditorDebug() { return engine::Prefs::GetInt(EditorDebugEntry, 1) == 1; }
+
+}  // namespace game

@@ -1,0 +1,75 @@
+#pragma once
+// The localization service. Decides the display language from the device and the package's
+// "langs.json", loads every string file into one table, and answers look-ups by key:
+//   Localizator::GetString("play");          // current language, with fallbacks
+//   Localizator::Localize("Level [level]");  // replaces bracketed keys
+//   Localizator::SetCurrentLanguage(engine::SystemLanguage::Russian);
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/event.h"
+
+namespace game {
+
+using Language = engine::SystemLanguage;
+
+class Localizator {
+public:
+    static void Init();
+    static bool IsInited() { return isInited; }
+
+    static Language CurrentLanguage();
+    static void SetCurrentLanguage(Language lang);
+
+    static std::string GetString(const std::string& key);
+    static std::string GetString(const std::string& key, Language lang);
+    static std::string Localize(std::string_view text);
+    static bool HasString(const std::string& key);
+    static bool HasString(const std::string& key, Language lang);
+    static Language CheckLang(Language lang);
+    static bool IsEastLanguage(Language lang);
+
+    static void SetEditorDebug(bool state);
+    static bool IsEditorDebug();
+
+    static engine::Event<>& onInitedEvent();
+    static engine::Event<>& onChangedLang();
+
+    // The fourteen languages the game knows, in the order of the token table.
+    static const std::vector<Language>& KnownLanguages();
+    // Languages met in "langs.json", app list first.
+    static const std::vector<Language>& Languages() { return current_languages; }
+    static bool DefLangLoaded() { return defLangLoaded; }
+
+    static constexpr const char* kPrefsLang = "PrefsLang";
+    static constexpr const char* EditorDebugEntry = "localizator_editor_debug";
+
+    // Back to the uninitialized state (tests; also on an engine reset).
+    static void Reset();
+
+private:
+    struct NoCaseLess {
+        bool operator()(const std::string& a, const std::string& b) const;
+    };
+    using LanguageTable = std::map<std::string, Language, NoCaseLess>;
+    using StringTable = std::map<std::string, std::map<Language, std::string>>;
+
+    static bool BuildTable(const std::vector<std::string>& tokens, LanguageTable& table);
+    static void ResolveLanguage();
+    static void LoadStrings();
+    static bool ParseFile(const std::string& text, const LanguageTable& table, StringTable& out, std::string& error);
+    static void EnsureResetHook();
+
+    static inline Language defaultLanguage = Language::English;
+    static inline bool defLangLoaded = false;
+    static inline bool isInited = false;
+    static inline LanguageTable LanguagesApp, LanguagesOffer;
+    static inline std::vector<Language> current_languages;
+    static inline StringTable strings;
+};
+
+}  // namespace game

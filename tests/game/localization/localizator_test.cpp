@@ -1,0 +1,162 @@
+#include "game/localization/localizator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+using engine::Resources;
+using game::Language;
+using game::Localizator;
+using testing_support::Harness;
+
+namespace {
+
+std::string LocFile(const std::string& lines) { return "<root><body><Text>" + lines + "</Text></body></root>"; }
+
+class LocalizatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // An empty assets folder: only what a test registers exists.
+        Resources::SetAssetsRoot(h.dataDir());
+        engine::Log::MessageReceived().Subscribe(
+            [this](const std::string& text, const std::string&, engine::LogType) { log.push_back(text); });
+    }
+    void TearDown() override { Resources::SetAssetsRoot(""); }
+    void Langs(const std::string& app, const std::string& offer = "[]") {
+        Resources::RegisterText("package:langs.json", R"({"app_lang":)" + app + R"(,"offer_lang":)" + offer + "}");
+    }
+    bool Logged(const std::string& text) const {
+        for (auto& l : log)
+            if (l == text) return true;
+        return false;
+    }
+    Harness h;
+    std::vector<std::string> log;
+};
+
+TEST_F(LocalizatorTest, DisplayLanguageFollowsDeviceAndList) {
+    struct Case {
+        std::string app;
+        Language device;
+        Language expected;
+    } cases[] = {
+        {R"(["EN","RU"])", Language::Russian, Language::Russian},
+        {R"(["EN","RU"])", Language::German, Language::English},
+        {R"(["RU","DE"])", Language::French, Language::Russian},
+        {R"(["EN","CN"])", Language::ChineseTraditional, Language::Chinese},
+        {R"(["EN","CN"])", Language::ChineseSimplified, Language::Chinese},
+    };
+    for (const auto& c : cases) {
+        Localizator::Reset();
+        Langs(c.app);
+        engine::Application::SetSystemLanguage(c.device);
+        EXPECT_EQ(Localizator::CurrentLanguage(), c.expected) << c.app;
+        EXPECT_TRUE(Localizator::DefLangLoaded());
+    }
+}
+
+TEST_F(LocalizatorTest, EnglishComesFromUsElementsWhenListHasNoEnglishAndRenamesApply) {
+    Langs(R"(["RU","JP","KR","CS"])");
+    Resources::RegisterText("app_loc", LocFile(R"(<Line text="go"><US>Go</US><RU>Пуск</RU><JA>ゴー</JA>)"
+                                               R"(<KO>고</KO><CZ>Start</CZ><JP>wrong</JP></Line>)"));
+    engine::Application::SetSystemLanguage(Language::Polish);
+    EXPECT_EQ(Localizator::GetString("go", Language::English), "Go");
+    EXPECT_EQ(Localizator::GetString("go", Language::Japanese), "ゴー");
+    EXPECT_EQ(Localizator::GetString("go", Language::Korean), "고");
+    EXPECT_EQ(Localizator::GetString("go", Language::Czech), "Start");
+    EXPECT_EQ(Localizator::CurrentLanguage(), Language::Russian);  // first of the list
+}
+
+TEST_F(LocalizatorTest, FilePrecedenceLastLineWinsAndTextsAreTakenAsWritten) {
+    Langs(R"(["EN"])", R"(["EN"])");
+    Resources::RegisterText("app_loc", LocFile(R"(<Line text='a'><EN>first</EN></Line>)"
+                                               R"(<Line text="a"><en>second</en></Line>)"
+                                               R"(<Line text="amp"><EN>Tom &amp; Jerry</EN></Line>)"
+                                               R"(<Line text="cdata"><EN><![CDATA[<b>x</b>]]></EN></Line>)"
+                                               R"(<Line text="empty"><EN></EN></Line>)"));
+    Resources::RegisterText("offer_loc", LocFile(R"(<Line text="offer"><EN>from offer</EN></Line>)"));
+    Resources::RegisterText("user_loc", LocFile(R"(<Line text="a"><EN>user</EN></Line>)"
+                                                R"(<Line text="u"><EN>user only</EN></Line>)"));
+    EXPECT_EQ(Localizator::GetString("a"), "second");
+    EXPECT_EQ(Localizator::GetString("amp"), "Tom &amp; Jerry");
+    EXPECT_EQ(Localizator::GetString("cdata"), "<b>x</b>");
+    EXPECT_EQ(Localizator::GetString("empty"), "empty");
+    EXPECT_EQ(Localizator::GetString("u"), "user only");
+    EXPECT_EQ(Localizator::GetString("offer"), "from offer");
+}
+
+TEST_F(LocalizatorTest, MissingKeyMessageAndSubstitution) {
+    Langs(R"(["EN"])");
+    Resources::RegisterText("app_loc", LocFile(R"(<Line text="level"><EN>Level</EN></Line>)"
+                                               R"(<Line text="42"><EN>forty-two</EN></Line>)"
+                                               R"(<Line text="two words"><EN>spaced</EN></Line>)"));
+    EXPECT_EQ(Localizator::GetString("nope"), "String 'nope' не найдена (dl: True)");
+    EXPECT_TRUE(Logged("Localizator: String 'nope' не найдена (dl: True)"));
+    EXPECT_EQ(Localizator::Localize("[level] [42]!"), "Level forty-two!");
+    EXPECT_EQ(Localizator::Localize("[a-b] stays"), "[a-b] stays");
+    EXPECT_EQ(Localizator::Localize("x[]y"), "xString '' не найдена (dl: True)y");
+    EXPECT_EQ(Localizator::Localize("[[level]] [two words]"), "[Level] spaced");
+    // Pathological input stays linear: a long run of "[" and word characters.
+    const std::string huge(200000, '[');
+    EXPECT_EQ(Localizator::Localize(huge), huge);
+}
+
+TEST_F(LocalizatorTest, ManualChangeStoresNameAndNotifies) {
+    Langs(R"(["EN","RU"])");
+    int changed = 0;
+    Localizator::Init();
+    Localizator::onChangedLang().Subscribe([&] { ++changed; });
+    Localizator::SetCurrentLanguage(Language::Russian);
+    EXPECT_EQ(engine::Prefs::GetString("PrefsLang"), "Russian");
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(Localizator::CurrentLanguage(), Language::Russian);
+    Localizator::SetCurrentLanguage(Language::Polish);
+    EXPECT_EQ(engine::Prefs::GetString("PrefsLang"), "English");
+    EXPECT_TRUE(Logged("Localizator: Не получилось установить язык Polish извне, выставлен English"));
+}
+
+TEST_F(LocalizatorTest, StoredLanguageDecidesOnlyInEditor) {
+    Langs(R"(["EN","RU","DE"])");
+    engine::Prefs::SetString("PrefsLang", "German");
+    engine::Application::SetSystemLanguage(Language::Russian);
+    EXPECT_EQ(Localizator::CurrentLanguage(), Language::Russian);
+    Localizator::Reset();
+    engine::Application::SetEditor(true);
+    EXPECT_EQ(Localizator::CurrentLanguage(), Language::German);
+    engine::Application::SetEditor(false);
+}
+
+TEST_F(LocalizatorTest, BadInputIsReportedAndSurvived) {
+    // No langs.json: not initialized, look-ups still answer.
+    EXPECT_EQ(Localizator::GetString("x"), "String 'x' не найдена (dl: False)");
+    EXPECT_FALSE(Localizator::IsInited());
+    EXPECT_TRUE(Logged("Отсутствует файл langs.json"));
+
+    Resources::RegisterText("package:langs.json", "{not json");
+    Localizator::Init();
+    EXPECT_FALSE(Localizator::IsInited());
+
+    Langs(R"(["EN","XX","JP","JA"])");  // JP and JA both name element JA
+    Localizator::Init();
+    EXPECT_FALSE(Localizator::IsInited());
+    EXPECT_TRUE(Logged("Localizator: Токен языка XX не используется!"));
+
+    // A damaged optional file keeps what the mandatory files gave.
+    Langs(R"(["EN"])");
+    Resources::RegisterText("app_loc", LocFile(R"(<Line text="ok"><EN>fine</EN></Line>)"));
+    Resources::RegisterText("user_loc", "<root><body><Text><Line><EN>no key</EN></Line></Text></body></root>");
+    Resources::RegisterText("fake_update_loc", "this is not xml <");
+    Localizator::Init();
+    EXPECT_TRUE(Localizator::IsInited());
+    EXPECT_EQ(Localizator::GetString("ok"), "fine");
+
+    Resources::UnregisterText("app_loc");
+    Localizator::Init();
+    EXPECT_TRUE(Logged(
+        "Localizator: Не загружен app_loc.xml или offer_loc.xml файл! Убедитесь в его наличии в папках Resources!"));
+}
+
+}  // namespace
