@@ -1,0 +1,23 @@
+#pragma once
+// Base of the UI toolkit's components. The kind lets the layout pass sort an object's
+// components with one cast each instead of a search per type.
+#include <cstdint>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+enum class UiKind : uint8_t { RectTransform, Canvas, Image, Text, FadeGroup, RectMask, TableLayout, Selectable };
+
+class UiBehaviour : public Component {
+public:
+    UiKind uiKind() const { return kind_; }
+
+protected:
+    explicit UiBehaviour(UiKind kind) : kind_(kind) {}
+
+private:
+    UiKind kind_;
+};
+
+}  // namespace engine
