@@ -1,6 +1,7 @@
 #include "engine/render/debug_lines.h"
 
 #include "engine/core/time.h"
+#include "engine/render/render_hooks.h"
 
 namespace engine {
 namespace {
@@ -9,6 +10,7 @@ constexpr size_t kMaxLines = 65536;  // a runaway caller must not grow memory wi
 }  // namespace
 
 void DebugLines::Add(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color, float duration) {
+    RenderHooks::Ensure();
     if (lines.size() >= kMaxLines) return;
     lines.push_back({from, to, color, static_cast<double>(Time::time()) + (duration > 0 ? duration : 0)});
 }

@@ -6,8 +6,8 @@
 //   flame->shape = EmitterShape::Cone;  flame->shapeAngle = 15;
 //   flame->startLifetime += 0.05f;       // at run time: applies to particles emitted from now on
 //   if (flame->IsPlaying()) flame->Stop();  // stops emitting; live particles fade out
-// Simulated once per frame in game time (time scale 0 freezes it), headless too, so tests can
-// read particleCount(). Emits only while playing, enabled and in an active object; disabling
+// Simulated once per frame in game time (time scale 0 freezes it), after the UI pass and before
+// rendering, headless too, so tests can read particleCount(). Emits only while playing, enabled and in an active object; disabling
 // the component or deactivating the object clears its particles, and enabling it again plays
 // from the start when playOnAwake is set.
 // Cones open around the object's Forward() (local -z); spheres emit outwards from the centre.
@@ -31,6 +31,7 @@ struct Particle {
     glm::vec3 velocity{0};
     glm::vec4 color{1};     // current colour, alpha included
     float size = 1;         // current diameter in world units
+    float startSize = 1;    // diameter when emitted
     float age = 0;          // seconds lived
     float lifetime = 1;     // seconds it lives in total
 };
