@@ -35,7 +35,8 @@ public:
     virtual void SetPaused(VoiceId voice, bool paused) = 0;
     virtual void SetParams(VoiceId voice, const VoiceParams& params) = 0;
     virtual void Seek(VoiceId voice, float seconds) = 0;
-    // False once the voice was stopped or a non-looping voice reached the clip's end.
+    // False once the voice was stopped or a non-looping voice reached the clip's end; held
+    // (paused) voices count as playing.
     virtual bool IsPlaying(VoiceId voice) const = 0;
     // Seconds into the clip (wrapped for looping voices).
     virtual float Position(VoiceId voice) const = 0;
