@@ -1,0 +1,94 @@
+#include "engine/net/http.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/main_thread.h"
+#include "engine/net/http_worker.h"
+
+namespace engine {
+namespace {
+
+// Requests not yet delivered or cancelled, so that a reset can cancel them all, including
+// those whose result already waits in the main-thread queue.
+struct Registry {
+    std::mutex mu;
+    std::vector<std::shared_ptr<HttpRequest::State>> open;
+    SubscriptionId resetSub = 0;
+
+    Registry() {
+        resetSub = Engine::resetting().Subscribe([] {
+            Http::CancelAll();
+            HttpWorker::Instance().Stop();
+        });
+    }
+    ~Registry() {
+        Engine::resetting().Unsubscribe(resetSub);
+        for (auto& s : open) s->Cancel();
+    }
+    void PruneLocked() {
+        std::erase_if(open, [](const auto& s) { return s->completed || s->cancelled.load(); });
+    }
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+bool HasWebScheme(const std::string& url) {
+    std::string head = url.substr(0, 8);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    return head.starts_with("http://") || head.starts_with("https://");
+}
+
+}  // namespace
+
+HttpRequest Http::Get(const std::string& url, double timeoutSeconds, Callback callback) {
+    auto state = std::make_shared<HttpRequest::State>();
+    state->url = url;
+    state->timeoutSeconds =
+        std::isfinite(timeoutSeconds) && timeoutSeconds > 0 ? timeoutSeconds : kDefaultTimeoutSeconds;
+    state->callback = std::move(callback);
+    Registry& reg = registry();
+    {
+        std::lock_guard lock(reg.mu);
+        reg.PruneLocked();
+        reg.open.push_back(state);
+    }
+    if (!HasWebScheme(url)) {
+        // Refused before any transfer, still answered through the loop like every other result.
+        MainThread::Post([state] { state->Deliver(HttpResponse::Failure("unsupported URL scheme: only http and https are allowed")); });
+    } else {
+        HttpWorker::Instance().Submit(state);
+    }
+    return HttpRequest(state);
+}
+
+Task<HttpResponse> Http::GetTask(const std::string& url, double timeoutSeconds) {
+    return Get(url, timeoutSeconds).task();
+}
+
+void Http::CancelAll() {
+    Registry& reg = registry();
+    std::vector<std::shared_ptr<HttpRequest::State>> open;
+    {
+        std::lock_guard lock(reg.mu);
+        open.swap(reg.open);
+    }
+    for (auto& s : open) s->Cancel();
+    HttpWorker::Instance().Wake();
+}
+
+size_t Http::InFlight() {
+    Registry& reg = registry();
+    std::lock_guard lock(reg.mu);
+    reg.PruneLocked();
+    return reg.open.size();
+}
+
+}  // namespace engine
