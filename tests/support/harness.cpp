@@ -23,6 +23,7 @@ Harness::Harness(double dt) : dt_(dt) {
     engine::Log::SetStderrEnabled(std::getenv("RM_TEST_LOG") != nullptr);
     engine::Application::SetHeadless(true);
     engine::Application::SetEditor(false);
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
     engine::Application::SetDeviceUniqueIdentifier("test-device-0123456789");
     engine::Random::InitState(1);
