@@ -27,6 +27,7 @@ public:
     // For tests: voices still sounding or held, and what a voice was last given.
     int voiceCount() const { return static_cast<int>(voices_.size()); }
     const VoiceParams* Params(VoiceId voice) const;
+    VoiceId lastStarted() const { return lastId_; }
 
 private:
     struct Voice {
