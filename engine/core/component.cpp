@@ -22,16 +22,28 @@ void Component::UpdateRunnable() {
     runnable_ = created_ && started_ && enabled_ && !pendingDestroy_ && owner_->activeInHierarchy();
 }
 
+void Component::SendEnable() {
+    if (enableSent_) return;
+    enableSent_ = true;
+    OnEnable();
+}
+
+void Component::SendDisable() {
+    if (!enableSent_) return;
+    enableSent_ = false;
+    OnDisable();
+}
+
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (created_ && owner_->activeInHierarchy() && !hooksDone_) {
-        if (on) {
-            OnEnable();
-            World::RequestStart(this);
-        } else {
-            OnDisable();
-        }
+    UpdateRunnable();
+    if (!created_ || hooksDone_ || !owner_->activeInHierarchy()) return;
+    if (on) {
+        if (!pendingDestroy_) SendEnable();
+        World::RequestStart(this);
+    } else {
+        SendDisable();
     }
     UpdateRunnable();
 }

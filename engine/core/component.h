@@ -9,6 +9,7 @@
 //   OnDestroy  when the object or component is swept at the end of the frame
 // Routines and scheduled calls belong to the component: deactivating its object stops the
 // routines; destroying it stops both.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,7 +72,14 @@ protected:
 private:
     friend class SceneObject;
     friend class World;
+    friend class PhysicsWorld;  // delivers contact and trigger callbacks
+    friend class Routines;
+    friend class Invokes;
     void UpdateRunnable();
+    // OnEnable and OnDisable always come in pairs, whatever order activation, enabling and
+    // destruction arrive in.
+    void SendEnable();
+    void SendDisable();
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -80,6 +88,9 @@ private:
     bool inStartQueue_ = false;
     bool runnable_ = false;  // created, started, enabled, active, not being destroyed
     bool hooksDone_ = false;  // OnDestroy has run
+    bool enableSent_ = false;  // OnEnable was the last of the pair delivered
+    uint32_t routineCount_ = 0;  // live routines and pending calls owned, so stopping skips the scan
+    uint32_t invokeCount_ = 0;
     size_t worldIndex_ = 0;
     bool wantsUpdate_ = true, wantsLateUpdate_ = true, wantsFixedUpdate_ = true, wantsGui_ = true;
 };

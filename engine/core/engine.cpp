@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -15,27 +16,45 @@
 namespace engine {
 namespace {
 struct Hook {
-    Engine::HookId id;
+    Engine::HookId id;  // 0 once removed
     FramePhase phase;
-    std::function<void()> fn;
+    std::shared_ptr<std::function<void()>> fn;
 };
 std::vector<Hook> hooks;
 Engine::HookId lastHook = 0;
+int hookDepth = 0;
+bool hooksRemoved = false;
 float fixedAccumulator = 0;
 
+// Hooks may add or remove hooks (their own included) while they run.
 void RunHooks(FramePhase phase) {
-    for (size_t i = 0; i < hooks.size(); ++i)
-        if (hooks[i].phase == phase && hooks[i].fn) hooks[i].fn();
+    ++hookDepth;
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        if (hooks[i].id == 0 || hooks[i].phase != phase) continue;
+        std::shared_ptr<std::function<void()>> fn = hooks[i].fn;
+        if (*fn) (*fn)();
+    }
+    if (--hookDepth == 0 && hooksRemoved) {
+        std::erase_if(hooks, [](const Hook& h) { return h.id == 0; });
+        hooksRemoved = false;
+    }
 }
 }  // namespace
 
 Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> fn) {
-    hooks.push_back({++lastHook, phase, std::move(fn)});
+    hooks.push_back({++lastHook, phase, std::make_shared<std::function<void()>>(std::move(fn))});
     return lastHook;
 }
 
 void Engine::RemoveHook(HookId id) {
-    std::erase_if(hooks, [id](const Hook& h) { return h.id == id; });
+    if (id == 0) return;
+    for (auto& h : hooks)
+        if (h.id == id) h.id = 0;
+    hooksRemoved = true;
+    if (hookDepth == 0) {
+        std::erase_if(hooks, [](const Hook& h) { return h.id == 0; });
+        hooksRemoved = false;
+    }
 }
 
 void Engine::RunFrame(double realDt) {
@@ -51,9 +70,10 @@ void Engine::RunFrame(double realDt) {
     fixedAccumulator += Time::deltaTime();
     int steps = 0;
     while (fixedAccumulator >= Time::fixedDeltaTime() && steps < kMaxFixedSteps) {
+        Time::BeginFixedStep();
         World::RunFixedUpdates();
         RunHooks(FramePhase::PhysicsStep);
-        Time::AdvanceFixed();
+        Time::EndFixedStep();
         fixedAccumulator -= Time::fixedDeltaTime();
         ++steps;
     }

@@ -7,6 +7,7 @@
 //   changed.Unsubscribe(id);
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,7 @@ public:
     using Handler = std::function<void(Args...)>;
 
     SubscriptionId Subscribe(Handler fn) {
-        handlers_.push_back({++lastId_, std::move(fn)});
+        handlers_.push_back({++lastId_, std::make_shared<Handler>(std::move(fn))});
         return lastId_;
     }
     SubscriptionId operator+=(Handler fn) { return Subscribe(std::move(fn)); }
@@ -29,7 +30,7 @@ public:
         for (auto& h : handlers_) {
             if (h.id == id) {
                 h.id = 0;
-                h.fn = nullptr;
+                h.fn.reset();
                 dirty_ = true;
             }
         }
@@ -38,7 +39,7 @@ public:
     void Clear() {
         for (auto& h : handlers_) {
             h.id = 0;
-            h.fn = nullptr;
+            h.fn.reset();
         }
         dirty_ = true;
         if (depth_ == 0) Compact();
@@ -50,8 +51,9 @@ public:
         const size_t n = handlers_.size();
         for (size_t i = 0; i < n; ++i) {
             if (handlers_[i].id != 0) {
-                auto fn = handlers_[i].fn;  // the handler may unsubscribe itself
-                fn(args...);
+                // Held for the call: the handler may unsubscribe itself or subscribe others.
+                std::shared_ptr<Handler> fn = handlers_[i].fn;
+                if (*fn) (*fn)(args...);
             }
         }
         if (--depth_ == 0) Compact();
@@ -68,7 +70,7 @@ public:
 private:
     struct Entry {
         SubscriptionId id;
-        Handler fn;
+        std::shared_ptr<Handler> fn;  // shared so raising never copies a callable
     };
     void Compact() {
         if (!dirty_) return;

@@ -42,9 +42,9 @@ void Input::BeginFrame() {
 }
 
 void Input::ApplyQueued() {
-    std::vector<Event> events;
-    events.swap(queue_);
-    for (const Event& e : events) {
+    // Swapped with a kept buffer, so a steady stream of events allocates nothing per frame.
+    applying_.swap(queue_);
+    for (const Event& e : applying_) {
         switch (e.kind) {
             case Event::Down: {
                 if (FindTouch(e.id)) break;
@@ -59,7 +59,7 @@ void Input::ApplyQueued() {
             }
             case Event::Move: {
                 Touch* t = FindTouch(e.id);
-                if (t) {
+                if (t && t->position != e.pos) {
                     t->deltaPosition += e.pos - t->position;
                     t->position = e.pos;
                     if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
@@ -93,12 +93,14 @@ void Input::ApplyQueued() {
                 break;
         }
     }
+    applying_.clear();
 }
 
 void Input::Reset() {
     touches_.clear();
     queue_.clear();
     deferred_.clear();
+    applying_.clear();
     pointerDown_ = pointerHeld_ = pointerUp_ = false;
     primaryId_ = -1;
     pointerPos_ = {0, 0};

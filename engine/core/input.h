@@ -84,7 +84,7 @@ private:
     static Touch* FindTouch(int id);
 
     static inline std::vector<Touch> touches_;
-    static inline std::vector<Event> queue_, deferred_;
+    static inline std::vector<Event> queue_, deferred_, applying_;
     static inline bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
     static inline int primaryId_ = -1;
     static inline glm::vec2 pointerPos_{0};

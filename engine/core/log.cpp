@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <cstdlib>
+
+#include "engine/core/main_thread.h"
 
 namespace engine {
 namespace {
@@ -57,7 +60,14 @@ void Log::Write(LogType type, std::string_view msg) {
         std::string line = Timestamp() + Label(type) + text + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
-    MessageReceived().Raise(text, stack, type);
+    // Subscribers live on the main thread; lines from workers reach them at the next drain.
+    if (MainThread::IsMainThread()) {
+        MessageReceived().Raise(text, stack, type);
+    } else {
+        MainThread::Post([text = std::move(text), stack = std::move(stack), type] {
+            MessageReceived().Raise(text, stack, type);
+        });
+    }
 }
 
 void Log::Info(std::string_view msg) { Write(LogType::Log, msg); }

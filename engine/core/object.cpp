@@ -6,13 +6,14 @@ struct Slot {
     Object* object = nullptr;
     uint32_t generation = 1;
 };
+// Never freed: objects held by other statics may still be destroyed during exit.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots;
-    return slots;
+    static auto* slots = new std::vector<Slot>;
+    return *slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>;
+    return *free;
 }
 }  // namespace
 

@@ -23,6 +23,8 @@ using Value = std::variant<int, float, std::string>;
 std::map<std::string, Value> store;
 bool loaded = false;
 bool dirty = false;
+bool readFailed = false;
+int skip = 0;  // SaveIfDirty calls to wait after a failed save
 std::string directory;
 
 std::string Dir() { return directory.empty() ? Application::persistentDataPath() : directory; }
@@ -40,8 +42,17 @@ void Load() {
     loaded = true;
     store.clear();
     const std::string path = Prefs::FilePath();
+    readFailed = false;
     std::ifstream f(path, std::ios::binary);
-    if (!f) return;
+    if (!f) {
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) {
+            // There but unreadable: saving over it would lose what it holds.
+            readFailed = true;
+            Log::Error("Preferences file " + path + " cannot be read; preferences will not be saved this run");
+        }
+        return;
+    }
     std::stringstream ss;
     ss << f.rdbuf();
     const std::string text = ss.str();
@@ -78,6 +89,7 @@ void Prefs::SetDirectory(std::string dir) {
     directory = std::move(dir);
     loaded = false;
     dirty = false;
+    skip = 0;
 }
 
 std::string Prefs::FilePath() { return Dir() + "/prefs.json"; }
@@ -85,6 +97,7 @@ std::string Prefs::FilePath() { return Dir() + "/prefs.json"; }
 void Prefs::Reload() {
     loaded = false;
     dirty = false;
+    skip = 0;
 }
 
 void Prefs::SetInt(const std::string& key, int v) {
@@ -140,6 +153,10 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     Load();
+    if (readFailed) {
+        Log::Error("Preferences: not saved, " + FilePath() + " could not be read");
+        return false;
+    }
     nlohmann::json entries = nlohmann::json::object();
     for (auto& [k, v] : store) {
         if (auto* i = std::get_if<int>(&v)) entries[k] = {{"t", "i"}, {"v", *i}};
@@ -159,14 +176,14 @@ bool Prefs::Save() {
         Log::Error("Preferences: cannot write " + tmp + ": " + std::strerror(errno));
         return false;
     }
-    const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ::close(fd);
+    // A temp file left by an earlier run keeps its old mode: narrow it before any byte lands.
+    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
     if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
         Log::Error("Preferences: saving " + path + " failed: " + std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;
     }
-    ::chmod(path.c_str(), 0600);
     if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
@@ -176,7 +193,14 @@ bool Prefs::Save() {
 }
 
 void Prefs::SaveIfDirty() {
-    if (dirty) Save();
+    // An unreadable file was reported once, at load; a failing disk is retried every few
+    // hundred frames rather than reported every frame.
+    if (!dirty || readFailed) return;
+    if (skip > 0) {
+        --skip;
+        return;
+    }
+    if (!Save()) skip = 300;
 }
 
 }  // namespace engine

@@ -121,12 +121,16 @@ std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
 }
 
 void Resources::Tick() {
-    for (auto& u : unloads) {
-        if (--u.framesLeft == 1) {
+    // By index and by value: listeners may start another release while this one is reported.
+    const size_t n = unloads.size();
+    for (size_t i = 0; i < n; ++i) {
+        const int left = --unloads[i].framesLeft;
+        std::shared_ptr<AsyncOperation> op = unloads[i].op;
+        if (left == 1) {
             unloadingUnused().Raise();
-            u.op->SetProgress(0.5f);
+            op->SetProgress(0.5f);
         }
-        if (u.framesLeft <= 0) u.op->Finish();
+        if (left <= 0) op->Finish();
     }
     std::erase_if(unloads, [](const Unload& u) { return u.op->isDone(); });
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -52,14 +53,26 @@ void Routine::promise_type::SetPredicate(std::function<bool()> f) {
 
 bool RoutineHandle::IsRunning() const { return id_ != 0 && Routines::IsRunning(id_); }
 
-namespace {
-struct Entry {
+namespace detail {
+struct RoutineEntry {
     uint64_t id;
-    const Component* owner;
+    Component* owner;
     Routine::Handle h;
     bool running = false;
     bool dead = false;
 };
+struct ScheduledCall {
+    Component* owner;
+    std::string name;
+    double due;
+    float rate;  // < 0: once
+    std::function<void()> fn;
+    bool dead = false;
+};
+}  // namespace detail
+
+namespace {
+using Entry = detail::RoutineEntry;
 std::vector<Entry> entries;
 uint64_t lastId = 0;
 bool anyDead = false;
@@ -76,20 +89,6 @@ bool Due(const Routine::promise_type& p) {
     return true;
 }
 
-// Resumes entry i; entries may grow meanwhile, so it is re-read by index afterwards.
-void Resume(size_t i) {
-    entries[i].running = true;
-    Routine::Handle h = entries[i].h;
-    h.resume();
-    Entry& e = entries[i];
-    e.running = false;
-    if (e.dead || h.done()) {
-        h.destroy();
-        e.dead = true;
-        anyDead = true;
-    }
-}
-
 void Compact() {
     if (!anyDead) return;
     bool running = false;
@@ -100,11 +99,32 @@ void Compact() {
 }
 }  // namespace
 
+// Marks an entry finished; its frame is freed by whoever holds it (at once unless it is running).
+void Routines::Kill(detail::RoutineEntry& e) {
+    e.dead = true;
+    anyDead = true;
+    if (e.owner) --e.owner->routineCount_;
+}
+
+// Resumes entry i; entries may grow meanwhile, so it is re-read by index afterwards.
+void Routines::Resume(size_t i) {
+    entries[i].running = true;
+    Routine::Handle h = entries[i].h;
+    h.resume();
+    Entry& e = entries[i];
+    e.running = false;
+    if (e.dead || h.done()) {
+        if (!e.dead) Kill(e);
+        h.destroy();
+    }
+}
+
 uint64_t Routines::Start(Component* owner, Routine r) {
     Routine::Handle h = r.Release();
     if (!h) return 0;
     const uint64_t id = ++lastId;
     entries.push_back({id, owner, h});
+    if (owner) ++owner->routineCount_;
     const size_t index = entries.size() - 1;  // stable: entries are compacted only between ticks
     Resume(index);
     return entries[index].dead ? 0 : id;
@@ -113,19 +133,20 @@ uint64_t Routines::Start(Component* owner, Routine r) {
 void Routines::Stop(uint64_t id) {
     for (auto& e : entries) {
         if (e.id != id || e.dead) continue;
-        e.dead = true;
-        anyDead = true;
+        Kill(e);
         if (!e.running) e.h.destroy();
         return;
     }
 }
 
 void Routines::StopAll(const Component* owner) {
-    for (auto& e : entries) {
+    if (owner && owner->routineCount_ == 0) return;
+    // Destroying a frame runs its locals' destructors, which may stop routines in turn: index loop.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
         if (e.owner != owner || e.dead) continue;
-        e.dead = true;
-        anyDead = true;
-        if (!e.running) e.h.destroy();
+        Kill(e);
+        if (!e.running) entries[i].h.destroy();
     }
 }
 
@@ -158,33 +179,35 @@ void Routines::Clear() {
 }
 
 namespace {
-struct Call {
-    const Component* owner;
-    std::string name;
-    double due;
-    float rate;  // < 0: once
-    std::function<void()> fn;
-    bool dead = false;
-};
+using Call = detail::ScheduledCall;
 std::vector<Call> calls;
 int invokeDepth = 0;
 }  // namespace
 
+void Invokes::Kill(detail::ScheduledCall& c) {
+    c.dead = true;
+    if (c.owner) --c.owner->invokeCount_;
+}
+
 void Invokes::Add(Component* owner, const std::string& name, float delay, float rate, std::function<void()> fn) {
     calls.push_back({owner, name, static_cast<double>(Time::time()) + std::max(0.0f, delay), rate, std::move(fn)});
+    if (owner) ++owner->invokeCount_;
 }
 
 void Invokes::Cancel(const Component* owner, const std::string& name) {
+    if (owner && owner->invokeCount_ == 0) return;
     for (auto& c : calls)
-        if (c.owner == owner && c.name == name) c.dead = true;
+        if (!c.dead && c.owner == owner && c.name == name) Kill(c);
 }
 
 void Invokes::CancelAll(const Component* owner) {
+    if (owner && owner->invokeCount_ == 0) return;
     for (auto& c : calls)
-        if (c.owner == owner) c.dead = true;
+        if (!c.dead && c.owner == owner) Kill(c);
 }
 
 bool Invokes::IsInvoking(const Component* owner, const std::string* name) {
+    if (owner && owner->invokeCount_ == 0) return false;
     for (auto& c : calls)
         if (!c.dead && c.owner == owner && (!name || c.name == *name)) return true;
     return false;
@@ -205,11 +228,13 @@ void Invokes::Tick() {
             // Catch up at most one period per frame so a long stall does not burst.
             calls[i].due = std::max(calls[i].due + calls[i].rate, now);
         } else {
-            calls[i].dead = true;
+            Kill(calls[i]);
             anyDeadCall = true;
         }
-        auto fn = calls[i].fn;
+        // Moved out for the call: the callable may add calls (growing the list) or cancel itself.
+        std::function<void()> fn = std::move(calls[i].fn);
         if (fn) fn();
+        if (!calls[i].dead) calls[i].fn = std::move(fn);
     }
     if (--invokeDepth == 0 && anyDeadCall) std::erase_if(calls, [](const Call& c) { return c.dead; });
 }

@@ -10,12 +10,17 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
 namespace engine {
 
 class Component;
+namespace detail {
+struct RoutineEntry;
+struct ScheduledCall;
+}  // namespace detail
 
 struct NextFrame {};
 struct Seconds {  // game time: frozen at time scale 0
@@ -71,6 +76,18 @@ public:
             };
             return Awaiter{std::move(p)};
         }
+        // Shared operations (scene loads, asset releases): resumes once p->IsCompleted(); an
+        // empty pointer resumes on the next frame.
+        template <Pollable P> auto await_transform(std::shared_ptr<P> p) {
+            SetPredicate([p] { return !p || static_cast<bool>(p->IsCompleted()); });
+            struct Awaiter {
+                std::shared_ptr<P> p;
+                bool await_ready() const noexcept { return false; }
+                void await_suspend(std::coroutine_handle<>) const noexcept {}
+                void await_resume() const noexcept {}
+            };
+            return Awaiter{std::move(p)};
+        }
         void SetPredicate(std::function<bool()> f);
     };
     using Handle = std::coroutine_handle<promise_type>;
@@ -119,6 +136,10 @@ public:
     static void Tick();
     static size_t Count();
     static void Clear();
+
+private:
+    static void Kill(detail::RoutineEntry& e);
+    static void Resume(size_t index);
 };
 
 // Scheduled calls by name, in game time.
@@ -130,6 +151,9 @@ public:
     static bool IsInvoking(const Component* owner, const std::string* name);
     static void Tick();
     static void Clear();
+
+private:
+    static void Kill(detail::ScheduledCall& c);
 };
 
 }  // namespace engine

@@ -10,11 +10,6 @@
 
 namespace engine {
 namespace {
-std::vector<SceneDesc> buildList;
-std::unique_ptr<Scene> active;
-std::unique_ptr<Scene> persistent;
-int pendingIndex = -1;
-
 struct AsyncLoad {
     int index;
     std::shared_ptr<AsyncOperation> op;
@@ -22,27 +17,43 @@ struct AsyncLoad {
     std::thread worker;
     bool started = false;
 };
-std::vector<std::unique_ptr<AsyncLoad>> asyncLoads;
+
+// Never freed: at exit no scene is torn down behind the game's back (hooks would run against
+// statics already gone, and a running preparation thread would abort the process). The app
+// calls Reset() for an orderly end.
+struct State {
+    std::vector<SceneDesc> buildList;
+    std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> persistent;
+    int pendingIndex = -1;
+    std::vector<std::unique_ptr<AsyncLoad>> asyncLoads;
+};
+State& S() {
+    static auto* s = new State;
+    return *s;
+}
 
 bool NameEquals(std::string_view a, std::string_view b) { return a == b; }
 
 void Activate(int index) {
-    const SceneDesc& desc = buildList[static_cast<size_t>(index)];
-    if (active) {
-        auto old = std::move(active);
+    // Copied: a builder may replace the build list.
+    const SceneDesc desc = S().buildList[static_cast<size_t>(index)];
+    if (S().active) {
+        // Moved out first, so objects that hooks create during the teardown do not join it.
+        auto old = std::move(S().active);
         old->DestroyAll();
     }
-    active = std::make_unique<Scene>(desc.name, index);
+    S().active = std::make_unique<Scene>(desc.name, index);
     {
         BuildScope scope;
-        if (desc.build) desc.build(*active);
+        if (desc.build) desc.build(*S().active);
     }
-    SceneManager::sceneLoaded().Raise(active.get());
+    SceneManager::sceneLoaded().Raise(S().active.get());
 }
 
 void StartAsync(AsyncLoad& load) {
     load.started = true;
-    const SceneDesc& desc = buildList[static_cast<size_t>(load.index)];
+    const SceneDesc& desc = S().buildList[static_cast<size_t>(load.index)];
     if (!desc.prepare) {
         load.prepared->store(true);
         load.op->SetProgress(0.9f);
@@ -59,21 +70,21 @@ void StartAsync(AsyncLoad& load) {
 }
 }  // namespace
 
-void SceneManager::SetBuildList(std::vector<SceneDesc> list) { buildList = std::move(list); }
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(buildList.size()); }
+void SceneManager::SetBuildList(std::vector<SceneDesc> list) { S().buildList = std::move(list); }
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().buildList.size()); }
 
 int SceneManager::BuildIndexOf(std::string_view name) {
     // Exact names first, then aliases, so "menu" and "Menu" can be told apart when both exist.
-    for (size_t i = 0; i < buildList.size(); ++i)
-        if (NameEquals(buildList[i].name, name)) return static_cast<int>(i);
-    for (size_t i = 0; i < buildList.size(); ++i)
-        for (auto& a : buildList[i].aliases)
+    for (size_t i = 0; i < S().buildList.size(); ++i)
+        if (NameEquals(S().buildList[i].name, name)) return static_cast<int>(i);
+    for (size_t i = 0; i < S().buildList.size(); ++i)
+        for (auto& a : S().buildList[i].aliases)
             if (NameEquals(a, name)) return static_cast<int>(i);
     return -1;
 }
 
 std::string SceneManager::NameOf(int i) {
-    return CanLoad(i) ? buildList[static_cast<size_t>(i)].name : std::string();
+    return CanLoad(i) ? S().buildList[static_cast<size_t>(i)].name : std::string();
 }
 
 void SceneManager::LoadScene(std::string_view name) {
@@ -82,7 +93,7 @@ void SceneManager::LoadScene(std::string_view name) {
         Log::Error("Scene '" + std::string(name) + "' is not in the build list");
         return;
     }
-    pendingIndex = i;
+    S().pendingIndex = i;
 }
 
 void SceneManager::LoadScene(int i) {
@@ -90,7 +101,7 @@ void SceneManager::LoadScene(int i) {
         Log::Error("Scene index " + std::to_string(i) + " is outside the build list");
         return;
     }
-    pendingIndex = i;
+    S().pendingIndex = i;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
@@ -112,18 +123,18 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int i) {
     load->op = std::make_shared<AsyncOperation>();
     load->prepared = std::make_shared<std::atomic<bool>>(false);
     auto op = load->op;
-    asyncLoads.push_back(std::move(load));
+    S().asyncLoads.push_back(std::move(load));
     return op;
 }
 
 Scene* SceneManager::GetActiveScene() {
-    if (!active) active = std::make_unique<Scene>("Untitled", -1);
-    return active.get();
+    if (!S().active) S().active = std::make_unique<Scene>("Untitled", -1);
+    return S().active.get();
 }
 
 Scene* SceneManager::PersistentScene() {
-    if (!persistent) persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
-    return persistent.get();
+    if (!S().persistent) S().persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    return S().persistent.get();
 }
 
 Scene* SceneManager::SceneForNewObjects() { return GetActiveScene(); }
@@ -134,39 +145,39 @@ Event<Scene*>& SceneManager::sceneLoaded() {
 }
 
 void SceneManager::ForEachLoadedObject(const std::function<void(SceneObject*)>& fn) {
-    for (Scene* s : {active.get(), persistent.get()}) {
+    for (Scene* s : {S().active.get(), S().persistent.get()}) {
         if (!s) continue;
         for (size_t i = 0; i < s->objects().size(); ++i) fn(s->objects()[i].get());
     }
 }
 
 void SceneManager::ProcessPending() {
-    if (pendingIndex >= 0) {
-        const int i = pendingIndex;
-        pendingIndex = -1;
+    if (S().pendingIndex >= 0) {
+        const int i = S().pendingIndex;
+        S().pendingIndex = -1;
         Activate(i);
     }
     // One background load at a time, in request order.
-    if (asyncLoads.empty()) return;
-    AsyncLoad& load = *asyncLoads.front();
+    if (S().asyncLoads.empty()) return;
+    AsyncLoad& load = *S().asyncLoads.front();
     if (!load.started) StartAsync(load);
     if (!load.prepared->load() || !load.op->allowSceneActivation()) return;
     if (load.worker.joinable()) load.worker.join();
-    auto owned = std::move(asyncLoads.front());
-    asyncLoads.erase(asyncLoads.begin());
+    auto owned = std::move(S().asyncLoads.front());
+    S().asyncLoads.erase(S().asyncLoads.begin());
     Activate(owned->index);
     owned->op->Finish();
 }
 
 void SceneManager::Reset() {
-    for (auto& l : asyncLoads)
+    for (auto& l : S().asyncLoads)
         if (l->worker.joinable()) l->worker.join();
-    asyncLoads.clear();
-    pendingIndex = -1;
-    if (active) active->DestroyAll();
-    if (persistent) persistent->DestroyAll();
-    active.reset();
-    persistent.reset();
+    S().asyncLoads.clear();
+    S().pendingIndex = -1;
+    if (S().active) S().active->DestroyAll();
+    if (S().persistent) S().persistent->DestroyAll();
+    S().active.reset();
+    S().persistent.reset();
     World::Sweep();
 }
 

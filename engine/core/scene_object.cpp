@@ -37,7 +37,8 @@ void SceneObject::PropagateActive(bool parentActive) {
     const bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    for (size_t i = 0; i < components_.size(); ++i) {
+    // A hook may flip this object again; the nested call then finishes the job, so stop here.
+    for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
         Component* c = components_[i].get();
         if (c->hooksDone_) continue;
         if (now) {
@@ -48,18 +49,21 @@ void SceneObject::PropagateActive(bool parentActive) {
                     World::RunCreate(c);
                 continue;
             }
-            if (c->enabled_ && !c->pendingDestroy_) c->OnEnable();
+            if (c->enabled_ && !c->pendingDestroy_) c->SendEnable();
             c->UpdateRunnable();
             World::RequestStart(c);
         } else {
-            if (c->created_ && c->enabled_) c->OnDisable();
+            c->SendDisable();
             Routines::StopAll(c);
             c->UpdateRunnable();
         }
     }
     // Copy: hooks may reparent children.
     std::vector<Transform*> kids = transform_.children();
-    for (Transform* k : kids) k->gameObject()->PropagateActive(activeInHierarchy_);
+    for (Transform* k : kids) {
+        if (activeInHierarchy_ != now) return;
+        if (k->parent() == &transform_) k->gameObject()->PropagateActive(activeInHierarchy_);
+    }
 }
 
 void SceneObject::OnParentChanged(bool wasActive) {

@@ -21,6 +21,8 @@ void Time::Reset() {
     fixedDelta_ = 0.02f;
     fixedTime_ = 0;
     frameCount_ = 0;
+    frameDelta_ = 0;
+    inFixed_ = false;
 }
 
 }  // namespace engine

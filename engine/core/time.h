@@ -21,13 +21,27 @@ public:
     static int64_t frameCount() { return frameCount_; }
     static constexpr float kMaxDeltaTime = 0.1f;
 
+    // True inside fixed steps, where deltaTime() reads fixedDeltaTime().
+    static bool inFixedTimeStep() { return inFixed_; }
+
     // Internal: called by the loop.
     static void BeginFrame(double realDt);
+    static void BeginFixedStep() {
+        frameDelta_ = delta_;
+        delta_ = fixedDelta_;
+        inFixed_ = true;
+    }
+    static void EndFixedStep() {
+        delta_ = frameDelta_;
+        inFixed_ = false;
+        fixedTime_ += fixedDelta_;
+    }
     static void AdvanceFixed() { fixedTime_ += fixedDelta_; }
     static void Reset();
 
 private:
-    static inline float delta_ = 0, unscaledDelta_ = 0, time_ = 0, unscaledTime_ = 0;
+    static inline float delta_ = 0, unscaledDelta_ = 0, time_ = 0, unscaledTime_ = 0, frameDelta_ = 0;
+    static inline bool inFixed_ = false;
     static inline double realtime_ = 0;
     static inline float timeScale_ = 1, fixedDelta_ = 0.02f, fixedTime_ = 0;
     static inline int64_t frameCount_ = 0;

@@ -44,11 +44,16 @@ bool World::Building() { return buildDepth > 0; }
 
 void World::EndBuild() {
     if (buildDepth == 0 || --buildDepth > 0) return;
-    for (size_t i = 0; i < createQueue.size(); ++i) {
-        Component* c = createQueue[i].Get();
-        if (c && !c->created_ && c->gameObject()->activeInHierarchy()) RunCreate(c);
+    // A creation step may open a build of its own (a template instantiated in OnCreate); that
+    // inner build creates its own objects when it closes, before the rest of this batch.
+    while (!createQueue.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(createQueue);
+        for (auto& r : batch) {
+            Component* c = r.Get();
+            if (c && !c->created_ && c->gameObject()->activeInHierarchy()) RunCreate(c);
+        }
     }
-    createQueue.clear();
 }
 
 void World::Register(Component* c) {
@@ -69,7 +74,7 @@ void World::RunCreate(Component* c) {
     if (c->created_ || c->pendingDestroy_) return;
     c->created_ = true;
     c->OnCreate();
-    if (c->enabled_ && c->owner_->activeInHierarchy() && !c->pendingDestroy_) c->OnEnable();
+    if (c->enabled_ && c->owner_->activeInHierarchy() && !c->pendingDestroy_ && !c->hooksDone_) c->SendEnable();
     c->UpdateRunnable();
     RequestStart(c);
 }
@@ -132,6 +137,22 @@ void World::BroadcastAppQuit() {
         if (Component* c = all[i]; c && c->created_ && !c->hooksDone_) c->OnAppQuit();
 }
 
+void World::SendContact(SceneObject* obj, const Collision& c) {
+    if (!obj) return;
+    auto& comps = obj->components_;
+    for (size_t i = 0; i < comps.size(); ++i)  // by index: a handler may add components
+        if (Component* p = comps[i].get(); p->created_ && !p->hooksDone_ && !p->pendingDestroy_ && p->isActiveAndEnabled())
+            p->OnContact(c);
+}
+
+void World::SendTriggerEnter(SceneObject* obj, const Collision& c) {
+    if (!obj) return;
+    auto& comps = obj->components_;
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (Component* p = comps[i].get(); p->created_ && !p->hooksDone_ && !p->pendingDestroy_ && p->isActiveAndEnabled())
+            p->OnTriggerEnter(c);
+}
+
 void World::MarkDestroy(Object* target, float delay) {
     if (!target) return;
     if (delay > 0) {
@@ -172,10 +193,9 @@ void World::ProcessDelayedDestroys() {
 
 void World::DestroyComponentNow(Component* c) {
     if (c->hooksDone_) return;
-    const bool wasEnabled = c->created_ && c->enabled_ && c->owner_->activeInHierarchy();
     c->pendingDestroy_ = true;
     c->UpdateRunnable();
-    if (wasEnabled) c->OnDisable();
+    c->SendDisable();
     c->hooksDone_ = true;
     Routines::StopAll(c);
     Invokes::CancelAll(c);
@@ -183,13 +203,23 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyObjectNow(SceneObject* obj) {
+    // Hooks may add children or components to the dying tree: repeat until every component has
+    // had its hooks (bounded, so a hook that always adds one cannot hang the sweep).
     std::vector<SceneObject*> sub;
-    CollectSubtree(obj, sub);
-    for (SceneObject* o : sub) {
-        o->pendingDestroy_ = true;
-        for (size_t i = 0; i < o->components_.size(); ++i) DestroyComponentNow(o->components_[i].get());
+    for (int round = 0, fresh = 1; fresh && round < 8; ++round) {
+        fresh = 0;
+        sub.clear();
+        CollectSubtree(obj, sub);
+        for (SceneObject* o : sub) {
+            o->pendingDestroy_ = true;
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                if (c->hooksDone_) continue;
+                DestroyComponentNow(c);
+                fresh = 1;
+            }
+        }
     }
-    // Hooks may have created children meanwhile: collect again before freeing.
     sub.clear();
     CollectSubtree(obj, sub);
     obj->transform()->DetachFromParent();

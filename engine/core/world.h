@@ -20,6 +20,7 @@ namespace engine {
 
 class Component;
 class SceneObject;
+struct Collision;
 
 class World {
 public:
@@ -40,6 +41,10 @@ public:
     static void Sweep();
     static void BroadcastAppPause(bool paused);
     static void BroadcastAppQuit();
+    // Contact and trigger callbacks (physics module): every created, enabled component of obj
+    // in an active object that is not being destroyed; components added by a handler included.
+    static void SendContact(SceneObject* obj, const Collision& c);
+    static void SendTriggerEnter(SceneObject* obj, const Collision& c);
 
     // Internal.
     static void Register(Component* c);

@@ -22,6 +22,34 @@ protected:
     void OnDestroy() override { journal.push_back(name() + ":destroy"); }
 };
 
+class Other : public Recorder {};
+
+// Deactivates its own object from its second OnEnable.
+class SelfDeactivator : public Component {
+protected:
+    void OnEnable() override {
+        if (++enables_ == 2) gameObject()->SetActive(false);
+    }
+    int enables_ = 0;
+};
+
+// Adds a Recorder to its own object when enabled.
+class Adder : public Component {
+protected:
+    void OnEnable() override {
+        if (!gameObject()->GetComponent<Recorder>()) gameObject()->AddComponent<Recorder>();
+    }
+};
+
+// Spawns a child object from OnStart and from OnDestroy.
+class StartSpawner : public Component {
+protected:
+    void OnStart() override { SceneObject::Create("fromStart")->AddComponent<Recorder>(); }
+    void OnDestroy() override {
+        SceneObject::Create("late", transform())->AddComponent<Recorder>();
+    }
+};
+
 class Spawner : public Component {
 protected:
     void OnUpdate() override {
@@ -127,4 +155,156 @@ TEST(Transform, DetachKeepsWorldPoseAndEulerRoundTrips) {
     EXPECT_NEAR(e.x, 10, 1e-3);
     EXPECT_NEAR(e.y, 20, 1e-3);
     EXPECT_NEAR(e.z, 30, 1e-3);
+}
+
+TEST(Lifecycle, EnableAndDisableStayPairedWhateverTheOrderOfChanges) {
+    // Each case ends with the object inactive; every OnEnable must be matched by one OnDisable.
+    struct Case {
+        const char* what;
+        void (*run)(Harness&, SceneObject*);
+    };
+    const Case cases[] = {
+        {"deactivated by an earlier component's OnEnable",
+         [](Harness& h, SceneObject* o) {
+             o->AddComponent<SelfDeactivator>();
+             o->AddComponent<Recorder>();
+             h.Step();
+             o->SetActive(false);
+             o->SetActive(true);
+         }},
+        {"component added by another OnEnable during activation",
+         [](Harness& h, SceneObject* o) {
+             o->SetActive(false);
+             o->AddComponent<Adder>();
+             o->SetActive(true);
+             o->SetActive(false);
+         }},
+        {"disabled, then deactivated, then destroyed",
+         [](Harness& h, SceneObject* o) {
+             auto* r = o->AddComponent<Recorder>();
+             r->SetEnabled(false);
+             o->SetActive(false);
+             r->SetEnabled(true);
+             Destroy(o);
+             h.Step();
+         }},
+        {"destroyed, then toggled before the sweep",
+         [](Harness& h, SceneObject* o) {
+             o->AddComponent<Recorder>();
+             Destroy(o);
+             o->SetActive(false);
+             o->SetActive(true);
+             o->SetActive(false);
+             h.Step();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        journal.clear();
+        c.run(h, SceneObject::Create("o"));
+        int enables = 0, disables = 0, depth = 0;
+        for (const std::string& e : journal) {
+            if (e == "o:enable") ++enables, ++depth;
+            if (e == "o:disable") ++disables, --depth;
+            EXPECT_GE(depth, 0) << "OnDisable without OnEnable";
+            EXPECT_LE(depth, 1) << "OnEnable twice in a row";
+        }
+        EXPECT_GT(enables, 0);
+        EXPECT_EQ(enables, disables);
+    }
+}
+
+TEST(Lifecycle, ChildrenFollowParentActivationAndKeepTheirOwnFlag) {
+    Harness h;
+    journal.clear();
+    auto* root = SceneObject::Create("root");
+    auto* mid = SceneObject::Create("mid", root->transform());
+    auto* leaf = SceneObject::Create("leaf", mid->transform());
+    leaf->AddComponent<Recorder>();
+    mid->SetActive(false);
+    root->SetActive(false);
+    root->SetActive(true);  // mid is still off by itself: leaf stays inactive
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    mid->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    EXPECT_EQ(journal, (std::vector<std::string>{"leaf:create", "leaf:enable", "leaf:disable", "leaf:enable"}));
+    // Moving under an inactive parent deactivates; detaching keeps its own flag.
+    mid->SetActive(false);
+    auto* other = SceneObject::Create("other");
+    leaf->transform()->SetParent(other->transform());
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    other->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    EXPECT_TRUE(leaf->activeSelf());
+}
+
+TEST(Lifecycle, ObjectsCreatedInStartStartThatFrameAndThoseFromOnDestroyAreSweptWithHooks) {
+    Harness h;
+    journal.clear();
+    auto* o = SceneObject::Create("o");
+    o->AddComponent<StartSpawner>();
+    h.Step();
+    // fromStart was created during step 3, so it starts in the same step, before updates.
+    EXPECT_EQ(journal, (std::vector<std::string>{"fromStart:create", "fromStart:enable", "fromStart:start",
+                                                 "fromStart:update"}));
+    journal.clear();
+    Ref<SceneObject> ref = o;
+    Destroy(o);
+    h.Step();
+    EXPECT_FALSE(ref);
+    // The child made by OnDestroy of a dying object still gets its full set of hooks.
+    EXPECT_EQ(journal, (std::vector<std::string>{"fromStart:update", "late:create", "late:enable",
+                                                 "late:disable", "late:destroy"}));
+}
+
+TEST(Lifecycle, DestroyingOneComponentLeavesItsObjectRunning) {
+    Harness h;
+    journal.clear();
+    auto* o = SceneObject::Create("o");
+    Ref<Recorder> first = o->AddComponent<Recorder>();
+    auto* second = o->AddComponent<Other>();
+    h.Step();
+    journal.clear();
+    Destroy(second);
+    EXPECT_EQ(o->GetComponent<Other>(), second);  // still answers this frame
+    h.Step();
+    EXPECT_TRUE(first);
+    EXPECT_EQ(o->GetComponent<Other>(), nullptr);
+    EXPECT_EQ(o->GetComponents<Recorder>().size(), 1u);
+    // The marked one stops updating at once and is swept at the end of the frame.
+    EXPECT_EQ(journal, (std::vector<std::string>{"o:update", "o:disable", "o:destroy"}));
+    journal.clear();
+    h.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"o:update"}));
+}
+
+TEST(Lifecycle, LookupsByTypeAndNameSpanScenesAndSkipInactiveAndDestroyed) {
+    Harness h;
+    auto* keeper = SceneObject::Create("keeper");
+    auto* kept = keeper->AddComponent<Recorder>();
+    DontDestroyOnLoad(keeper);
+    auto* parent = SceneObject::Create("parent");
+    auto* child = SceneObject::Create("child", parent->transform());
+    auto* inChild = child->AddComponent<Recorder>();
+    auto* off = SceneObject::Create("off");
+    off->AddComponent<Recorder>();
+    off->SetActive(false);
+
+    EXPECT_EQ(keeper->scene(), SceneManager::PersistentScene());
+    EXPECT_EQ(SceneObject::Find("keeper"), keeper);
+    EXPECT_EQ(SceneObject::Find("off"), nullptr);
+    EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 2u);
+    EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 3u);
+    EXPECT_EQ(parent->GetComponentInChildren<Recorder>(), inChild);
+    EXPECT_EQ(child->GetComponentInParent<Recorder>(), inChild);
+    EXPECT_EQ(parent->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(parent->transform()->Find("child"), child->transform());
+    EXPECT_EQ(child->GetComponentInParent<StartSpawner>(), nullptr);
+
+    Destroy(keeper);
+    EXPECT_EQ(SceneObject::Find("keeper"), nullptr);  // marked objects are no longer found
+    h.Step();
+    EXPECT_EQ(FindObjectOfType<Recorder>(), inChild);
+    (void)kept;
 }
