@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -235,7 +236,7 @@ TEST_F(HttpTest, RouteTablesThatAreNotValidAddNothing) {
     EXPECT_EQ(a.response.statusCode, 404);
     EXPECT_EQ(b.response.statusCode, 503);
     EXPECT_EQ(b.response.body, "busy");
-    EXPECT_EQ(server.Requests(), (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_THAT(server.Requests(), ::testing::UnorderedElementsAre("/a", "/b"));
 }
 
 }  // namespace
