@@ -31,6 +31,14 @@ void SaverContainer::RunFromHook(void (SaverContainer::*step)(), const char* wha
 
 void SaverContainer::OnCreate() { RunFromHook(&SaverContainer::LoadAll, "loading the savers"); }
 
-void SaverContainer::OnDisable() { RunFromHook(&SaverContainer::SaveAll, "saving the savers"); }
+void SaverContainer::OnDisable() {
+    if (!savedForQuit_) RunFromHook(&SaverContainer::SaveAll, "saving the savers");
+}
+
+void SaverContainer::OnAppQuit() {
+    if (!isActiveAndEnabled() || savedForQuit_) return;
+    savedForQuit_ = true;
+    RunFromHook(&SaverContainer::SaveAll, "saving the savers at quit");
+}
 
 }  // namespace game

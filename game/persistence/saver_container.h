@@ -1,6 +1,6 @@
 #pragma once
 // Loads every registered saver when it is created and saves them all each time it is disabled
-// (which includes its destruction and the end of the run).
+// (which includes its destruction) and when the application quits while it is enabled.
 //   auto* box = obj->AddComponent<SaverContainer>();   // inside the scene build, so the list
 //   box->saverControllers = {scoreSaver, rocketSaver}; // is in place before the creation step
 #include <vector>
@@ -25,6 +25,8 @@ protected:
     // The engine's hooks have no caller to hand an exception to: it is logged there instead.
     void OnCreate() override;
     void OnDisable() override;
+    // The engine does not disable components when the run ends: the quit notice stands in.
+    void OnAppQuit() override;
 
 private:
     template <class Fn> void ForEachSaver(Fn fn) {
@@ -33,6 +35,8 @@ private:
             if (SaverController* c = s.Get()) fn(*c);
     }
     void RunFromHook(void (SaverContainer::*step)(), const char* what);
+
+    bool savedForQuit_ = false;  // a teardown after the quit notice must not save a second time
 };
 
 }  // namespace game

@@ -66,6 +66,23 @@ TEST(SaverContainer, LoadsOnCreationAndSavesOnEveryDisable) {
     EXPECT_EQ(journal, (std::vector<std::string>{"a:save", "b:save"}));
 }
 
+TEST(SaverContainer, QuitSavesAnEnabledContainerOnce) {
+    Harness h;
+    journal.clear();
+    Build();  // enabled: saves at quit
+    Rig off = Build();
+    off.b->tag = "off";
+    off.box->saverControllers = {off.b};
+    off.box->SetEnabled(false);
+    h.Step();
+    journal.clear();
+    Application::NotifyQuit();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:save", "b:save"}));
+    journal.clear();
+    Engine::ResetForTests();  // tearing the scenes down afterwards
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST(SaverContainer, ClearSaveIsOnlyOnRequestAndDestroyedSaversAreSkipped) {
     Harness h;
     journal.clear();
