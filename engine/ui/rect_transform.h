@@ -78,6 +78,7 @@ public:
 
 private:
     friend class UiSystem;
+    friend struct UiLayoutPass;
     UiRect localRect_;   // pixels, in the parent's local frame
     UiAffine toScreen_;  // this node's local pixel frame -> screen
     UiRect screenRect_;

@@ -50,9 +50,12 @@ protected:
     Selectable() : UiBehaviour(UiKind::Selectable) {}
     void OnCreate() override;
     void OnDisable() override;
+    // Called by each layout pass before this object's children are placed.
+    virtual void OnLayout() {}
 
 private:
     friend class UiSystem;
+    friend struct UiLayoutPass;
     // Moves the tint toward the state's colour; instant when dt < 0.
     void UpdateTransition(float dt, bool groupsAllow);
 

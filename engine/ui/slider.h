@@ -45,6 +45,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnLayout() override { UpdateVisuals(); }
 
 private:
     void Set(float v, bool notify);

@@ -32,6 +32,7 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+    void OnLayout() override { ShowGraphic(); }
 
 private:
     friend class ToggleGroup;

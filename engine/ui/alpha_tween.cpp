@@ -1,0 +1,42 @@
+#include "engine/ui/alpha_tween.h"
+
+#include <algorithm>
+
+#include "engine/ui/fade_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+AlphaTween* AlphaTween::Begin(SceneObject* obj, float duration, float alpha) {
+    auto* t = TweenBase::Begin<AlphaTween>(obj, duration);
+    t->from = t->value();
+    t->to = alpha;
+    if (duration <= 0) {
+        t->Sample(1, true);
+        t->SetEnabled(false);
+    }
+    return t;
+}
+
+float AlphaTween::value() const {
+    if (auto* g = GetComponent<FadeGroup>()) return g->alpha;
+    if (auto* i = GetComponent<Image>()) return i->color.a;
+    if (auto* x = GetComponent<Text>()) return x->color.a;
+    return 1;
+}
+
+void AlphaTween::SetValue(float a) {
+    if (auto* g = GetComponent<FadeGroup>()) {
+        g->alpha = a;
+        return;
+    }
+    if (auto* i = GetComponent<Image>()) i->color.a = a;
+    if (auto* x = GetComponent<Text>()) x->color.a = a;
+}
+
+void AlphaTween::OnTweenUpdate(float factor, bool) {
+    SetValue(from + (to - from) * std::clamp(factor, 0.0f, 1.0f));
+}
+
+}  // namespace engine

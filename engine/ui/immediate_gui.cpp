@@ -1,0 +1,98 @@
+#include "engine/ui/immediate_gui.h"
+
+#include <imgui.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/input.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+
+struct State {
+    bool created = false;
+    bool subscribed = false;
+    Engine::HookId begin = 0, end = 0;
+    bool open = false;
+    ImmediateGui::Platform platform;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+void CreateContext() {
+    State& s = S();
+    if (s.created) return;
+    s.created = true;
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // window layout is not saved into the working folder
+    io.LogFilename = nullptr;
+    // The atlas must exist before the first frame; a renderer uploads the same pixels later.
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+}
+
+// Headless: a fixed display of the Screen's size, the primary pointer, typed text.
+void FeedHeadless() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    float dt = Time::unscaledDeltaTime();
+    io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+    glm::vec2 p = Input::mousePosition();
+    io.MousePos = ImVec2(p.x, static_cast<float>(Screen::height()) - p.y);
+    // A press and its release in consecutive frames still reach ImGui as a click.
+    io.MouseDown[0] = Input::GetMouseButton(0) || Input::GetMouseButtonDown(0);
+    if (!Input::inputString().empty()) io.AddInputCharactersUTF8(Input::inputString().c_str());
+}
+
+}  // namespace
+
+void ImmediateGui::EnsureRegistered() {
+    State& s = S();
+    CreateContext();
+    if (!s.subscribed) {
+        s.subscribed = true;
+        Engine::resetting().Subscribe([] {
+            State& st = S();
+            if (st.open) EndFrame();
+            st.begin = st.end = 0;  // the reset drops every hook
+        });
+    }
+    if (!s.begin) s.begin = Engine::AddHook(FramePhase::Ui, [] { BeginFrame(); });
+    if (!s.end) s.end = Engine::AddHook(FramePhase::UiEnd, [] { EndFrame(); });
+}
+
+void ImmediateGui::SetPlatform(Platform platform) { S().platform = std::move(platform); }
+bool ImmediateGui::hasPlatform() { return static_cast<bool>(S().platform.newFrame); }
+bool ImmediateGui::frameOpen() { return S().open; }
+
+ImDrawData* ImmediateGui::drawData() { return S().created ? ImGui::GetDrawData() : nullptr; }
+
+bool ImmediateGui::wantsPointer() { return S().created && ImGui::GetIO().WantCaptureMouse; }
+bool ImmediateGui::wantsKeyboard() { return S().created && ImGui::GetIO().WantCaptureKeyboard; }
+
+void ImmediateGui::BeginFrame() {
+    State& s = S();
+    CreateContext();
+    if (s.open) return;
+    if (s.platform.newFrame) s.platform.newFrame();
+    else FeedHeadless();
+    ImGui::NewFrame();
+    s.open = true;
+}
+
+void ImmediateGui::EndFrame() {
+    State& s = S();
+    if (!s.open) return;
+    s.open = false;
+    ImGui::Render();
+    if (s.platform.endFrame) s.platform.endFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// The immediate-mode GUI for developer tools (Dear ImGui). Components build it in OnGui, which
+// the frame runs between the FramePhase::Ui and FramePhase::UiEnd hooks installed here:
+//   void OnCreate() override { ImmediateGui::EnsureRegistered(); }
+//   void OnGui() override {
+//       ImGui::Begin("Console");  ImGui::TextColored({1, 0, 0, 1}, "error");  ImGui::End();
+//   }
+// Headless (the default) the context has the Screen's size, the pointer comes from Input and
+// typed text from Input::inputString(); the frame is ended without drawing, so windows, buttons
+// and fields behave as usual and tests can click them. A windowed backend installs a Platform
+// that feeds its own events and draws drawData() after UiEnd.
+// OnGui outside a registered frame must not call ImGui (there is no frame to add to).
+#include <functional>
+
+struct ImDrawData;
+
+namespace engine {
+
+class ImmediateGui {
+public:
+    struct Platform {
+        std::function<void()> newFrame;  // display size, time, input: before ImGui::NewFrame
+        std::function<void()> endFrame;  // after ImGui::Render, e.g. to note the draw data
+    };
+
+    // Creates the context and the frame hooks once (again after an engine reset).
+    static void EnsureRegistered();
+    // Windowed backends: replaces the headless feeding; an empty Platform restores it.
+    static void SetPlatform(Platform platform);
+    static bool hasPlatform();
+
+    // True between the Ui and UiEnd hooks of this frame.
+    static bool frameOpen();
+    // What the last ended frame would draw (never null once registered).
+    static ImDrawData* drawData();
+    // The GUI wants the pointer / keyboard (over one of its windows, or a field is focused).
+    static bool wantsPointer();
+    static bool wantsKeyboard();
+
+    // Frame steps (the hooks call them; tests may too).
+    static void BeginFrame();
+    static void EndFrame();
+};
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/ui/ui_fixture.h"
+
+using namespace engine;
+using testing_support::Harness;
+using ui_test::MakeBox;
+using ui_test::MakeCanvas;
+
+namespace {
+
+void ExpectRect(const UiRect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 1e-3f);
+    EXPECT_NEAR(r.y, y, 1e-3f);
+    EXPECT_NEAR(r.width, w, 1e-3f);
+    EXPECT_NEAR(r.height, h, 1e-3f);
+}
+
+TEST(UiLayout, AnchorsPivotAndOffsetsPlaceRectanglesInPixels) {
+    Harness h;
+    auto* canvas = MakeCanvas();
+    auto* panel = RectTransform::Create("Panel", canvas->transform());
+    panel->SetAnchors({0.25f, 0.5f}, {0.75f, 1});  // 640 x 360 in the top half
+    panel->sizeDelta = {-40, -20};                  // 20 / 10 in from each edge
+    auto* corner = RectTransform::Create("Corner", panel->transform());
+    corner->SetAnchor({1, 1});
+    corner->pivot = {1, 1};
+    corner->anchoredPosition = {-5, -5};
+    corner->sizeDelta = {50, 30};
+    auto* fill = RectTransform::Create("Fill", panel->transform());
+    fill->Stretch();
+    UiSystem::Layout();
+
+    ExpectRect(panel->screenRect(), 340, 370, 600, 340);
+    ExpectRect(corner->screenRect(), 885, 675, 50, 30);
+    ExpectRect(fill->screenRect(), 340, 370, 600, 340);
+    EXPECT_EQ(panel->canvas(), canvas);
+    EXPECT_TRUE(corner->ContainsScreenPoint({900, 690}));
+    EXPECT_FALSE(corner->ContainsScreenPoint({880, 690}));
+}
+
+TEST(UiLayout, ReferenceResolutionScalesUnitsToTheScreen) {
+    struct Case {
+        int w, h;
+        float match, scale;
+    };
+    const Case cases[] = {
+        {1280, 720, 0.5f, 1},   {2560, 1440, 0.5f, 2}, {2560, 720, 0, 2},
+        {2560, 720, 1, 1},      {2560, 720, 0.5f, std::sqrt(2.0f)},  // blended in log space
+        {720, 1280, 1, 1280.0f / 720.0f},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        Screen::SetSize(c.w, c.h);
+        auto* canvas = MakeCanvas();
+        canvas->matchWidthOrHeight = c.match;
+        auto* box = RectTransform::Create("Box", canvas->transform());
+        box->SetAnchor({0, 0});
+        box->pivot = {0, 0};
+        box->anchoredPosition = {10, 20};
+        box->sizeDelta = {100, 50};
+        UiSystem::Layout();
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " match " << c.match);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
+        ExpectRect(box->screenRect(), 10 * c.scale, 20 * c.scale, 100 * c.scale, 50 * c.scale);
+        EXPECT_NEAR(box->rectSize().x, 100, 1e-3f);  // canvas units stay put
+    }
+}
+
+TEST(UiLayout, ScaleAndRotationActAboutThePivotAndReachChildren) {
+    Harness h;
+    auto* canvas = MakeCanvas();
+    auto* box = MakeBox(canvas->transform(), "Box", {200, 200}, {100, 40});
+    auto* child = RectTransform::Create("Child", box->transform());
+    child->SetAnchor({1, 0.5f});  // right edge of the box
+    child->sizeDelta = {10, 10};
+    box->transform()->SetLocalScale({2, 2, 1});
+    UiSystem::Layout();
+    ExpectRect(box->screenRect(), 100, 160, 200, 80);
+    ExpectRect(child->screenRect(), 290, 190, 20, 20);
+
+    box->transform()->SetLocalScale({1, 1, 1});
+    box->transform()->SetLocalEulerAngles({0, 0, 90});
+    UiSystem::Layout();
+    EXPECT_NEAR(box->screenRotation(), 90, 1e-3f);
+    ExpectRect(box->screenRect(), 150, 180, 100, 40);  // turned about its own centre
+    EXPECT_NEAR(child->screenRect().center().x, 200, 1e-3f);  // the right edge now points up
+    EXPECT_NEAR(child->screenRect().center().y, 250, 1e-3f);
+    EXPECT_TRUE(box->ContainsScreenPoint({200, 245}));   // inside the turned box
+    EXPECT_FALSE(box->ContainsScreenPoint({245, 200}));  // inside the unturned one only
+}
+
+TEST(UiLayout, TableRepositionsChildrenInRowsAndFollowsTheirSizes) {
+    Harness h;
+    auto* canvas = MakeCanvas();
+    auto* table = MakeBox(canvas->transform(), "Table", {640, 360}, {400, 400});
+    auto* layout = table->gameObject()->AddComponent<TableLayout>();
+    layout->columns = 2;
+    layout->cellSize = {100, 50};
+    layout->spacing = {10, 5};
+    RectTransform* cells[3];
+    for (int i = 0; i < 3; ++i) cells[i] = MakeBox(table->transform(), "Cell" + std::to_string(i), {0, 0}, {100, 50});
+    auto* hidden = MakeBox(table->transform(), "Hidden", {0, 0}, {100, 50});
+    hidden->gameObject()->SetActive(false);
+    cells[1]->sizeDelta = {140, 50};  // widens the second column
+    layout->repositionNow = true;
+    UiSystem::Layout();
+
+    EXPECT_FALSE(layout->repositionNow);
+    // The table's top-left corner is at (440, 560).
+    ExpectRect(cells[0]->screenRect(), 440, 510, 100, 50);
+    ExpectRect(cells[1]->screenRect(), 550, 510, 140, 50);
+    ExpectRect(cells[2]->screenRect(), 440, 455, 100, 50);
+}
+
+TEST(UiLayout, DrawListKeepsCanvasAndHierarchyOrder) {
+    Harness h;
+    auto* front = MakeCanvas(5);
+    auto* back = MakeCanvas(-1);
+    auto* a = MakeBox(front->transform(), "A", {100, 100}, {10, 10});
+    a->gameObject()->AddComponent<Image>();
+    auto* label = a->gameObject()->AddComponent<Text>();
+    label->SetText("<b>hi</b>");
+    label->fontSize = 20;
+    auto* b = MakeBox(back->transform(), "B", {100, 100}, {10, 10});
+    b->gameObject()->AddComponent<Image>();
+    auto* c = MakeBox(a->transform(), "C", {0, 0}, {10, 10});
+    c->gameObject()->AddComponent<Image>();
+    auto* off = MakeBox(front->transform(), "Off", {0, 0}, {10, 10});
+    off->gameObject()->AddComponent<Image>()->SetEnabled(false);
+
+    const auto& items = UiSystem::CollectDrawList();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].object->name(), "B");
+    EXPECT_EQ(items[1].object->name(), "A");
+    EXPECT_EQ(items[1].kind, UiDrawKind::Image);
+    EXPECT_EQ(items[2].kind, UiDrawKind::Text);
+    ASSERT_EQ(items[2].runs.size(), 1u);
+    EXPECT_TRUE(items[2].runs[0].bold);
+    EXPECT_FLOAT_EQ(items[2].fontSize, 20);
+    EXPECT_EQ(items[3].object->name(), "C");
+}
+
+TEST(UiLayout, MaskClipsDrawingAndPointer) {
+    Harness h;
+    auto* canvas = MakeCanvas();
+    auto* view = MakeBox(canvas->transform(), "View", {100, 100}, {100, 100});
+    view->gameObject()->AddComponent<RectMask>();
+    auto* wide = MakeBox(view->transform(), "Wide", {100, 50}, {200, 20});
+    wide->gameObject()->AddComponent<Image>();
+
+    const auto& items = UiSystem::CollectDrawList();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_TRUE(items[0].clipped);
+    ExpectRect(items[0].clip, 50, 50, 100, 100);
+    EXPECT_EQ(UiSystem::Raycast({140, 100}), wide->gameObject());
+    EXPECT_EQ(UiSystem::Raycast({160, 100}), nullptr);  // drawn past the mask, not there
+}
+
+}  // namespace
