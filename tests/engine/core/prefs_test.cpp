@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+using namespace engine;
+using testing_support::Harness;
+
+namespace {
+std::string ReadAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Collects error lines from the log stream.
+struct ErrorLines {
+    std::vector<std::string> lines;
+    SubscriptionId id;
+    ErrorLines() {
+        id = Log::MessageReceived().Subscribe([this](const std::string& text, const std::string&, LogType t) {
+            if (t == LogType::Error) lines.push_back(text);
+        });
+    }
+    ~ErrorLines() { Log::MessageReceived().Unsubscribe(id); }
+};
+}  // namespace
+
+TEST(Prefs, EntriesSurviveAReopenWithTheirTypes) {
+    Harness h;
+    Prefs::SetInt("int", -2147483647 - 1);
+    Prefs::SetInt("deleted", 5);
+    Prefs::SetFloat("float", 0.1f);
+    Prefs::SetString("text", "Привет, \"космонавт\"\n\t🚀");
+    Prefs::SetString("", "empty key");
+    Prefs::SetString("empty", "");
+    Prefs::DeleteKey("deleted");
+    ASSERT_TRUE(Prefs::Save());
+
+    struct stat st {};
+    ASSERT_EQ(stat(Prefs::FilePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    Prefs::Reload();  // what a new process sees
+    EXPECT_EQ(Prefs::GetInt("int"), -2147483647 - 1);
+    EXPECT_EQ(Prefs::GetFloat("float"), 0.1f);
+    EXPECT_EQ(Prefs::GetString("text"), "Привет, \"космонавт\"\n\t🚀");
+    EXPECT_EQ(Prefs::GetString(""), "empty key");
+    EXPECT_TRUE(Prefs::HasKey("empty"));
+    EXPECT_FALSE(Prefs::HasKey("deleted"));
+    // Another type, or a missing key, reads as the default.
+    EXPECT_EQ(Prefs::GetInt("float", 7), 7);
+    EXPECT_EQ(Prefs::GetString("int", "d"), "d");
+    EXPECT_EQ(Prefs::GetFloat("missing", 2.5f), 2.5f);
+
+    // The loop saves what changed at the end of the frame; DeleteAll empties the file too.
+    Prefs::SetInt("int", 3);
+    h.Step();
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("int"), 3);
+    Prefs::DeleteAll();
+    h.Step();
+    Prefs::Reload();
+    EXPECT_FALSE(Prefs::HasKey("text"));
+}
+
+TEST(Prefs, ADamagedFileIsKeptAsideWithOneErrorAndTheStoreStartsEmpty) {
+    // A valid file cut short, as a crash of some other writer would leave it.
+    std::string valid;
+    {
+        Harness h;
+        Prefs::SetString("name", std::string(200, 'n'));
+        Prefs::SetInt("level", 4);
+        ASSERT_TRUE(Prefs::Save());
+        valid = ReadAll(Prefs::FilePath());
+    }
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty file", ""},
+        {"truncated", valid.substr(0, valid.size() / 2)},
+        {"not json", "level=4\n"},
+        {"binary", std::string("\x00\xff\xfe{", 4)},
+        {"wrong layout", "[1, 2, 3]"},
+        {"entries not an object", R"({"format": 1, "entries": 5})"},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        Harness h;
+        WriteAll(Prefs::FilePath(), text);
+        ErrorLines errors;
+        EXPECT_FALSE(Prefs::HasKey("level"));
+        EXPECT_EQ(Prefs::GetInt("level", -1), -1);
+        ASSERT_EQ(errors.lines.size(), 1u);
+        EXPECT_NE(errors.lines[0].find("prefs.json"), std::string::npos);
+        EXPECT_EQ(ReadAll(Prefs::FilePath() + ".corrupt"), text);  // nothing lost
+        EXPECT_FALSE(std::filesystem::exists(Prefs::FilePath()));
+        // The game goes on and saves afresh.
+        Prefs::SetInt("level", 1);
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::Reload();
+        EXPECT_EQ(Prefs::GetInt("level"), 1);
+        EXPECT_EQ(errors.lines.size(), 1u);
+    }
+}
+
+TEST(Prefs, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
+    Harness h;
+    Prefs::SetString("blob", "old");
+    Prefs::SetInt("kept", 42);
+    ASSERT_TRUE(Prefs::Save());
+    // Even rounds kill the saver after a varying delay; odd rounds kill it the moment the file
+    // is seen to change at all, which is where a writer that is not atomic leaves it half done.
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE(round);
+        struct stat before {};
+        ASSERT_EQ(stat(Prefs::FilePath().c_str(), &before), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int gen = 0;; ++gen) {
+                Prefs::SetString("blob", "gen" + std::to_string(gen) + ":" + std::string(1 << 20, 'x'));
+                Prefs::Save();
+            }
+        }
+        if (round % 2 == 0) {
+            usleep(static_cast<useconds_t>(1000 + round * 1500));
+        } else {
+            for (int spins = 0; spins < 2000000; ++spins) {
+                struct stat now {};
+                if (stat(Prefs::FilePath().c_str(), &now) != 0 || now.st_ino != before.st_ino ||
+                    now.st_size != before.st_size || now.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
+                    break;
+            }
+        }
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        ErrorLines errors;
+        Prefs::Reload();
+        const std::string blob = Prefs::GetString("blob");
+        EXPECT_TRUE(errors.lines.empty());
+        EXPECT_FALSE(std::filesystem::exists(Prefs::FilePath() + ".corrupt"));
+        EXPECT_EQ(Prefs::GetInt("kept"), 42);
+        const bool old = blob == "old";
+        const bool fresh = blob.rfind("gen", 0) == 0 && blob.size() > (1 << 20) &&
+                           blob.find_first_not_of('x', blob.find(':') + 1) == std::string::npos;
+        EXPECT_TRUE(old || fresh) << blob.substr(0, 40);
+        if (HasFailure()) break;
+    }
+}
