@@ -46,6 +46,11 @@ bool HasWebScheme(const std::string& url) {
     return head.starts_with("http://") || head.starts_with("https://");
 }
 
+// Control characters and spaces would be cut off at a NUL or smuggled into the request line.
+bool HasPlainCharacters(const std::string& url) {
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
+}
+
 }  // namespace
 
 HttpRequest Http::Get(const std::string& url, double timeoutSeconds, Callback callback) {
@@ -60,9 +65,15 @@ HttpRequest Http::Get(const std::string& url, double timeoutSeconds, Callback ca
         reg.PruneLocked();
         reg.open.push_back(state);
     }
+    // Refused before any transfer, still answered through the loop like every other result.
     if (!HasWebScheme(url)) {
-        // Refused before any transfer, still answered through the loop like every other result.
-        MainThread::Post([state] { state->Deliver(HttpResponse::Failure("unsupported URL scheme: only http and https are allowed")); });
+        MainThread::Post([state] {
+            state->Deliver(HttpResponse::Failure("unsupported URL scheme: only http and https are allowed"));
+        });
+    } else if (!HasPlainCharacters(url)) {
+        MainThread::Post([state] {
+            state->Deliver(HttpResponse::Failure("malformed URL: spaces or control characters"));
+        });
     } else {
         HttpWorker::Instance().Submit(state);
     }

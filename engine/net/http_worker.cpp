@@ -13,8 +13,8 @@ namespace {
 constexpr long kMaxConnections = 8;
 
 const std::string& TooLargeText() {
-    static const std::string text = "response body larger than 1 MiB (" + std::to_string(Http::kMaxBodyBytes) +
-                                    " bytes); request abandoned";
+    static const std::string text = "response body larger than 1 MiB (" +
+                                    std::to_string(Http::kMaxBodyBytes) + " bytes); request abandoned";
     return text;
 }
 
@@ -41,15 +41,20 @@ CURL* MakeEasy(Transfer& t) {
     CURL* e = curl_easy_init();
     if (!e) return nullptr;
     const long timeoutMs = std::max(1L, std::lround(t.state->timeoutSeconds * 1000.0));
-    curl_easy_setopt(e, CURLOPT_URL, t.state->url.c_str());
+    // The safety options must take: a libcurl that refuses one gets no request at all.
+    const bool safe = curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                      curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+                      curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+                      curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+                      curl_easy_setopt(e, CURLOPT_URL, t.state->url.c_str()) == CURLE_OK;
+    if (!safe) {
+        curl_easy_cleanup(e);
+        return nullptr;
+    }
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, Http::kMaxRedirects);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Http::kMaxBodyBytes));
     curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
@@ -76,7 +81,8 @@ HttpResponse Finish(Transfer& t, CURLcode code) {
 }
 
 void Post(std::shared_ptr<HttpRequest::State> state, HttpResponse r) {
-    MainThread::Post([state = std::move(state), r = std::move(r)]() mutable { state->Deliver(std::move(r)); });
+    MainThread::Post(
+        [state = std::move(state), r = std::move(r)]() mutable { state->Deliver(std::move(r)); });
 }
 
 }  // namespace
@@ -86,7 +92,9 @@ HttpWorker& HttpWorker::Instance() {
     return worker;
 }
 
-HttpWorker::HttpWorker() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+HttpWorker::HttpWorker() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
 
 HttpWorker::~HttpWorker() {
     Stop();
@@ -153,7 +161,9 @@ void HttpWorker::Run() {
             t->easy = MakeEasy(*t);
             if (!t->easy || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
                 if (t->easy) curl_easy_cleanup(t->easy);
-                Post(std::move(t->state), HttpResponse::Failure("HTTP client could not start the request"));
+                Post(
+                    std::move(t->state),
+                    HttpResponse::Failure("HTTP client refused the request setup (URL or security options)"));
                 continue;
             }
             active.push_back(std::move(t));

@@ -59,7 +59,8 @@ std::vector<NetworkInterface> Network::Interfaces() {
     // getifaddrs lists an interface once per address: merge by name.
     for (ifaddrs* it = list; it; it = it->ifa_next) {
         if (!it->ifa_name) continue;
-        auto found = std::find_if(out.begin(), out.end(), [&](const auto& n) { return n.name == it->ifa_name; });
+        auto found =
+            std::find_if(out.begin(), out.end(), [&](const auto& n) { return n.name == it->ifa_name; });
         if (found == out.end()) {
             out.emplace_back().name = it->ifa_name;
             found = out.end() - 1;

@@ -56,7 +56,8 @@ struct DevServer::Impl {
         DevRoute route;
         {
             std::lock_guard lock(mu);
-            auto it = std::find_if(routes.begin(), routes.end(), [&](const auto& r) { return r.path == req.path; });
+            auto it =
+                std::find_if(routes.begin(), routes.end(), [&](const auto& r) { return r.path == req.path; });
             if (it == routes.end()) return false;
             route = *it;
         }
@@ -73,12 +74,15 @@ struct DevServer::Impl {
             auto code = ParseNumber(path.substr(8), 200, 599);
             if (!code) return Plain(res, 400, "status must be a number from 200 to 599");
             const int status = static_cast<int>(*code);
-            return Plain(res, status, req.has_param("body") ? req.get_param_value("body") : "status " + std::to_string(status));
+            return Plain(
+                res, status,
+                req.has_param("body") ? req.get_param_value("body") : "status " + std::to_string(status));
         }
         if (path.starts_with("/delay/")) {
             auto ms = ParseNumber(path.substr(7), 0, kMaxDelayMs);
             if (!ms) return Plain(res, 400, "delay must be a number of milliseconds up to 60000");
-            auto status = req.has_param("status") ? ParseNumber(req.get_param_value("status"), 200, 599) : 200;
+            auto status =
+                req.has_param("status") ? ParseNumber(req.get_param_value("status"), 200, 599) : 200;
             if (!status) return Plain(res, 400, "status must be a number from 200 to 599");
             Wait(static_cast<int>(*ms));
             return Plain(res, static_cast<int>(*status), "delayed " + std::to_string(*ms) + " ms");
@@ -99,14 +103,15 @@ struct DevServer::Impl {
         if (!bytes) return Plain(res, 400, "bytes must be a number up to 67108864");
         const size_t n = static_cast<size_t>(*bytes);
         if (req.get_param_value("chunked") == "1") {
-            res.set_chunked_content_provider("application/octet-stream", [n](size_t offset, httplib::DataSink& sink) {
-                if (offset >= n) {
-                    sink.done();
-                    return true;
-                }
-                const std::string part(std::min(kSlice, n - offset), 'x');
-                return sink.write(part.data(), part.size());
-            });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [n](size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= n) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 const std::string part(std::min(kSlice, n - offset), 'x');
+                                                 return sink.write(part.data(), part.size());
+                                             });
             return;
         }
         res.set_content_provider(n, "application/octet-stream",
@@ -118,9 +123,13 @@ struct DevServer::Impl {
 };
 
 DevServer::DevServer() : impl_(std::make_unique<Impl>()) {}
-DevServer::~DevServer() { Stop(); }
+DevServer::~DevServer() {
+    Stop();
+}
 
-void DevServer::SetRoot(const std::string& dir) { impl_->root = dir; }
+void DevServer::SetRoot(const std::string& dir) {
+    impl_->root = dir;
+}
 
 void DevServer::AddRoute(DevRoute route) {
     std::lock_guard lock(impl_->mu);
@@ -196,7 +205,8 @@ bool DevServer::Start(int port) {
     }
     im.port = bound;
     im.thread = std::thread([&s] { s.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !s.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && !s.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (!s.is_running()) {
         Stop();
         return false;
@@ -214,8 +224,12 @@ void DevServer::Stop() {
     im.port = 0;
 }
 
-bool DevServer::IsRunning() const { return impl_->server && impl_->server->is_running(); }
-int DevServer::port() const { return impl_->port; }
+bool DevServer::IsRunning() const {
+    return impl_->server && impl_->server->is_running();
+}
+int DevServer::port() const {
+    return impl_->port;
+}
 
 std::string DevServer::Url(std::string_view path) const {
     return "http://" + std::string(kHost) + ":" + std::to_string(impl_->port) + std::string(path);

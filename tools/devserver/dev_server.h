@@ -26,7 +26,7 @@ struct DevRoute {
 };
 
 class DevServer {
-public:
+  public:
     DevServer();
     ~DevServer();  // stops
     DevServer(const DevServer&) = delete;
@@ -52,7 +52,7 @@ public:
     // Request targets (path and query) received so far, in order.
     std::vector<std::string> Requests() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

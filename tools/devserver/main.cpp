@@ -15,7 +15,8 @@ int Usage() {
                  "usage: devserver [--port N] [--root DIR] [--routes FILE]\n"
                  "  --port N       port on 127.0.0.1 (default 0: any free port)\n"
                  "  --root DIR     serve the files of DIR at /\n"
-                 "  --routes FILE  JSON {\"routes\": [{\"path\", \"status\", \"body\", \"contentType\", \"delayMs\"}]}\n");
+                 "  --routes FILE  JSON {\"routes\": [{\"path\", \"status\", \"body\", \"contentType\", "
+                 "\"delayMs\"}]}\n");
     return 2;
 }
 

@@ -1,3 +1,5 @@
+#include "engine/net/http.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/net/http.h"
 #include "tests/support/harness.h"
 #include "tools/devserver/dev_server.h"
 
@@ -24,10 +25,12 @@ struct Outcome {
     HttpResponse response;
 };
 
-void Nap(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Nap(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 class HttpTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(server.Start()); }
 
     HttpRequest Fetch(const std::string& url, Outcome& out, double timeout = 5) {
@@ -39,7 +42,8 @@ protected:
         });
     }
     // The transfer runs on a real thread: step the loop with short naps, for a bounded while.
-    template <class Pred> bool StepUntil(Pred done, int maxFrames = 1500) {
+    template <class Pred>
+    bool StepUntil(Pred done, int maxFrames = 1500) {
         for (int i = 0; i < maxFrames && !done(); ++i) {
             h.Step();
             Nap(2);
@@ -61,7 +65,8 @@ TEST_F(HttpTest, CompletedExchangesArriveThroughTheLoopWithStatusAndBody) {
     std::ofstream(root + "/check.html") << "<p>ok</p>";
     server.Stop();
     server.SetRoot(root);
-    server.AddRoute({.path = "/api/v3/privacy/", .body = R"({"show_on_start":true})", .contentType = "application/json"});
+    server.AddRoute(
+        {.path = "/api/v3/privacy/", .body = R"({"show_on_start":true})", .contentType = "application/json"});
     ASSERT_TRUE(server.Start());
 
     struct Case {
@@ -125,6 +130,8 @@ TEST_F(HttpTest, FailuresCarryAnErrorTextAndNoStatus) {
         {"ftp://127.0.0.1:" + std::to_string(server.port()) + "/", 5, "only http and https"},
         {"javascript:alert(1)", 5, "only http and https"},
         {"", 5, "only http and https"},
+        {server.Url("/status/200 HTTP/1.1\r\nX-Injected: 1"), 5, "malformed URL"},
+        {server.Url(std::string("/status/200\0/status/404", 23)), 5, "malformed URL"},
     };
     std::vector<Outcome> outs(cases.size());
     for (size_t i = 0; i < cases.size(); ++i) Fetch(cases[i].url, outs[i], cases[i].timeout);
@@ -185,12 +192,12 @@ TEST_F(HttpTest, ResetDropsEverythingInFlightAndLaterRequestsStillWork) {
 
 // Awaits both forms in a routine, one after the other.
 class Fetcher : public Component {
-public:
+  public:
     std::string base;
     std::vector<HttpResponse> got;
     bool done = false;
 
-protected:
+  protected:
     void OnStart() override { StartRoutine(Run()); }
     Routine Run() {
         got.push_back(co_await Http::GetTask(base + "/status/200?body=task", 5));
@@ -225,8 +232,8 @@ TEST_F(HttpTest, RouteTablesThatAreNotValidAddNothing) {
         EXPECT_FALSE(error.empty()) << text;
     }
     std::string error;
-    ASSERT_TRUE(server.LoadRoutes(R"({"routes": [{"path": "/b", "status": 503, "body": "busy", "delayMs": 20}]})",
-                                  &error))
+    ASSERT_TRUE(server.LoadRoutes(
+        R"({"routes": [{"path": "/b", "status": 503, "body": "busy", "delayMs": 20}]})", &error))
         << error;
 
     Outcome a, b;

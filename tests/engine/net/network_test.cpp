@@ -1,9 +1,10 @@
+#include "engine/net/network.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/net/network.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -51,14 +52,16 @@ TEST(Network, InterfacesOfThisMachineIncludeLoopbackWithItsFlags) {
     EXPECT_TRUE(lo->up);
     // Each interface appears once, whatever number of addresses it has.
     for (const auto& n : list)
-        EXPECT_EQ(std::count_if(list.begin(), list.end(), [&](const auto& m) { return m.name == n.name; }), 1) << n.name;
+        EXPECT_EQ(std::count_if(list.begin(), list.end(), [&](const auto& m) { return m.name == n.name; }), 1)
+            << n.name;
 }
 
 TEST(Network, OverrideAnswersUntilClearedOrReset) {
     Harness h;
     const NetworkReachability real = Network::Classify(Network::Interfaces());
-    const NetworkReachability other =
-        real == NetworkReachability::NotReachable ? NetworkReachability::ViaCarrierData : NetworkReachability::NotReachable;
+    const NetworkReachability other = real == NetworkReachability::NotReachable
+                                          ? NetworkReachability::ViaCarrierData
+                                          : NetworkReachability::NotReachable;
 
     Network::SetReachabilityOverride(other);
     EXPECT_EQ(Network::Reachability(), other);
