@@ -47,6 +47,7 @@ void Selectable::OnDisable() {
 
 void Selectable::UpdateTransition(float dt, bool groupsAllow) {
     groupsAllow_ = groupsAllow;
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();  // an image added after the button
     Graphic* g = targetGraphic.Get();
     if (!g) return;
     glm::vec4 target{1};

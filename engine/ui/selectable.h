@@ -34,7 +34,7 @@ public:
 
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
-    // Gets the tint; the Graphic on the same object when left empty at creation.
+    // Gets the tint; when left empty, the Graphic on the same object.
     Ref<Graphic> targetGraphic;
 
     SelectionState state() const;
