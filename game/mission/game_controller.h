@@ -17,6 +17,9 @@
 #include "engine/core/ref.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "game/mission/i_change_value.h"
+#include "game/mission/i_fuel.h"
+#include "game/mission/interface_ref.h"
 
 namespace engine {
 class Camera;
@@ -36,8 +39,6 @@ namespace game {
 
 class AbstractRocket;
 class BuildRocketController;
-class IChangeValue;
-class IFuel;
 class SmoothFollow;
 class SpawnCosmonaut;
 class SpawnWreckage;
@@ -64,9 +65,9 @@ public:
     static inline engine::Ref<GameController> instance;
 
     // --- Core ---
-    std::shared_ptr<IFuel> MaxFuelTank;
-    std::shared_ptr<IChangeValue> CurrentFuel;
-    std::shared_ptr<IFuel> FuelStationCoeficent;
+    InterfaceRef<IFuel> MaxFuelTank;
+    InterfaceRef<IChangeValue> CurrentFuel;
+    InterfaceRef<IFuel> FuelStationCoeficent;
     int state = 1;
     std::array<ObjectRef, 7> gameScenes;
     engine::RoutineHandle countdownDelay;
