@@ -1,0 +1,295 @@
+// rocket-mission: reads the command line, sets up the application, picks a backend and runs the
+// frame loop until the frame count is reached or a quit is requested.
+// Exit codes: 0 done, 1 the run failed (e.g. the screenshot could not be written), 2 bad flags
+// or no way to run here (no display, no windowed backend in this build).
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/backend/backend.h"
+#include "engine/backend/headless/scripted_input.h"
+#include "engine/core/core.h"
+#include "engine/core/main_thread.h"
+#include "game/scenes/scene_list.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+#ifdef RM_NO_WINDOWED_BACKEND
+// This build has no windowed backend module; main() reports it and suggests --headless.
+std::unique_ptr<Backend> engine::CreateWindowedBackend() { return nullptr; }
+#endif
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: rocket-mission [options]
+
+  --headless         run without a window or sound (fixed time step, nothing drawn)
+  --frames N         stop after N frames (default: run until quit)
+  --dt S             headless frame step in seconds (default 1/60)
+  --seed N           seed every random draw, to repeat a run exactly
+  --data-dir DIR     where preferences are kept (default $XDG_DATA_HOME/rocket-mission)
+  --assets DIR       the assets folder (default: next to the program, else the source tree)
+  --lang L           language instead of the system's (a name such as Russian, or a code: ru)
+  --platform P       report this platform to the game (android, ios, macos, linux, ...)
+  --editor           report the editor build to the game
+  --scene NAME       start in this scene instead of the first one
+  --input FILE       replay scripted touches and keys from FILE (lines like "1.5 tap 640 360")
+  --screenshot FILE  save the last frame as a PNG (windowed runs only)
+  --help             show this help
+)";
+
+struct Options {
+    bool headless = false;
+    bool editor = false;
+    bool help = false;
+    int frames = 0;
+    double dt = 1.0 / 60.0;
+    std::optional<uint64_t> seed;
+    std::string dataDir, assets, lang, platform, scene, input, screenshot;
+};
+
+// Whole-string numbers only: "10x" or "" are errors, not 10 or 0.
+template <class T> std::optional<T> ParseNumber(const std::string& s) {
+    std::istringstream in(s);
+    T v;
+    if (s.empty() || s.front() == '-' || s.front() == '+' || !(in >> v) || !in.eof()) return std::nullopt;
+    return v;
+}
+
+std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
+    Options o;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag.resize(eq);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size()) return args[++i];
+            error = flag + " needs a value";
+            return std::nullopt;
+        };
+        auto noValue = [&] {
+            if (inlineValue) error = flag + " takes no value";
+            return !inlineValue;
+        };
+        if (flag == "--headless") {
+            if (!noValue()) return std::nullopt;
+            o.headless = true;
+        } else if (flag == "--editor") {
+            if (!noValue()) return std::nullopt;
+            o.editor = true;
+        } else if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--frames") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            auto n = ParseNumber<int>(*v);
+            if (!n) {
+                error = "--frames needs a whole number of frames, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.frames = *n;
+        } else if (flag == "--dt") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            auto s = ParseNumber<double>(*v);
+            if (!s || !(*s > 0) || *s > 1) {
+                error = "--dt needs a step in seconds above 0 and at most 1, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.dt = *s;
+        } else if (flag == "--seed") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.seed = ParseNumber<uint64_t>(*v);
+            if (!o.seed) {
+                error = "--seed needs a whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--platform" ||
+                   flag == "--scene" || flag == "--input" || flag == "--screenshot") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = flag + " needs a non-empty value";
+                return std::nullopt;
+            }
+            std::string* field = flag == "--data-dir"   ? &o.dataDir
+                                 : flag == "--assets"   ? &o.assets
+                                 : flag == "--lang"     ? &o.lang
+                                 : flag == "--platform" ? &o.platform
+                                 : flag == "--scene"    ? &o.scene
+                                 : flag == "--input"    ? &o.input
+                                                        : &o.screenshot;
+            *field = *v;
+        } else {
+            error = "unknown option '" + args[i] + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+// assets/ next to the program, else the source tree of a development build.
+std::optional<std::string> FindAssets() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return (exe.parent_path() / "assets").string();
+#ifdef RM_SOURCE_ASSETS
+    if (fs::is_directory(RM_SOURCE_ASSETS, ec)) return std::string(RM_SOURCE_ASSETS);
+#endif
+    return std::nullopt;
+}
+
+std::string SceneNames() {
+    std::string out;
+    for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i)
+        out += (i ? ", " : "") + SceneManager::NameOf(i);
+    return out;
+}
+
+volatile std::sig_atomic_t stopSignal = 0;
+uint64_t runSeed = 0;
+void OnStopSignal(int) { stopSignal = 1; }
+
+int Fail(const std::string& message, int code = 2) {
+    std::fprintf(stderr, "rocket-mission: %s\n", message.c_str());
+    return code;
+}
+
+// Everything that comes from the command line, applied before the first frame. 0 when ready.
+int Configure(const Options& o, std::optional<ScriptedInput>& script) {
+    Application::SetProductName("rocket-mission");
+    Application::SetHeadless(o.headless);
+    Application::SetEditor(o.editor);
+    if (!o.platform.empty()) {
+        auto p = Application::ParsePlatform(o.platform);
+        if (!p) return Fail("unknown platform '" + o.platform + "' (android, ios, macos, linux, windows, webgl)");
+        Application::SetPlatform(*p);
+    } else if (o.editor) {
+        Application::SetPlatform(RuntimePlatform::LinuxEditor);
+    }
+    if (!o.lang.empty()) {
+        auto l = Application::ParseLanguage(o.lang);
+        if (!l) return Fail("unknown language '" + o.lang + "' (a name such as Russian, or a code such as ru)");
+        Application::SetSystemLanguage(*l);
+    } else {
+        Application::SetSystemLanguage(Application::LanguageFromEnvironment());
+    }
+
+    if (!o.dataDir.empty()) {
+        Application::SetPersistentDataPath(o.dataDir);
+        Prefs::SetDirectory(o.dataDir);
+    }
+
+    uint64_t seed = 0;
+    if (o.seed) {
+        seed = *o.seed;
+    } else {
+        std::random_device rd;
+        seed = (static_cast<uint64_t>(rd()) << 32) ^ rd();
+    }
+    Random::InitState(seed);
+    runSeed = seed;
+
+    if (!o.assets.empty()) {
+        std::error_code ec;
+        if (!fs::is_directory(o.assets, ec)) return Fail("--assets: '" + o.assets + "' is not a folder");
+        Resources::SetAssetsRoot(o.assets);
+    } else if (auto found = FindAssets()) {
+        Resources::SetAssetsRoot(*found);
+    } else {
+        Log::Warning("No assets folder next to the program or in the source tree; use --assets DIR");
+    }
+
+    if (!o.input.empty()) {
+        std::ifstream f(o.input, std::ios::binary);
+        if (!f) return Fail("--input: cannot read '" + o.input + "'");
+        std::stringstream text;
+        text << f.rdbuf();
+        std::string why;
+        script = ScriptedInput::Parse(text.str(), &why);
+        if (!script) return Fail("--input: " + o.input + ": " + why);
+    }
+
+    game::RegisterScenes();
+    if (SceneManager::sceneCountInBuildSettings() == 0) return Fail("the game registered no scenes", 1);
+    if (!o.scene.empty() && !SceneManager::CanLoad(o.scene))
+        return Fail("no scene named '" + o.scene + "' (scenes: " + SceneNames() + ")");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<Options> opts = ParseArgs(argc, argv, error);
+    if (!opts) return Fail(error + "\nTry 'rocket-mission --help'.");
+    if (opts->help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (opts->headless && !opts->screenshot.empty())
+        return Fail("--screenshot needs the windowed backend: a headless run draws nothing");
+
+    MainThread::MarkMainThread();
+    std::optional<ScriptedInput> script;
+    if (const int code = Configure(*opts, script)) return code;
+
+    std::unique_ptr<Backend> backend = opts->headless ? CreateHeadlessBackend() : CreateWindowedBackend();
+    if (!backend)
+        return Fail("this build has no windowed backend; run with --headless");
+    const BackendDesc desc{.headless = opts->headless,
+                           .dt = opts->dt,
+                           .frames = opts->frames,
+                           .screenshotPath = opts->screenshot};
+    if (!backend->Init(desc)) {
+        backend->Shutdown();
+        return Fail(opts->headless ? "the headless backend could not start"
+                                   : "cannot open a window here (no display?); run with --headless");
+    }
+    if (!opts->seed) Log::Info("Random seed " + std::to_string(runSeed) + " (--seed repeats this run)");
+    if (script) Input::SetSource(&*script);
+    if (opts->scene.empty())
+        SceneManager::LoadScene(0);
+    else
+        SceneManager::LoadScene(opts->scene);
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    int frame = 0;
+    for (; !Application::quitRequested() && (desc.frames == 0 || frame < desc.frames); ++frame) {
+        Engine::RunFrame(backend->NextFrameDelta());
+        if (stopSignal) Application::Quit();
+    }
+
+    int code = 0;
+    if (!desc.screenshotPath.empty() && !backend->SaveScreenshot(desc.screenshotPath))
+        code = Fail("could not save the screenshot to '" + desc.screenshotPath + "'", 1);
+    Engine::Shutdown();
+    SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
+    Prefs::SaveIfDirty();
+    Input::SetSource(nullptr);
+    backend->Shutdown();
+    if (opts->headless) {
+        char line[96];
+        std::snprintf(line, sizeof line, "Headless run ended after %d frames (%.2f s of game time)", frame,
+                      static_cast<double>(Time::time()));
+        Log::Info(line);
+    }
+    return code;
+}
