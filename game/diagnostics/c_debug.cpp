@@ -46,7 +46,12 @@ bool CDebug::Passes(LogLevel least) {
 
 const std::function<std::string(std::string_view)>& CDebug::prefixFormatting() {
     static const std::function<std::string(std::string_view)> f = [](std::string_view prefix) {
-        return "[" + std::string(prefix) + "]";
+        std::string out;
+        out.reserve(prefix.size() + 2);
+        out += '[';
+        out += prefix;
+        out += ']';
+        return out;
     };
     return f;
 }
