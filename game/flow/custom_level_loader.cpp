@@ -1,0 +1,88 @@
+#include "game/flow/custom_level_loader.h"
+
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+#include "game/flow/garbage_collector.h"
+#include "game/flow/n_menu.h"
+#include "game/localization/localizator.h"
+
+namespace game {
+
+namespace {
+void EnsureResetHook() {
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    engine::Engine::resetting().Subscribe([] { CustomLevelLoader::ResetStatics(); });
+}
+}  // namespace
+
+void CustomLevelLoader::ResetStatics() {
+    NeedPause = false;
+    SceneNameToLoad.clear();
+    SceneIndexToLoad = -1;
+    IsSameScene = false;
+}
+
+void CustomLevelLoader::LoadLevel(const std::string& scene_name) {
+    SceneNameToLoad = scene_name;
+    SceneIndexToLoad = -1;
+    LoadStatic();
+}
+
+void CustomLevelLoader::LoadLevel(int index) {
+    SceneNameToLoad.clear();
+    SceneIndexToLoad = index;
+    LoadStatic();
+}
+
+void CustomLevelLoader::LoadStatic() {
+    EnsureResetHook();
+    const engine::Scene* now = engine::SceneManager::GetActiveScene();
+    IsSameScene = now && (now->name() == SceneNameToLoad || now->buildIndex() == SceneIndexToLoad);
+    engine::SceneManager::LoadScene(kLoadingScene);
+}
+
+void CustomLevelLoader::OnCreate() {
+    EnsureResetHook();
+    NeedPause = false;
+    if (SceneNameToLoad.empty() && SceneIndexToLoad == -1) {
+        SceneName = StartScene;
+        SceneIndex = -1;
+    } else if (!SceneNameToLoad.empty()) {
+        SceneName = SceneNameToLoad;
+        SceneIndex = -1;
+    } else {
+        SceneName.clear();
+        SceneIndex = SceneIndexToLoad;
+    }
+    engine::Time::SetTimeScale(1);
+    StartRoutine(Loading());
+}
+
+float CustomLevelLoader::LoadDelay() const { return engine::Application::isEditor() ? LoadWaitTime : 0.1f; }
+
+engine::Routine CustomLevelLoader::Loading() {
+    if (!Localizator::IsInited()) Localizator::Init();
+    NMenu::InitComplete = true;
+    if (!IsSameScene) {
+        // A restart reloads the same assets, so only a change of scene releases them.
+        auto release = engine::Resources::UnloadUnusedAssets();
+        while (release && !release->isDone()) co_await engine::NextFrame{};
+    }
+    GarbageCollector::Collect();
+    Invoke("Load", LoadDelay(), [this] { Load(); });
+}
+
+void CustomLevelLoader::Load() {
+    if (!SceneName.empty())
+        engine::SceneManager::LoadSceneAsync(SceneName);
+    else
+        engine::SceneManager::LoadSceneAsync(SceneIndex);
+}
+
+}  // namespace game
