@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -38,6 +41,9 @@ struct PhysicsBody {
     glm::vec3 position{0};
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 scale{1};
+    // Kinematic bodies: the pose at the last physics step, for their velocity.
+    glm::vec3 stepPosition{0};
+    glm::quat stepRotation{1, 0, 0, 0};
 
     bool Live() const { return object && !dead && owner->activeInHierarchy() && !owner->IsPendingDestroy(); }
     Collider* ColliderAt(int child) const {
@@ -49,7 +55,8 @@ struct PhysicsBody {
 
 namespace {
 
-std::unique_ptr<PhysicsWorld> instance;
+// Not a unique_ptr: at exit the engine's hook list may be gone before this would be destroyed.
+PhysicsWorld* instance = nullptr;
 uint32_t currentEpoch = 0;
 bool listening = false;
 
@@ -57,6 +64,9 @@ bool listening = false;
 // the solver keeps at about zero distance; other pairs need a true overlap.
 constexpr float kDynamicTouch = 0.01f;
 constexpr int kNoCollision = 0;
+// The broadphase's fixed capacity and the box it quantizes bounds in (32-bit steps of about 5e-5).
+constexpr unsigned kMaxBodies = 16384;
+constexpr float kWorldExtent = 100000.0f;
 
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -95,16 +105,31 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3 
     return nullptr;
 }
 
-// Group/mask filtering plus the layer matrix of Physics::IgnoreLayerCollision.
+// Broadphase groups: the low bits say what kind of body it is, the bits above hold its layer,
+// so the filter below needs no look-up per candidate pair.
+constexpr int kKindBits = 0xff;
+constexpr int kLayerShift = 8;
+
+// Group/mask filtering on the kind bits plus the layer matrix of Physics::IgnoreLayerCollision.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        const int g0 = p0->m_collisionFilterGroup, g1 = p1->m_collisionFilterGroup;
+        if (!(g0 & p1->m_collisionFilterMask & kKindBits) || !(g1 & p0->m_collisionFilterMask & kKindBits))
             return false;
-        const PhysicsBody* a = BodyOfObject(static_cast<btCollisionObject*>(p0->m_clientObject));
-        const PhysicsBody* b = BodyOfObject(static_cast<btCollisionObject*>(p1->m_clientObject));
-        return !Physics::GetIgnoreLayerCollision(a->layer, b->layer);
+        return !Physics::GetIgnoreLayerCollision(g0 >> kLayerShift, g1 >> kLayerShift);
     }
+};
+
+// Bullet derives a kinematic body's velocity from its last two poses through a matrix to
+// quaternion round trip for every kinematic body; the world hands that to PhysicsWorld,
+// which knows which bodies moved and whether they turned.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    std::function<void(btScalar)> saveKinematic;
+
+protected:
+    void saveKinematicState(btScalar dt) override { saveKinematic(dt); }
 };
 
 struct FoundPair {
@@ -124,9 +149,13 @@ struct FoundPair {
 struct PhysicsWorld::State {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    // Sweep and prune: pairs change only when bounds cross, so many bodies moving along near
+    // neighbours they may never meet (a layer that ignores itself) cost little per step.
+    bt32BitAxisSweep3 broadphase{btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
+                                 btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxBodies + 1,
+                                 nullptr, /*disableRaycastAccelerator=*/true};
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     uint32_t epoch = 0;
     uint32_t nextId = 1;
@@ -135,6 +164,7 @@ struct PhysicsWorld::State {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::unordered_map<SceneObject*, PhysicsBody*> byOwner;
     std::vector<PhysicsBody*> dirty;
+    size_t built = 0;  // bodies in the Bullet world
     std::vector<uint64_t> touching;  // sorted keys of the pairs touching after the last step
     std::vector<FoundPair> found;
     std::vector<FoundPair> enters;
@@ -192,6 +222,7 @@ PhysicsWorld::PhysicsWorld() : s_(std::make_unique<State>()) {
     s_->world.getPairCache()->setOverlapFilterCallback(&s_->filter);
     // Static bodies refresh their bounds only when they move.
     s_->world.setForceUpdateAllAabbs(false);
+    s_->world.saveKinematic = [this](btScalar dt) { SaveKinematicState(dt); };
     s_->hook = Engine::AddHook(FramePhase::PhysicsStep, [] {
         if (instance) instance->Step(Time::fixedDeltaTime());
     });
@@ -202,15 +233,18 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto& b : s_->bodies) Unbuild(b.get());
 }
 
-PhysicsWorld* PhysicsWorld::Get() { return instance.get(); }
+PhysicsWorld* PhysicsWorld::Get() { return instance; }
 
 PhysicsWorld& PhysicsWorld::Instance() {
     ListenForReset();
-    if (!instance) instance.reset(new PhysicsWorld());
+    if (!instance) instance = new PhysicsWorld();
     return *instance;
 }
 
-void PhysicsWorld::Shutdown() { instance.reset(); }
+void PhysicsWorld::Shutdown() {
+    delete instance;
+    instance = nullptr;
+}
 
 void PhysicsWorld::ListenForReset() {
     if (listening) return;
@@ -221,7 +255,7 @@ void PhysicsWorld::ListenForReset() {
     });
 }
 
-size_t PhysicsWorld::bodyCount() const { return static_cast<size_t>(s_->world.getNumCollisionObjects()); }
+size_t PhysicsWorld::bodyCount() const { return s_->built; }
 
 bool PhysicsWorld::Owns(const PhysicsBody* b, uint32_t epoch) const { return b && epoch == s_->epoch; }
 
@@ -263,6 +297,7 @@ void PhysicsWorld::Flush() {
 
 void PhysicsWorld::FreeDead() {
     if (s_->dispatching) return;
+    std::erase_if(s_->dirty, [](const PhysicsBody* b) { return b->dead; });
     std::erase_if(s_->bodies, [](const std::unique_ptr<PhysicsBody>& b) { return b->dead; });
 }
 
@@ -351,6 +386,7 @@ void PhysicsWorld::Unbuild(PhysicsBody* b) {
         b->rigidbody->angularVelocity_ = ToGlm(b->object->getAngularVelocity());
     }
     s_->world.removeRigidBody(b->object.get());
+    --s_->built;
     b->object.reset();
     b->root.reset();
     b->shapes.clear();
@@ -360,6 +396,11 @@ void PhysicsWorld::Build(PhysicsBody* b) {
     using Kind = PhysicsBody::Kind;
     Unbuild(b);
     if (b->dead || (b->colliders.empty() && !b->rigidbody)) return;
+    if (s_->built >= kMaxBodies) {
+        Log::Error("Physics: more than " + std::to_string(kMaxBodies) + " bodies; " + b->owner->name() +
+                   " is left out");
+        return;
+    }
     Transform* t = b->owner->transform();
     b->position = t->position();
     b->rotation = t->rotation();
@@ -414,8 +455,13 @@ void PhysicsWorld::Build(PhysicsBody* b) {
         mask = btBroadphaseProxy::AllFilter ^ group;
     }
     if (b->colliders.empty()) mask = kNoCollision;
+    group |= b->layer << kLayerShift;
+    mask &= kKindBits;
     if (b->kind == Kind::Kinematic) o->setActivationState(DISABLE_DEACTIVATION);
+    b->stepPosition = b->position;
+    b->stepRotation = b->rotation;
     s_->world.addRigidBody(o, group, mask);
+    ++s_->built;
 
     if (dynamic) {
         o->setDamping(1 - std::exp(-std::max(rb->drag(), 0.0f)), 1 - std::exp(-std::max(rb->angularDrag(), 0.0f)));
@@ -456,6 +502,31 @@ void PhysicsWorld::SyncFromTransforms(bool forQuery) {
         // A static body that moves stays awake from then on, so that it meets static triggers.
         if (b->kind != Kind::Kinematic) o->activate(true);
         if (forQuery || b->kind == Kind::Static) s_->world.updateSingleAabb(o);
+    }
+}
+
+void PhysicsWorld::SaveKinematicState(float dt) {
+    for (size_t i = 0; i < s_->bodies.size(); ++i) {
+        PhysicsBody* b = s_->bodies[i].get();
+        if (b->kind != PhysicsBody::Kind::Kinematic || !b->object || b->dead) continue;
+        btRigidBody* o = b->object.get();
+        const bool moved = b->position != b->stepPosition, turned = b->rotation != b->stepRotation;
+        if (!moved && !turned && o->getLinearVelocity().isZero() && o->getAngularVelocity().isZero()) continue;
+        const btVector3 v = ToBt((b->position - b->stepPosition) / dt);
+        btVector3 w(0, 0, 0);
+        if (turned) {
+            glm::quat d = b->rotation * glm::inverse(b->stepRotation);
+            if (d.w < 0) d = -d;  // the short way round
+            const float angle = glm::angle(d);
+            if (angle > 0) w = ToBt(glm::axis(d) * (angle / dt));
+        }
+        o->setLinearVelocity(v);
+        o->setAngularVelocity(w);
+        o->setInterpolationLinearVelocity(v);
+        o->setInterpolationAngularVelocity(w);
+        o->setInterpolationWorldTransform(o->getWorldTransform());
+        b->stepPosition = b->position;
+        b->stepRotation = b->rotation;
     }
 }
 

@@ -74,6 +74,7 @@ private:
     void Detached(PhysicsBody* b);
     void ForgetPairs(const PhysicsBody* b);
     void SyncFromTransforms(bool forQuery);
+    void SaveKinematicState(float dt);
     void WriteToTransforms();
     void FindEnters();
     void Deliver();

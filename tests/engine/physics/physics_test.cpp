@@ -33,6 +33,14 @@ protected:
     void OnFixedUpdate() override { transform()->Translate(step, Space::World); }
 };
 
+class Turner : public Component {
+public:
+    glm::vec3 degrees{0};
+
+protected:
+    void OnFixedUpdate() override { transform()->Rotate(degrees, Space::World); }
+};
+
 class Spinner : public Component {
 public:
     glm::vec3 torque{0, 1, 0};
@@ -109,6 +117,27 @@ TEST(PhysicsBody, MovingADynamicBodysTransformPlacesTheBody) {
     EXPECT_NEAR(crate->transform()->position().x, 0.02f, 1e-4f);
     EXPECT_FLOAT_EQ(crate->transform()->position().y, 5.0f);
     EXPECT_NEAR(crate->GetComponent<Rigidbody>()->position().y, 5.0f, 1e-5f);
+}
+
+TEST(PhysicsBody, KinematicBodyTakesTheVelocityOfItsTransformMovesAndPushes) {
+    Harness h(kStep);
+    SceneObject* pusher = MakeBody("pusher", {-2, 0, 0}, Kind::Kinematic);
+    pusher->AddComponent<Mover>()->step = {0.1f, 0, 0};
+    pusher->AddComponent<Turner>()->degrees = {0, 1, 0};
+    SceneObject* crate = MakeBody("crate", {1, 0, 0}, Kind::Dynamic);
+    h.Step(5);
+    auto* rb = pusher->GetComponent<Rigidbody>();
+    EXPECT_NEAR(rb->velocity().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(rb->angularVelocity().y, glm::radians(1.0f) / 0.02f, 1e-3f);
+    h.Step(40);  // the pusher reaches and shoves the crate
+    EXPECT_GT(crate->GetComponent<Rigidbody>()->velocity().x, 1.0f);
+    EXPECT_GT(crate->transform()->position().x, 2.0f);
+
+    pusher->GetComponent<Mover>()->SetEnabled(false);
+    pusher->GetComponent<Turner>()->SetEnabled(false);
+    h.Step(1);
+    EXPECT_EQ(rb->velocity(), glm::vec3(0));
+    EXPECT_EQ(rb->angularVelocity(), glm::vec3(0));
 }
 
 struct MeetCase {
