@@ -53,6 +53,46 @@ private:
     size_t pos_ = 0;
 };
 
+using FilterBank = std::array<OnePoleFilter, 4>;
+
+// One control block of a voice: oscillator, filters and a linear gain ramp, added into `out`.
+struct Voice {
+    Oscillator osc;
+    FilterBank lp, hp;
+    int poles = 1;
+    bool lowPass = false, highPass = false;
+};
+
+template <Waveform W>
+void RenderBlock(Voice& voice, float dt, float gain, float gainStep, float* out, size_t n) {
+    Oscillator& osc = voice.osc;
+    const int poles = voice.poles;
+    const bool lowPass = voice.lowPass, highPass = voice.highPass;
+    FilterBank& lp = voice.lp;
+    FilterBank& hp = voice.hp;
+    for (size_t i = 0; i < n; ++i, gain += gainStep) {
+        float v = osc.Step<W>(dt);
+        if (lowPass)
+            for (int k = 0; k < poles; ++k) v = lp[static_cast<size_t>(k)].LowPass(v);
+        if (highPass)
+            for (int k = 0; k < poles; ++k) v = hp[static_cast<size_t>(k)].HighPass(v);
+        out[i] += v * gain;
+    }
+}
+
+using BlockRenderer = void (*)(Voice&, float, float, float, float*, size_t);
+
+BlockRenderer RendererFor(Waveform wave) {
+    switch (wave) {
+        case Waveform::Sine: return RenderBlock<Waveform::Sine>;
+        case Waveform::Square: return RenderBlock<Waveform::Square>;
+        case Waveform::Saw: return RenderBlock<Waveform::Saw>;
+        case Waveform::Triangle: return RenderBlock<Waveform::Triangle>;
+        case Waveform::Noise: return RenderBlock<Waveform::Noise>;
+    }
+    return RenderBlock<Waveform::Sine>;
+}
+
 }  // namespace
 
 void AddTone(std::vector<float>& buffer, int sampleRate, float start, const ToneDesc& tone) {
@@ -64,39 +104,36 @@ void AddTone(std::vector<float>& buffer, int sampleRate, float start, const Tone
     if (count == 0) return;
     if (buffer.size() < first + count) buffer.resize(first + count, 0.0f);
 
-    Oscillator osc(tone.wave, tone.seed);
-    osc.SetPulseWidth(tone.pulseWidth);
-    osc.SetPhase(tone.phase);
-    const int poles = std::clamp(tone.filterPoles, 1, 4);
-    std::array<OnePoleFilter, 4> lp, hp;
+    Voice voice{Oscillator(tone.wave, tone.seed), {}, {}, std::clamp(tone.filterPoles, 1, 4), tone.lowPass > 0.0f,
+                tone.highPass > 0.0f};
+    voice.osc.SetPulseWidth(tone.pulseWidth);
+    voice.osc.SetPhase(tone.phase);
+    const BlockRenderer render = RendererFor(tone.wave);
     const bool sweepLp = tone.lowPass > 0.0f && tone.lowPassEnd > 0.0f;
     const bool sweepHp = tone.highPass > 0.0f && tone.highPassEnd > 0.0f;
-    auto tune = [&](std::array<OnePoleFilter, 4>& stages, float hz) {
-        for (int k = 0; k < poles; ++k) stages[static_cast<size_t>(k)].SetCutoff(hz, rate);
+    auto tune = [&](FilterBank& stages, float hz) {
+        for (int k = 0; k < voice.poles; ++k) stages[static_cast<size_t>(k)].SetCutoff(hz, rate);
     };
-    tune(lp, tone.lowPass);
-    tune(hp, tone.highPass);
+    tune(voice.lp, tone.lowPass);
+    tune(voice.hp, tone.highPass);
     const bool sweepPitch = tone.endFrequency > 0.0f && tone.duration > 0.0f;
-    // Sweeps are recomputed every few samples: smooth to the ear and far cheaper than pow() each time.
+    // Pitch, filter sweeps and the envelope move at a control rate (the envelope ramps linearly in
+    // between): smooth to the ear and far cheaper than computing them for every sample.
     constexpr size_t kControlStep = 16;
-    float frequency = tone.frequency;
-    for (size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / rate;
-        if (i % kControlStep == 0) {
-            if (sweepPitch) frequency = Sweep(tone.frequency, tone.endFrequency, std::min(t / tone.duration, 1.0f));
-            const float x = t / length;
-            if (sweepLp) tune(lp, Sweep(tone.lowPass, tone.lowPassEnd, x));
-            if (sweepHp) tune(hp, Sweep(tone.highPass, tone.highPassEnd, x));
-        }
-        float f = frequency;
-        if (tone.vibratoDepth != 0.0f)
-            f *= 1.0f + 0.0578f * tone.vibratoDepth * FastSine(tone.vibratoRate * t);  // ~2^(d/12) for small d
-        float v = osc.Next(f, rate);
-        if (tone.lowPass > 0.0f)
-            for (int k = 0; k < poles; ++k) v = lp[static_cast<size_t>(k)].LowPass(v);
-        if (tone.highPass > 0.0f)
-            for (int k = 0; k < poles; ++k) v = hp[static_cast<size_t>(k)].HighPass(v);
-        buffer[first + i] += v * tone.gain * tone.envelope.Level(t, tone.duration);
+    const float invRate = 1.0f / rate;
+    float level = tone.envelope.Level(0.0f, tone.duration);
+    float* out = buffer.data() + first;
+    for (size_t block = 0; block < count; block += kControlStep) {
+        const size_t end = std::min(count, block + kControlStep);
+        const float t = static_cast<float>(block) * invRate;
+        float f = sweepPitch ? Sweep(tone.frequency, tone.endFrequency, std::min(t / tone.duration, 1.0f)) : tone.frequency;
+        if (tone.vibratoDepth != 0.0f) f *= 1.0f + 0.0578f * tone.vibratoDepth * FastSine(tone.vibratoRate * t);  // ~2^(d/12)
+        if (sweepLp) tune(voice.lp, Sweep(tone.lowPass, tone.lowPassEnd, t / length));
+        if (sweepHp) tune(voice.hp, Sweep(tone.highPass, tone.highPassEnd, t / length));
+        const float next = tone.envelope.Level(static_cast<float>(end) * invRate, tone.duration);
+        const float step = (next - level) * tone.gain / static_cast<float>(end - block);
+        render(voice, std::clamp(f * invRate, 0.0f, 0.5f), level * tone.gain, step, out + block, end - block);
+        level = next;
     }
 }
 
