@@ -1,7 +1,8 @@
 #pragma once
 // A physics body on its object. Dynamic bodies are moved by the simulation and drive their
 // transform; kinematic ones follow their transform every fixed step and push dynamic ones.
-// The object's enabled colliders give the body its shape.
+// The enabled colliders on the same object give the body its shape (none: it only falls);
+// colliders on child objects form static bodies of their own that follow their transforms.
 //   auto* rb = craft->AddComponent<Rigidbody>();
 //   rb->SetUseGravity(false);
 //   rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
