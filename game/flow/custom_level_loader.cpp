@@ -43,7 +43,8 @@ void CustomLevelLoader::LoadLevel(int index) {
 void CustomLevelLoader::LoadStatic() {
     EnsureResetHook();
     const engine::Scene* now = engine::SceneManager::GetActiveScene();
-    IsSameScene = now && (now->name() == SceneNameToLoad || now->buildIndex() == SceneIndexToLoad);
+    IsSameScene = now && ((!SceneNameToLoad.empty() && now->name() == SceneNameToLoad) ||
+                          (SceneIndexToLoad >= 0 && now->buildIndex() == SceneIndexToLoad));
     engine::SceneManager::LoadScene(kLoadingScene);
 }
 
@@ -79,10 +80,14 @@ engine::Routine CustomLevelLoader::Loading() {
 }
 
 void CustomLevelLoader::Load() {
-    if (!SceneName.empty())
-        engine::SceneManager::LoadSceneAsync(SceneName);
-    else
-        engine::SceneManager::LoadSceneAsync(SceneIndex);
+    auto op = !SceneName.empty() ? engine::SceneManager::LoadSceneAsync(SceneName)
+                                 : engine::SceneManager::LoadSceneAsync(SceneIndex);
+    if (op || SceneName == StartScene) return;
+    // The request named no scene of the build (already logged): rather than leave the player
+    // on the loading screen, go to the start scene.
+    SceneName = StartScene;
+    SceneIndex = -1;
+    engine::SceneManager::LoadSceneAsync(StartScene);
 }
 
 }  // namespace game
