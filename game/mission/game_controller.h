@@ -8,6 +8,7 @@
 // Field names follow the designers' scene numbers (Scene4 is the ascent section, ...).
 #include <array>
 #include <chrono>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -241,6 +242,18 @@ public:
 
     // Starts the countdown unless one runs.
     void StartCountdown(float delay);
+    // Starts LoseDelay(delay) on this controller (for actors that report a loss).
+    void StartLoseDelay(float delay);
+    // Plays "lose" and reports the loss to the in-level menu at once.
+    void LoseNow();
+    // Writes the checkpoint a lost mission resumes at.
+    static void WriteCheckpoint(int value);
+    // Schedules one of the controller's by-name methods ("NextState", "SpawnAsteroid", ...);
+    // CancelInvoke(name) cancels every pending call of it.
+    void InvokeMethod(const std::string& method, float delay);
+    void InvokeMethodRepeating(const std::string& method, float delay, float rate);
+    // "mm:ss" of a time span: minutes and seconds parts, whole seconds truncated.
+    static std::string TimerText(std::chrono::milliseconds span);
     // The checkpoint key and the value of a fresh mission.
     static constexpr const char* kCheckpointKey = "Save_DeathLvl";
 
@@ -251,8 +264,20 @@ protected:
     void OnDestroy() override;
 
 private:
+    // State 34: the mission's one win.
+    void Win();
+    void RestartCountdownTween();
+    std::function<void()> MethodByName(const std::string& method);
+
     // One frame of the current state's branch; each group lives in its own file.
     void StepLaunch();
+    // Launch-stage steps (launch_stages.cpp).
+    void StepCameraToPanel(float dt);
+    void StepSymbolSetUp();
+    void StepSymbolAnswer(float dt);
+    void AnswerKey(engine::SceneObject* hit);
+    void ResetLaunchFlame();
+    void StepLiftOff(float dt);
     void StepFlight();
     void StepReturn();
 };

@@ -1,0 +1,255 @@
+#include "game/mission/game_controller.h"
+
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/ui/alpha_tween.h"
+#include "engine/ui/fade_group.h"
+#include "engine/ui/text.h"
+#include "game/flow/n_game_menu.h"
+#include "game/localization/localizator.h"
+#include "game/mission/level_menu.h"
+#include "game/mission/mission_sound.h"
+#if __has_include("game/mission/smooth_follow.h")
+#include "game/mission/smooth_follow.h"
+#define RM_HAS_SMOOTH_FOLLOW 1
+#endif
+#include "game/persistence/player_prefs_helper.h"
+
+namespace game {
+namespace {
+
+void SetObjectActive(const ObjectRef& obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+// The states whose timer label keeps refreshing.
+bool ShowsTimer(int state) {
+    switch (state) {
+        case 3: case 4: case 11: case 12: case 13: case 16: case 17: case 20: case 21:
+        case 23: case 24: case 25: case 28: case 29: case 30:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// --- Life cycle ---
+
+void GameController::OnCreate() {
+    if (!instance) instance = this;
+}
+
+void GameController::OnStart() {
+#ifdef RM_HAS_SMOOTH_FOLLOW
+    if (cameraScene5) cameraScene5SmoothFollow = cameraScene5->GetComponent<SmoothFollow>();
+#endif
+    RestartGame();
+    CheckState();
+}
+
+void GameController::OnUpdate() {
+    if (!LevelMenuIsNormal()) return;
+    if (state == 34) {
+        Win();
+    } else if (state >= 1 && state <= 10) {
+        StepLaunch();
+    } else if ((state >= 11 && state <= 18) || state == 99) {
+        StepFlight();
+    } else if (state >= 19 && state <= 33) {
+        StepReturn();
+    }
+}
+
+void GameController::OnDestroy() {
+    // Every mission starts with the tank at its default.
+    if (CurrentFuel) CurrentFuel->Reset();
+}
+
+// --- Checkpoints ---
+
+void GameController::RestartGame() {
+    const int stored = PlayerPrefsHelper::GetInt(kCheckpointKey, 0);
+    if (indicatorFuelAlpha) indicatorFuelAlpha->alpha = 0;
+    switch (stored) {
+        case 8:
+            state = 5;
+            SetObjectActive(gameScenes[0], true);
+            LoadRocket();
+            break;
+        case 10:
+            if (flameScene3) {
+                flameScene3->gameObject()->SetActive(true);
+                flameScene3->startLifetime = 0.5f;
+            }
+            SetObjectActive(gameScenes[0], true);
+            state = 10;
+            if (CurrentFuel) CurrentFuel->SetSettableValue(static_cast<float>(FULL_FUEL));
+            LoadRocket();
+            break;
+        case 15:
+            LoadRocket();
+            state = 15;
+            break;
+        case 19:
+            state = 19;
+            break;
+        case 23:
+            state = 23;
+            break;
+        case 28:
+            state = 26;
+            break;
+        default:
+            break;  // a fresh mission from state 1
+    }
+    // A resume past the launch pad must not leave the pad's section (and its camera) running
+    // beside the section it resumes in.
+    if (state >= 15) SetObjectActive(gameScenes[0], false);
+}
+
+void GameController::WriteCheckpoint(int value) { PlayerPrefsHelper::SetInt(kCheckpointKey, value); }
+
+// --- The state machine ---
+
+void GameController::CheckState() {
+    switch (state) {
+        case 1: State1(); break;
+        case 3: State3(); break;
+        case 4: State4(); break;
+        case 5: State5(); break;
+        default: break;
+    }
+}
+
+void GameController::NextState() {
+    state += 1;
+    CheckState();
+}
+
+void GameController::NextTempState() { tempState += 1; }
+
+void GameController::Win() {
+    state = 0;
+    MissionSound::Play("win");
+    if (NGameMenu* menu = NGameMenu::Instance.Get()) menu->OnWon();
+}
+
+// --- Loss ---
+
+void GameController::Lose() { StartLoseDelay(1); }
+
+void GameController::StartLoseDelay(float delay) { StartRoutine(LoseDelay(delay)); }
+
+engine::Routine GameController::LoseDelay(float delay) {
+    co_await engine::Seconds{delay};
+    MissionSound::Play("lose");
+    if (NGameMenu* menu = NGameMenu::Instance.Get()) menu->OnLost();
+}
+
+void GameController::LoseNow() {
+    MissionSound::Play("lose");
+    if (NGameMenu* menu = NGameMenu::Instance.Get()) menu->OnLost();
+}
+
+// --- Countdown ---
+
+void GameController::StartCountdown(float delay) {
+    if (countdownDelay) return;
+    countdownDelay = StartRoutine(CountdownDelay(delay));
+}
+
+void GameController::RestartCountdownTween() {
+    if (!countdown) return;
+    if (auto* tween = countdown->gameObject()->GetComponent<engine::AlphaTween>())
+        tween->Restart(tween->duration, tween->delay);
+}
+
+engine::Routine GameController::CountdownDelay(float delay) {
+    co_await engine::Seconds{delay};
+    for (int counter = 3; counter > 0;) {
+        MissionSound::Play("countdown1");
+        if (countdown) countdown->SetText(std::to_string(counter));
+        --counter;
+        RestartCountdownTween();
+        co_await engine::Seconds{1};
+    }
+    if (countdown) countdown->SetText(Localizator::GetString("Go"));
+    state += 1;
+    CheckState();
+    MissionSound::Play("countdown2");
+    RestartCountdownTween();
+    co_await engine::Seconds{1};
+    if (countdown) countdown->SetText("");
+    countdownDelay.Clear();
+}
+
+// --- Timer ---
+
+void GameController::SetTimer(float seconds) {
+    timer = seconds;
+    // Rounded to the millisecond, as a time span of the seconds would be.
+    const double ms = std::isfinite(timer) ? std::round(static_cast<double>(timer) * 1000.0) : 0.0;
+    ts = std::chrono::milliseconds(static_cast<long long>(ms));
+}
+
+std::string GameController::TimerText(std::chrono::milliseconds span) {
+    const long long total = span.count();
+    const long long minutes = (total / 60000) % 60;
+    const long long seconds = (total / 1000) % 60;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld:%02lld", minutes, seconds);
+    return buf;
+}
+
+void GameController::ShowTimer() {
+    if (timer < 0) {
+        if (timerLabel) timerLabel->SetText("00:00");
+        return;
+    }
+    if (!ShowsTimer(state)) return;
+    if (timerLabel) timerLabel->SetText(TimerText(ts));
+    Invoke("ShowTimer", 0.1f, [this] { ShowTimer(); });
+}
+
+// --- Calls by name ---
+
+void GameController::InvokeMethod(const std::string& method, float delay) {
+    if (auto fn = MethodByName(method)) Invoke(method, delay, std::move(fn));
+}
+
+void GameController::InvokeMethodRepeating(const std::string& method, float delay, float rate) {
+    if (auto fn = MethodByName(method)) InvokeRepeating(method, delay, rate, std::move(fn));
+}
+
+std::function<void()> GameController::MethodByName(const std::string& method) {
+    using Member = void (GameController::*)();
+    static const std::unordered_map<std::string, Member> table = {
+        {"ActiveStartButton", &GameController::ActiveStartButton},
+        {"ActiveTutor1", &GameController::ActiveTutor1},
+        {"ActiveTutorScene6", &GameController::ActiveTutorScene6},
+        {"NewRandomSymbols", &GameController::NewRandomSymbols},
+        {"NewLamps", &GameController::NewLamps},
+        {"NextState", &GameController::NextState},
+        {"NextTempState", &GameController::NextTempState},
+        {"SpawnAsteroid", &GameController::SpawnAsteroid},
+        {"RandomMoveScene6", &GameController::RandomMoveScene6},
+        {"FlashingPoint", &GameController::FlashingPoint},
+        {"ShowTimer", &GameController::ShowTimer},
+    };
+    auto it = table.find(method);
+    if (it == table.end()) {
+        engine::Log::Error("GameController has no method '" + method + "' to call by name");
+        return {};
+    }
+    Member m = it->second;
+    return [this, m] { (this->*m)(); };
+}
+
+}  // namespace game
