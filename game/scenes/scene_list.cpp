@@ -2,6 +2,8 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_object.h"
+#include "game/scenes/backend_test_scene.h"
+#include "game/scenes/startup_cube_scene.h"
 
 namespace game {
 
@@ -10,6 +12,9 @@ namespace game {
 void RegisterScenes() {
     engine::SceneManager::SetBuildList({
         {.name = "Empty", .build = [](engine::Scene&) { engine::SceneObject::Create("Empty"); }},
+        // Backend fixtures, reached with --scene.
+        {.name = BackendTestScene::kName, .build = BackendTestScene::Build},
+        {.name = StartupCubeScene::kName, .build = StartupCubeScene::Build},
     });
 }
 

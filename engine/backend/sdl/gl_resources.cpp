@@ -1,0 +1,181 @@
+#include "engine/backend/sdl/gl_resources.h"
+
+#include <vector>
+
+namespace engine {
+
+using namespace gl;
+
+namespace {
+constexpr uint64_t kKeepFrames = 300;
+
+struct Vertex {
+    float pos[3];
+    float normal[3];
+    uint8_t color[4];
+    float uv[2];
+};
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
+}  // namespace
+
+GlResources::~GlResources() { Clear(); }
+
+void GlResources::Clear() {
+    for (auto& [k, e] : meshes_) {
+        glDeleteVertexArrays(1, &e.buffers.vao);
+        glDeleteBuffers(1, &e.buffers.vbo);
+        glDeleteBuffers(1, &e.buffers.ibo);
+    }
+    meshes_.clear();
+    for (auto& [k, e] : textures_) glDeleteTextures(1, &e.name);
+    textures_.clear();
+    if (white_) glDeleteTextures(1, &white_);
+    white_ = 0;
+}
+
+void GlResources::Upload(MeshEntry& e, const engine::Mesh& m) {
+    if (!e.buffers.vao) {
+        glGenVertexArrays(1, &e.buffers.vao);
+        glGenBuffers(1, &e.buffers.vbo);
+        glGenBuffers(1, &e.buffers.ibo);
+    }
+    const size_t n = m.positions.size();
+    std::vector<Vertex> verts(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vertex& v = verts[i];
+        v.pos[0] = m.positions[i].x;
+        v.pos[1] = m.positions[i].y;
+        v.pos[2] = m.positions[i].z;
+        glm::vec3 nn = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
+        v.normal[0] = nn.x;
+        v.normal[1] = nn.y;
+        v.normal[2] = nn.z;
+        glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1);
+        v.color[0] = ToByte(c.r);
+        v.color[1] = ToByte(c.g);
+        v.color[2] = ToByte(c.b);
+        v.color[3] = ToByte(c.a);
+        glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0);
+        v.uv[0] = uv.x;
+        v.uv[1] = uv.y;
+    }
+    // Indices past the vertex list would read out of bounds on the GPU: drop those triangles.
+    std::vector<uint32_t> idx;
+    idx.reserve(m.indices.size());
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+        if (m.indices[t] < n && m.indices[t + 1] < n && m.indices[t + 2] < n)
+            idx.insert(idx.end(), {m.indices[t], m.indices[t + 1], m.indices[t + 2]});
+    glBindVertexArray(e.buffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, e.buffers.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.buffers.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    e.buffers.indexCount = static_cast<GLsizei>(idx.size());
+    e.version = m.version;
+    e.positions = m.positions.data();
+    e.vertexCount = n;
+    e.indexCount = m.indices.size();
+}
+
+const GlResources::MeshBuffers* GlResources::Mesh(const engine::Mesh& m) {
+    if (m.positions.empty() || m.indices.empty()) return nullptr;
+    MeshEntry& e = meshes_[&m];
+    if (!e.buffers.vao || e.version != m.version || e.positions != m.positions.data() ||
+        e.vertexCount != m.positions.size() || e.indexCount != m.indices.size())
+        Upload(e, m);
+    e.lastUsed = frame_;
+    return e.buffers.indexCount > 0 ? &e.buffers : nullptr;
+}
+
+GLuint GlResources::White() {
+    if (!white_) {
+        const uint8_t px[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white_);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return white_;
+}
+
+void GlResources::Upload(TextureEntry& e, const engine::Texture& t) {
+    if (!e.name) glGenTextures(1, &e.name);
+    glBindTexture(GL_TEXTURE_2D, e.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    e.version = t.version;
+    e.pixels = t.rgba.data();
+    e.width = t.width;
+    e.height = t.height;
+}
+
+GLuint GlResources::Texture(const engine::Texture* t) {
+    if (!t || t->width <= 0 || t->height <= 0 ||
+        t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
+        return White();
+    TextureEntry& e = textures_[t];
+    if (!e.name || e.version != t->version || e.pixels != t->rgba.data() || e.width != t->width ||
+        e.height != t->height)
+        Upload(e, *t);
+    e.lastUsed = frame_;
+    return e.name;
+}
+
+GLuint GlResources::TextureRows(const engine::Texture& t, int rowMin, int rowMax) {
+    auto it = textures_.find(&t);
+    if (it == textures_.end() || it->second.pixels != t.rgba.data() || it->second.width != t.width ||
+        it->second.height != t.height)
+        return Texture(&t);
+    TextureEntry& e = it->second;
+    e.lastUsed = frame_;
+    if (rowMax > rowMin && e.version != t.version) {
+        glBindTexture(GL_TEXTURE_2D, e.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowMin, t.width, rowMax - rowMin, GL_RGBA, GL_UNSIGNED_BYTE,
+                        t.rgba.data() + static_cast<size_t>(rowMin) * static_cast<size_t>(t.width) * 4);
+    }
+    e.version = t.version;
+    return e.name;
+}
+
+void GlResources::EndFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            glDeleteVertexArrays(1, &it->second.buffers.vao);
+            glDeleteBuffers(1, &it->second.buffers.vbo);
+            glDeleteBuffers(1, &it->second.buffers.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            glDeleteTextures(1, &it->second.name);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

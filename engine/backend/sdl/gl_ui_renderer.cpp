@@ -1,0 +1,322 @@
+#include "engine/backend/sdl/gl_ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+using namespace gl;
+
+namespace {
+
+const char* kUiVs = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec2 aFill;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
+out vec2 vFill;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    vFill = aFill;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFs = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
+in vec2 vFill;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+    vec4 c = texture(uTex, vUv) * vColor;
+    float a = 1.0;
+    if (vShape.z > 0.0) {
+        // Rounded rectangle by signed distance, one pixel of anti-aliasing.
+        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        a = clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (vFill.y != 0.0) {
+        float ang = atan(vLocal.y, vLocal.x);
+        float rel = mod((ang - vFill.x) * vFill.y, 6.2831853);
+        if (rel > vShape.w * 6.2831853) a = 0.0;
+    }
+    oColor = vec4(c.rgb, c.a * a);
+}
+)";
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
+
+bool SameClip(const UiRect& a, const UiRect& b) { return a == b; }
+
+}  // namespace
+
+GlUiRenderer::~GlUiRenderer() {
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+}
+
+void GlUiRenderer::PushQuad(const UiDrawItem& item, const Texture* tex, const Quad& q, glm::vec4 color,
+                            float radius, float fillAmount, glm::vec2 fill) {
+    if (q.max.x <= q.min.x || q.max.y <= q.min.y || color.a <= 0) return;
+    if (batches_.empty() || batches_.back().texture != tex || batches_.back().clipped != item.clipped ||
+        (item.clipped && !SameClip(batches_.back().clip, item.clip)))
+        batches_.push_back({tex, item.clipped, item.clip, verts_.size() / 4, 0});
+    ++batches_.back().quads;
+    const glm::vec2 center = item.rect.center();
+    const float rad = glm::radians(item.rotation);
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const glm::vec2 half = item.rect.size() * 0.5f;
+    const uint8_t col[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    const glm::vec2 pts[4] = {{q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
+    const glm::vec2 uvs[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y},
+                              {q.uvMin.x, q.uvMax.y}};
+    for (int k = 0; k < 4; ++k) {
+        glm::vec2 local = pts[k] - center;
+        glm::vec2 p = item.rotation != 0 ? center + glm::vec2(local.x * cs - local.y * sn, local.x * sn + local.y * cs)
+                                         : pts[k];
+        verts_.push_back({{p.x, p.y},
+                          {uvs[k].x, uvs[k].y},
+                          {col[0], col[1], col[2], col[3]},
+                          {local.x, local.y},
+                          {half.x, half.y, radius, fillAmount},
+                          {fill.x, fill.y}});
+    }
+}
+
+void GlUiRenderer::AddImage(const UiDrawItem& item, TextSystem* text) {
+    const Texture* sprite = item.sprite && item.sprite->texture ? item.sprite->texture.get() : nullptr;
+    const Texture* tex = sprite;
+    UiRect r = item.rect;
+    if (r.width <= 0 || r.height <= 0) return;
+    const float radius = std::min(item.cornerRadius, std::min(r.width, r.height) * 0.5f);
+    // Texture rows run from the top: the top edge samples v = 0.
+    Quad whole{r.min(), r.max(), {0, 1}, {1, 0}};
+    std::optional<glm::vec2> white;
+    if (!sprite && text && text->ready()) {
+        // Plain colour from the glyph page's white block: panels and labels share one texture.
+        white = text->atlas().WhiteUv();
+        tex = text->atlas().page(0).get();
+    }
+    if (item.preserveAspect && sprite && item.imageType != ImageType::Sliced && sprite->width > 0 &&
+        sprite->height > 0) {
+        float aspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
+        glm::vec2 size = r.size();
+        if (size.x / size.y > aspect) size.x = size.y * aspect;
+        else size.y = size.x / aspect;
+        glm::vec2 c = r.center();
+        whole.min = c - size * 0.5f;
+        whole.max = c + size * 0.5f;
+    }
+    if (item.imageType == ImageType::Sliced && sprite) {
+        const Sprite& s = *item.sprite;
+        const float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
+        float l = static_cast<float>(s.borderLeft) * item.scale, rr = static_cast<float>(s.borderRight) * item.scale;
+        float t = static_cast<float>(s.borderTop) * item.scale, b = static_cast<float>(s.borderBottom) * item.scale;
+        // Borders larger than the rectangle shrink together.
+        if (l + rr > r.width) {
+            float k = r.width / (l + rr);
+            l *= k;
+            rr *= k;
+        }
+        if (t + b > r.height) {
+            float k = r.height / (t + b);
+            t *= k;
+            b *= k;
+        }
+        const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
+        const float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
+        const float us[4] = {0, static_cast<float>(s.borderLeft) / tw, 1 - static_cast<float>(s.borderRight) / tw, 1};
+        const float vs[4] = {1, 1 - static_cast<float>(s.borderBottom) / th, static_cast<float>(s.borderTop) / th, 0};
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x)
+                PushQuad(item, tex, {{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}},
+                         item.color, radius, 1, {0, 0});
+        return;
+    }
+    if (item.imageType == ImageType::Filled) {
+        const float a = std::clamp(item.fillAmount, 0.0f, 1.0f);
+        if (a <= 0) return;
+        Quad q = whole;
+        glm::vec2 size = whole.max - whole.min;
+        switch (item.fillMethod) {
+            case FillMethod::Horizontal:
+                if (item.fillOrigin == 1) {
+                    q.min.x = whole.max.x - size.x * a;
+                    q.uvMin.x = 1 - a;
+                } else {
+                    q.max.x = whole.min.x + size.x * a;
+                    q.uvMax.x = a;
+                }
+                break;
+            case FillMethod::Vertical:
+                if (item.fillOrigin == 1) {
+                    q.min.y = whole.max.y - size.y * a;
+                    q.uvMin.y = a;  // v runs 1 (bottom) .. 0 (top)
+                } else {
+                    q.max.y = whole.min.y + size.y * a;
+                    q.uvMax.y = 1 - a;
+                }
+                break;
+            case FillMethod::Radial360: {
+                static constexpr float kStart[4] = {-1.5707963f, 0.0f, 1.5707963f, 3.1415927f};
+                float start = kStart[std::clamp(item.fillOrigin, 0, 3)];
+                if (white) q.uvMin = q.uvMax = *white;
+                PushQuad(item, tex, q, item.color, radius, a, {start, item.fillClockwise ? -1.0f : 1.0f});
+                return;
+            }
+        }
+        if (white) q.uvMin = q.uvMax = *white;
+        PushQuad(item, tex, q, item.color, radius, 1, {0, 0});
+        return;
+    }
+    if (white) whole.uvMin = whole.uvMax = *white;
+    PushQuad(item, tex, whole, item.color, radius, 1, {0, 0});
+}
+
+void GlUiRenderer::AddText(const UiDrawItem& item, TextSystem& text) {
+    if (item.runs.empty() || item.fontSize <= 0) return;
+    TextBlockDesc d;
+    d.runs = item.runs;
+    d.fontSize = item.fontSize;
+    d.rect = item.rect;
+    d.alignment = item.alignment;
+    d.wrap = item.wrap;
+    d.lineSpacing = item.lineSpacing;
+    if (item.font) d.font = *item.font;
+    d.color = item.color;
+    d.textAlpha = item.textAlpha;
+    text.Layout(d, layout_);
+    FontAtlas& atlas = text.atlas();
+    for (const GlyphQuad& g : layout_.quads) {
+        const Texture* page = atlas.page(g.page).get();
+        PushQuad(item, page, {g.min, g.max, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}}, g.color, 0, 1, {0, 0});
+    }
+}
+
+void GlUiRenderer::Build(std::span<const UiDrawItem> items, TextSystem* text) {
+    for (int pass = 0; pass < 2; ++pass) {
+        verts_.clear();
+        batches_.clear();
+        const uint32_t generation = text ? text->atlasGeneration() : 0;
+        for (const UiDrawItem& item : items) {
+            if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;
+            if (item.kind == UiDrawKind::Image) AddImage(item, text);
+            else if (text && text->ready()) AddText(item, *text);
+        }
+        // A refilled atlas moved glyphs laid out earlier in this frame.
+        if (!text || generation == text->atlasGeneration()) break;
+    }
+}
+
+bool GlUiRenderer::EnsureProgram() {
+    if (shader_.valid()) return true;
+    if (tried_) return false;
+    tried_ = true;
+    std::string why;
+    if (!shader_.Build("ui", kUiVs, kUiFs, &why)) {
+        Log::Error(why);
+        return false;
+    }
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const GLsizei stride = sizeof(Vertex);
+    auto attr = [&](GLuint i, GLint n, GLenum type, GLboolean norm, size_t off) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribPointer(i, n, type, norm, stride, reinterpret_cast<void*>(off));
+    };
+    attr(0, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, pos));
+    attr(1, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv));
+    attr(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
+    attr(3, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, local));
+    attr(4, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, shape));
+    attr(5, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, fill));
+    glBindVertexArray(0);
+    return true;
+}
+
+void GlUiRenderer::Draw(std::span<const UiDrawItem> items, GlResources& res, TextSystem* text, int width,
+                        int height) {
+    drawCalls_ = 0;
+    Build(items, text);
+    if (verts_.empty() || !EnsureProgram()) return;
+    if (text) {
+        FontAtlas& atlas = text->atlas();
+        for (int i = 0; i < atlas.pageCount(); ++i) {
+            res.TextureRows(*atlas.page(i), atlas.dirtyMin(i), atlas.dirtyMax(i));
+            atlas.MarkUploaded(i);
+        }
+    }
+    const size_t quads = verts_.size() / 4;
+    glBindVertexArray(vao_);
+    if (quads > indexCapacity_) {
+        size_t cap = std::max<size_t>(1024, indexCapacity_);
+        while (cap < quads) cap *= 2;
+        std::vector<uint32_t> idx(cap * 6);
+        for (size_t q = 0; q < cap; ++q) {
+            auto b = static_cast<uint32_t>(q * 4);
+            uint32_t* o = &idx[q * 6];
+            o[0] = b;
+            o[1] = b + 1;
+            o[2] = b + 2;
+            o[3] = b;
+            o[4] = b + 2;
+            o[5] = b + 3;
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
+        indexCapacity_ = cap;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
+                 GL_STREAM_DRAW);
+
+    shader_.Use();
+    glUniform2f(shader_.Loc("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(shader_.Loc("uTex"), 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : batches_) {
+        if (b.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),
+                      static_cast<GLsizei>(std::ceil(b.clip.width)), static_cast<GLsizei>(std::ceil(b.clip.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, res.Texture(b.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(b.firstQuad * 6 * sizeof(uint32_t)));
+        ++drawCalls_;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace engine

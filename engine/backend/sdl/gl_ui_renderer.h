@@ -1,0 +1,69 @@
+#pragma once
+// The screen-space UI in one batched pass over the draw list: every image and glyph goes into
+// one vertex buffer; a draw call is issued only when the texture or the clip rectangle changes.
+// Rounded corners and radial fills are shaped in the fragment shader, so panels need no sprite.
+//   GlUiRenderer ui;
+//   ui.Draw(UiSystem::CollectDrawList(), resources, &text, Screen::width(), Screen::height());
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/gl_resources.h"
+#include "engine/backend/sdl/gl_shader.h"
+#include "engine/backend/sdl/text_system.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+class GlUiRenderer {
+public:
+    GlUiRenderer() = default;
+    ~GlUiRenderer();
+    GlUiRenderer(const GlUiRenderer&) = delete;
+    GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+    void Draw(std::span<const UiDrawItem> items, GlResources& res, TextSystem* text, int width, int height);
+    int drawCalls() const { return drawCalls_; }
+    int quadCount() const { return static_cast<int>(verts_.size() / 4); }
+
+    // Vertices of one draw list without touching GL (what Draw would upload); for tests.
+    struct Vertex {
+        float pos[2];
+        float uv[2];
+        uint8_t color[4];
+        float local[2];  // from the rectangle's centre, before rotation
+        float shape[4];  // half width, half height, corner radius, radial fill amount
+        float fill[2];   // radial start angle, direction (0 none, 1 counter-clockwise, -1 clockwise)
+    };
+    struct Batch {
+        const Texture* texture = nullptr;  // null: white
+        bool clipped = false;
+        UiRect clip;
+        size_t firstQuad = 0, quads = 0;
+    };
+    void Build(std::span<const UiDrawItem> items, TextSystem* text);
+    const std::vector<Vertex>& vertices() const { return verts_; }
+    const std::vector<Batch>& batches() const { return batches_; }
+
+private:
+    struct Quad {
+        glm::vec2 min, max;       // unrotated screen rectangle
+        glm::vec2 uvMin, uvMax;   // uv at min (bottom-left) and max (top-right)
+    };
+    void AddImage(const UiDrawItem& item, TextSystem* text);
+    void AddText(const UiDrawItem& item, TextSystem& text);
+    void PushQuad(const UiDrawItem& item, const Texture* tex, const Quad& q, glm::vec4 color, float radius,
+                  float fillAmount, glm::vec2 fill);
+    bool EnsureProgram();
+
+    GlShader shader_;
+    bool tried_ = false;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    size_t indexCapacity_ = 0;
+    std::vector<Vertex> verts_;
+    std::vector<Batch> batches_;
+    TextLayout layout_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine

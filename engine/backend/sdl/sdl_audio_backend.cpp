@@ -1,0 +1,291 @@
+#include "engine/backend/sdl/sdl_audio_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+std::array<std::atomic<uint64_t>, SdlAudioBackend::kMaxChannels> SdlAudioBackend::bytesPlayed_{};
+
+namespace {
+
+void Put16(std::vector<uint8_t>& b, uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+    Put16(b, static_cast<uint16_t>(v));
+    Put16(b, static_cast<uint16_t>(v >> 16));
+}
+
+// 16-bit PCM WAV in memory; SDL_mixer converts it to the device format on load.
+std::vector<uint8_t> ToWav(const AudioClip& clip) {
+    const int ch = std::clamp(clip.channels, 1, 2);
+    const size_t frames = clip.frames();
+    const uint32_t dataBytes = static_cast<uint32_t>(frames * static_cast<size_t>(ch) * 2);
+    std::vector<uint8_t> b;
+    b.reserve(44 + dataBytes);
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    Put32(b, 36 + dataBytes);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put32(b, 16);
+    Put16(b, 1);
+    Put16(b, static_cast<uint16_t>(ch));
+    Put32(b, static_cast<uint32_t>(clip.frequency));
+    Put32(b, static_cast<uint32_t>(clip.frequency * ch * 2));
+    Put16(b, static_cast<uint16_t>(ch * 2));
+    Put16(b, 16);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    Put32(b, dataBytes);
+    for (size_t f = 0; f < frames; ++f)
+        for (int c = 0; c < ch; ++c) {
+            float s = clip.samples[f * static_cast<size_t>(clip.channels) + static_cast<size_t>(c)];
+            if (!std::isfinite(s)) s = 0;
+            Put16(b, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+        }
+    return b;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* error) {
+    std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            if (error) *error = std::string("no audio device (") + SDL_GetError() + "); sound is off";
+            return nullptr;
+        }
+        b->ownsAudio_ = true;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        if (error) *error = std::string("no audio device (") + Mix_GetError() + "); sound is off";
+        if (b->ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        b->ownsAudio_ = false;
+        return nullptr;
+    }
+    Uint16 format = AUDIO_S16SYS;
+    int channels = 2;
+    Mix_QuerySpec(&b->frequency_, &format, &channels);
+    b->bytesPerFrame_ = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels);
+    b->channels_ = Mix_AllocateChannels(32);
+    b->channelOwner_.assign(static_cast<size_t>(b->channels_), 0);
+    return b;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    Mix_HaltChannel(-1);
+    for (auto& [id, v] : voices_)
+        if (v.partial) Mix_FreeChunk(v.partial);
+    voices_.clear();
+    for (auto& [clip, c] : cache_) Mix_FreeChunk(c.chunk);
+    cache_.clear();
+    Mix_CloseAudio();
+    if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::CountBytes(int channel, void*, int len, void*) {
+    if (channel >= 0 && channel < kMaxChannels) bytesPlayed_[static_cast<size_t>(channel)] += static_cast<uint64_t>(len);
+}
+
+Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipPtr& clip) {
+    auto it = cache_.find(clip.get());
+    if (it != cache_.end()) {
+        if (!it->second.clip.expired() && it->second.sampleCount == clip->samples.size()) return it->second.chunk;
+        Mix_FreeChunk(it->second.chunk);
+        cache_.erase(it);
+    }
+    if (clip->frames() == 0 || clip->frequency <= 0) return nullptr;
+    std::vector<uint8_t> wav = ToWav(*clip);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (!chunk) return nullptr;
+    cache_[clip.get()] = {clip, chunk, clip->samples.size()};
+    return chunk;
+}
+
+int SdlAudioBackend::FreeChannel() {
+    for (int c = 0; c < channels_; ++c)
+        if (channelOwner_[static_cast<size_t>(c)] == 0 && !Mix_Playing(c)) return c;
+    if (channels_ >= kMaxChannels) return -1;
+    int first = channels_;
+    channels_ = Mix_AllocateChannels(std::min(kMaxChannels, channels_ * 2));
+    channelOwner_.resize(static_cast<size_t>(channels_), 0);
+    return first < channels_ ? first : -1;
+}
+
+bool SdlAudioBackend::PlayOn(Voice& v, double offset, bool loop) {
+    if (v.partial) {
+        Mix_FreeChunk(v.partial);
+        v.partial = nullptr;
+    }
+    Mix_Chunk* play = v.chunk;
+    const double length = v.clip->length();
+    offset = std::clamp(offset, 0.0, length);
+    Uint32 skip = static_cast<Uint32>(offset * frequency_) * static_cast<Uint32>(bytesPerFrame_);
+    if (skip > 0) {
+        if (skip >= v.chunk->alen) return false;
+        // The tail of the same samples; SDL_mixer does not own this memory.
+        v.partial = Mix_QuickLoad_RAW(v.chunk->abuf + skip, v.chunk->alen - skip);
+        if (!v.partial) return false;
+        play = v.partial;
+    }
+    bytesPlayed_[static_cast<size_t>(v.channel)] = 0;
+    // A looping voice started part-way plays the tail once, then the whole clip on repeat.
+    if (Mix_PlayChannel(v.channel, play, loop && !v.partial ? -1 : 0) < 0) return false;
+    Mix_RegisterEffect(v.channel, &SdlAudioBackend::CountBytes, nullptr, nullptr);
+    v.startOffset = offset;
+    ApplyParams(v);
+    if (v.paused || masterPaused_) Mix_Pause(v.channel);
+    return true;
+}
+
+VoiceId SdlAudioBackend::Start(const AudioClipPtr& clip, const VoiceParams& params, float startSeconds) {
+    if (!clip) return 0;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    int channel = chunk ? FreeChannel() : -1;
+    if (channel < 0) return 0;
+    Voice v;
+    v.clip = clip;
+    v.chunk = chunk;
+    v.channel = channel;
+    v.params = params;
+    if (!PlayOn(v, startSeconds, params.loop)) {
+        if (v.partial) Mix_FreeChunk(v.partial);
+        return 0;
+    }
+    VoiceId id = ++lastId_;
+    channelOwner_[static_cast<size_t>(channel)] = id;
+    voices_.emplace(id, std::move(v));
+    return id;
+}
+
+void SdlAudioBackend::ReleaseChannel(Voice& v) {
+    if (v.channel >= 0) {
+        Mix_HaltChannel(v.channel);
+        channelOwner_[static_cast<size_t>(v.channel)] = 0;
+    }
+    if (v.partial) Mix_FreeChunk(v.partial);
+    v.partial = nullptr;
+    v.channel = -1;
+}
+
+void SdlAudioBackend::Stop(VoiceId voice) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    ReleaseChannel(it->second);
+    voices_.erase(it);
+}
+
+void SdlAudioBackend::StopAll() {
+    for (auto& [id, v] : voices_) ReleaseChannel(v);
+    voices_.clear();
+}
+
+void SdlAudioBackend::SetPaused(VoiceId voice, bool paused) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || it->second.ended) return;
+    it->second.paused = paused;
+    if (paused) Mix_Pause(it->second.channel);
+    else if (!masterPaused_) Mix_Resume(it->second.channel);
+}
+
+void SdlAudioBackend::ApplyParams(const Voice& v) {
+    Mix_Volume(v.channel, static_cast<int>(std::lround(std::clamp(v.params.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    float pan = std::clamp(v.params.pan, -1.0f, 1.0f);
+    auto left = static_cast<Uint8>(std::lround(255 * (pan > 0 ? 1 - pan : 1)));
+    auto right = static_cast<Uint8>(std::lround(255 * (pan < 0 ? 1 + pan : 1)));
+    Mix_SetPanning(v.channel, left, right);
+}
+
+void SdlAudioBackend::SetParams(VoiceId voice, const VoiceParams& params) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || it->second.ended) return;
+    Voice& v = it->second;
+    const bool wasLoop = v.params.loop;
+    v.params = params;
+    ApplyParams(v);
+    if (wasLoop && !params.loop && !v.partial) {
+        // The channel repeats forever: let it end at the end of the current pass.
+        double length = v.clip->length();
+        double into = length > 0 ? std::fmod(Played(v) + v.startOffset, length) : 0;
+        Mix_ExpireChannel(v.channel, std::max(1, static_cast<int>((length - into) * 1000.0)));
+    }
+}
+
+void SdlAudioBackend::Seek(VoiceId voice, float seconds) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || it->second.ended) return;
+    Voice& v = it->second;
+    Mix_HaltChannel(v.channel);
+    if (!PlayOn(v, seconds, v.params.loop)) {
+        v.ended = true;
+        channelOwner_[static_cast<size_t>(v.channel)] = 0;
+    }
+}
+
+double SdlAudioBackend::Played(const Voice& v) const {
+    if (v.channel < 0) return 0;
+    return static_cast<double>(bytesPlayed_[static_cast<size_t>(v.channel)].load()) / bytesPerFrame_ / frequency_;
+}
+
+bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || it->second.ended) return false;
+    // A loop part-way is restarted by Update; until then it still counts as playing.
+    return it->second.params.loop || Mix_Playing(it->second.channel);
+}
+
+float SdlAudioBackend::Position(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || it->second.ended) return 0;
+    const Voice& v = it->second;
+    double length = v.clip->length();
+    double pos = v.startOffset + Played(v);
+    if (v.params.loop && length > 0) return static_cast<float>(std::fmod(pos, length));
+    return static_cast<float>(std::min(pos, length));
+}
+
+void SdlAudioBackend::SetMasterPause(bool paused) {
+    masterPaused_ = paused;
+    for (auto& [id, v] : voices_) {
+        if (v.ended) continue;
+        if (paused) Mix_Pause(v.channel);
+        else if (!v.paused) Mix_Resume(v.channel);
+    }
+}
+
+void SdlAudioBackend::Update(double) {
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Voice& v = it->second;
+        if (!v.ended && !Mix_Playing(v.channel)) {
+            // The tail of a loop started part-way is done: go on with the whole clip.
+            if (v.params.loop && PlayOn(v, 0, true)) {
+                ++it;
+                continue;
+            }
+            v.ended = true;
+        }
+        if (v.ended) {
+            // Ended voices are forgotten; their ids read as stopped from now on.
+            ReleaseChannel(v);
+            it = voices_.erase(it);
+            continue;
+        }
+        ++it;
+    }
+    // Converted clips nobody holds any more.
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        bool used = false;
+        for (auto& [id, v] : voices_) used = used || v.chunk == it->second.chunk;
+        if (it->second.clip.expired() && !used) {
+            Mix_FreeChunk(it->second.chunk);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

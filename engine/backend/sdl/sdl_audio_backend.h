@@ -1,0 +1,86 @@
+#pragma once
+// The audio model on SDL_mixer: every voice (a playing source or a one-shot) has its own mixer
+// channel, so volumes, pauses and positions are per voice and one-shots overlap. Clips are
+// converted once to the device format from memory. The play position counts the bytes the mixer
+// actually consumed on the channel, so it holds during pauses exactly like the sound does.
+//   std::string why;
+//   if (auto audio = SdlAudioBackend::Open(&why)) AudioSystem::SetBackend(std::move(audio));
+//   else Log::Warning(why);   // the game runs silent on the headless clock
+// SDL_AUDIODRIVER=dummy opens a device that plays at real-time pace without a sound card.
+// Pitch is not supported by the mixer: voices play at speed 1.
+#include <SDL_mixer.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+
+namespace engine {
+
+class SdlAudioBackend : public AudioBackend {
+public:
+    static constexpr int kMaxChannels = 256;
+
+    // Null, with the reason, when no audio device can be opened.
+    static std::unique_ptr<SdlAudioBackend> Open(std::string* error);
+    ~SdlAudioBackend() override;
+
+    const char* name() const override { return "sdl-mixer"; }
+    VoiceId Start(const AudioClipPtr& clip, const VoiceParams& params, float startSeconds) override;
+    void Stop(VoiceId voice) override;
+    void StopAll() override;
+    void SetPaused(VoiceId voice, bool paused) override;
+    void SetParams(VoiceId voice, const VoiceParams& params) override;
+    void Seek(VoiceId voice, float seconds) override;
+    bool IsPlaying(VoiceId voice) const override;
+    float Position(VoiceId voice) const override;
+    void SetMasterPause(bool paused) override;
+    void Update(double realDt) override;
+
+    int channelCount() const { return channels_; }
+    int deviceFrequency() const { return frequency_; }
+    // Voices that still sound or are held.
+    int voiceCount() const { return static_cast<int>(voices_.size()); }
+
+private:
+    struct Converted {
+        std::weak_ptr<AudioClip> clip;
+        Mix_Chunk* chunk = nullptr;
+        size_t sampleCount = 0;  // to notice a clip whose samples were replaced
+    };
+    struct Voice {
+        AudioClipPtr clip;
+        Mix_Chunk* chunk = nullptr;     // the whole clip (owned by the cache)
+        Mix_Chunk* partial = nullptr;   // the tail after a start offset (owned here)
+        int channel = -1;
+        VoiceParams params;
+        double startOffset = 0;         // seconds into the clip where the channel began
+        bool paused = false;
+        bool ended = false;
+    };
+    SdlAudioBackend() = default;
+    Mix_Chunk* ChunkFor(const AudioClipPtr& clip);
+    int FreeChannel();
+    bool PlayOn(Voice& v, double offsetSeconds, bool loop);
+    void ReleaseChannel(Voice& v);
+    void ApplyParams(const Voice& v);
+    double Played(const Voice& v) const;  // seconds consumed on the channel since it began
+    static void CountBytes(int channel, void* stream, int len, void* udata);
+
+    int frequency_ = 44100;
+    int bytesPerFrame_ = 4;
+    int channels_ = 0;
+    bool masterPaused_ = false;
+    bool ownsAudio_ = false;
+    VoiceId lastId_ = 0;
+    std::unordered_map<VoiceId, Voice> voices_;
+    std::vector<VoiceId> channelOwner_;  // channel -> voice, 0 when free
+    std::unordered_map<const AudioClip*, Converted> cache_;
+    static std::array<std::atomic<uint64_t>, kMaxChannels> bytesPlayed_;
+};
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#include "engine/backend/sdl/sdl_backend.h"
+
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/audio/audio_system.h"
+#include "engine/backend/sdl/png_writer.h"
+#include "engine/backend/sdl/sdl_audio_backend.h"
+#include "engine/core/application.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/time.h"
+#include "engine/ui/immediate_gui.h"
+
+namespace engine {
+
+using namespace gl;
+
+std::unique_ptr<Backend> CreateWindowedBackend() { return std::make_unique<SdlBackend>(); }
+
+namespace {
+bool EnvFlag(const char* name, bool fallback) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return fallback;
+    return std::string(v) != "0" && std::string(v) != "false" && std::string(v) != "off";
+}
+}  // namespace
+
+SdlBackend::SdlBackend() = default;
+SdlBackend::~SdlBackend() { Shutdown(); }
+
+bool SdlBackend::Init(const BackendDesc& desc) {
+    desc_ = desc;
+    if (!SDL_WasInit(0)) {
+        if (SDL_Init(0) != 0) {
+            Log::Error(std::string("SDL cannot start: ") + SDL_GetError());
+            return false;
+        }
+        ownsSdl_ = true;
+    }
+    std::string why;
+    window_ = SdlWindow::Open({.title = desc.title,
+                               .width = desc.width,
+                               .height = desc.height,
+                               .vsync = desc.vsync,
+                               .resizable = desc.resizable},
+                              &why);
+    if (!window_) {
+        Log::Error(why);
+        Shutdown();
+        return false;
+    }
+    UpdateScreenSize();
+    Screen::SetDpi(window_->displayDpi());
+    pacer_.emplace(FramePacer::Desc{.vsync = desc.vsync, .refreshRate = window_->refreshRate(), .firstDelta = desc.dt});
+
+    if (!text_.Init(&why)) Log::Error(why);
+    text_.SetFontDirectory(Resources::assetsRoot() + "/fonts");
+    renderer_ = std::make_unique<GlRenderer>();
+    renderer_->Init(&text_, EnvFlag("RM_MSAA", true) ? 4 : 0);
+
+    if (auto audio = SdlAudioBackend::Open(&why)) {
+        AudioSystem::SetBackend(std::move(audio));
+        ownsAudio_ = true;
+    } else {
+        Log::Warning(why);
+    }
+    AudioSystem::EnsureHook();
+
+    InitImmediateGui();
+    reportFirstFrame_ = EnvFlag("RM_FIRST_FRAME_REPORT", false);
+    hooks_.push_back(Engine::AddHook(FramePhase::Events, [this] { PumpEvents(); }));
+    hooks_.push_back(Engine::AddHook(FramePhase::Render, [this] { Render(); }));
+    const char* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Info(std::string("window ") + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
+              " on " + SDL_GetCurrentVideoDriver() + ", " + (glVersion ? glVersion : "?") + " / " +
+              (glRenderer ? glRenderer : "?") + ", MSAA " + std::to_string(renderer_->wantedSamples()) + "x");
+    return true;
+}
+
+void SdlBackend::InitImmediateGui() {
+    ImmediateGui::EnsureRegistered();
+    imguiPlatform_ = ImGui_ImplSDL2_InitForOpenGL(window_->handle(), window_->context());
+    // Programs and the font texture are made on the first frame that shows anything.
+    imguiRenderer_ = ImGui_ImplOpenGL3_Init(window_->gles() ? "#version 300 es" : "#version 330 core");
+    if (!imguiPlatform_) return;
+    ImmediateGui::SetPlatform({.newFrame = [] { ImGui_ImplSDL2_NewFrame(); }, .endFrame = {}});
+}
+
+void SdlBackend::UpdateScreenSize() {
+    glm::ivec2 d = window_->drawableSize();
+    Screen::SetSize(d.x, d.y);
+}
+
+double SdlBackend::NextFrameDelta() {
+    if (!pacer_) return desc_.dt;
+    // Minimized: nothing is drawn; sleep until something happens instead of spinning.
+    if (window_ && window_->minimized()) SDL_WaitEventTimeout(nullptr, 100);
+    return pacer_->Next(Application::targetFrameRate());
+}
+
+void SdlBackend::PumpEvents() {
+    if (!window_) return;
+    SdlInput::Metrics m{window_->windowSize(), window_->drawableSize()};
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (imguiPlatform_) ImGui_ImplSDL2_ProcessEvent(&e);
+        SdlInput::Actions a = input_.Handle(e, m, {ImmediateGui::wantsPointer(), ImmediateGui::wantsKeyboard()});
+        if (a.quit) Application::Quit();
+        if (a.toggleFullscreen) window_->ToggleFullscreen();
+        if (a.resized) {
+            m = {window_->windowSize(), window_->drawableSize()};
+            UpdateScreenSize();
+        }
+        if (a.pause) Application::NotifyPause(*a.pause);
+    }
+}
+
+void SdlBackend::DrawImmediateGui() {
+    ImDrawData* dd = ImmediateGui::drawData();
+    if (!imguiRenderer_ || !dd || !dd->Valid || dd->TotalVtxCount == 0) return;
+    if (!imguiDeviceObjects_) {
+        ImGui_ImplOpenGL3_NewFrame();  // compiles its program and uploads the font atlas once
+        imguiDeviceObjects_ = true;
+    }
+    ImGui_ImplOpenGL3_RenderDrawData(dd);
+}
+
+void SdlBackend::Render() {
+    if (!window_ || !renderer_) return;
+    if (window_->minimized()) return;
+    UpdateScreenSize();
+    const int w = Screen::width(), h = Screen::height();
+    renderer_->DrawFrame(w, h, Time::realtimeSinceStartup());
+    DrawImmediateGui();
+    ++framesDrawn_;
+    // The app saves after the loop; the back buffer is undefined after a swap, so keep the
+    // pixels of the frame to be saved now.
+    if (!desc_.screenshotPath.empty() && (desc_.frames <= 0 || framesDrawn_ >= desc_.frames)) {
+        if (renderer_->ReadPixels(w, h, captured_)) {
+            capturedW_ = w;
+            capturedH_ = h;
+        }
+    }
+    if (reportFirstFrame_ && framesDrawn_ == 1) glFinish();
+    window_->Swap();
+    if (reportFirstFrame_ && framesDrawn_ == 1) {
+        timespec ts{};
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        std::printf("first-frame-end-ns %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+        std::fflush(stdout);
+    }
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) {
+    if (captured_.empty()) {
+        Log::Error("screenshot " + path + ": no frame was drawn");
+        return false;
+    }
+    std::string why;
+    if (!PngWriter::Write(path, capturedW_, capturedH_, captured_.data(), /*bottomUp=*/true, &why)) {
+        Log::Error("screenshot: " + why);
+        return false;
+    }
+    Log::Info("screenshot saved to " + path);
+    return true;
+}
+
+void SdlBackend::Shutdown() {
+    for (Engine::HookId id : hooks_) Engine::RemoveHook(id);
+    hooks_.clear();
+    if (imguiRenderer_) ImGui_ImplOpenGL3_Shutdown();
+    if (imguiPlatform_) {
+        ImGui_ImplSDL2_Shutdown();
+        ImmediateGui::SetPlatform({});
+    }
+    imguiRenderer_ = imguiPlatform_ = imguiDeviceObjects_ = false;
+    // The mixer closes before SDL does; sources go on with the headless clock.
+    if (ownsAudio_) AudioSystem::SetBackend(nullptr);
+    ownsAudio_ = false;
+    renderer_.reset();
+    window_.reset();
+    pacer_.reset();
+    if (ownsSdl_) {
+        SDL_Quit();
+        ownsSdl_ = false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// The desktop backend: an SDL window with a GL context, input mapping, the renderer, SDL_ttf
+// text, SDL_mixer audio and Dear ImGui. CreateWindowedBackend() returns one of these.
+//   auto backend = CreateWindowedBackend();
+//   if (!backend->Init({.width = 1280, .height = 720})) return 2;   // no display: logged
+// Frame hooks: Events (SDL events -> Input, pause/quit, F11 fullscreen, resize) and Render (draw,
+// immediate GUI, screenshot capture, swap). Audio runs in AudioSystem's own hook.
+// Environment:
+//   RM_MSAA=0              draw without multisampling
+//   RM_FIRST_FRAME_REPORT=1 print "first-frame-end-ns <CLOCK_MONOTONIC ns>" once the first frame
+//                          is on screen (start-up benchmark)
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/backend/backend.h"
+#include "engine/backend/sdl/frame_pacer.h"
+#include "engine/backend/sdl/gl_renderer.h"
+#include "engine/backend/sdl/sdl_input.h"
+#include "engine/backend/sdl/sdl_window.h"
+#include "engine/backend/sdl/text_system.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+class SdlBackend : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+
+    std::string_view name() const override { return "sdl"; }
+    bool Init(const BackendDesc& desc) override;
+    double NextFrameDelta() override;
+    bool SaveScreenshot(const std::string& path) override;
+    void Shutdown() override;
+
+    SdlWindow* window() { return window_.get(); }
+    TextSystem& text() { return text_; }
+    GlRenderer* renderer() { return renderer_.get(); }
+    int framesDrawn() const { return framesDrawn_; }
+
+private:
+    void PumpEvents();
+    void UpdateScreenSize();
+    void Render();
+    void DrawImmediateGui();
+    void InitImmediateGui();
+
+    BackendDesc desc_;
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::optional<FramePacer> pacer_;
+    SdlInput input_;
+    TextSystem text_;
+    std::vector<Engine::HookId> hooks_;
+    bool imguiPlatform_ = false, imguiRenderer_ = false, imguiDeviceObjects_ = false;
+    bool ownsSdl_ = false;
+    bool ownsAudio_ = false;
+    bool reportFirstFrame_ = false;
+    int framesDrawn_ = 0;
+    std::vector<uint8_t> captured_;
+    int capturedW_ = 0, capturedH_ = 0;
+};
+
+}  // namespace engine

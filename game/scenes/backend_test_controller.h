@@ -1,0 +1,38 @@
+#pragma once
+// Drives the backend test scene: spins the rocket at the slider's speed, shows the speed, plays a
+// sound on the button and keeps a progress ring turning.
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+namespace game {
+
+class BackendTestController : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> rocket;
+    engine::Ref<engine::SceneObject> shield;
+    engine::Ref<engine::Slider> spinSlider;
+    engine::Ref<engine::Text> spinLabel;
+    engine::Ref<engine::Button> soundButton;
+    engine::Ref<engine::AudioSource> speaker;
+    engine::Ref<engine::Image> ring;
+    engine::AudioClipPtr sound;
+
+    float spinSpeed = 60;  // degrees per second about the rocket's axis
+    int soundsPlayed = 0;
+
+    void PlaySound();
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    void ShowSpeed();
+};
+
+}  // namespace game
