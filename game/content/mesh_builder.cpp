@@ -85,7 +85,9 @@ glm::vec3 SphereDirection(int k, int steps, float phi) {
     return {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
 }
 
-float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
+float Fade(float t) {
+    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
+}
 
 float ValueNoise(glm::vec3 p, uint32_t seed) {
     const glm::vec3 f = glm::floor(p);
@@ -118,17 +120,28 @@ struct Icosphere {
 Icosphere MakeIcosphere(int subdivisions) {
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
     Icosphere s;
-    const std::array<glm::vec3, 12> base = {{{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
-                                             {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
-                                             {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}}};
+    const std::array<glm::vec3, 12> base = {{{-1, t, 0},
+                                             {1, t, 0},
+                                             {-1, -t, 0},
+                                             {1, -t, 0},
+                                             {0, -1, t},
+                                             {0, 1, t},
+                                             {0, -1, -t},
+                                             {0, 1, -t},
+                                             {t, 0, -1},
+                                             {t, 0, 1},
+                                             {-t, 0, -1},
+                                             {-t, 0, 1}}};
     for (auto& p : base) s.points.push_back(glm::normalize(p));
-    s.indices = {0, 11, 5, 0, 5, 1, 0, 1, 7, 0, 7, 10, 0, 10, 11, 1, 5, 9, 5, 11, 4, 11, 10, 2, 10, 7, 6,
-                 7, 1, 8, 3, 9, 4, 3, 4, 2, 3, 2, 6, 3, 6, 8, 3, 8, 9, 4, 9, 5, 2, 4, 11, 6, 2, 10, 8, 6, 7,
-                 9, 8, 1};
+    s.indices = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
+                 4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
+                 6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
     // The table's order is checked, not trusted: each face is turned to face away from the centre.
     for (size_t i = 0; i < s.indices.size(); i += 3) {
-        const glm::vec3 a = s.points[s.indices[i]], b = s.points[s.indices[i + 1]], c = s.points[s.indices[i + 2]];
-        if (glm::dot(glm::cross(b - a, c - a), a + b + c) < 0.0f) std::swap(s.indices[i + 1], s.indices[i + 2]);
+        const glm::vec3 a = s.points[s.indices[i]], b = s.points[s.indices[i + 1]],
+                        c = s.points[s.indices[i + 2]];
+        if (glm::dot(glm::cross(b - a, c - a), a + b + c) < 0.0f)
+            std::swap(s.indices[i + 1], s.indices[i + 2]);
     }
     for (int level = 0; level < subdivisions; ++level) {
         std::unordered_map<uint64_t, uint32_t> midpoints;
@@ -172,7 +185,8 @@ engine::MeshPtr MakeBox(glm::vec3 size) {
         AddGrid(*m, 2, 2, [&](int r, int c) {
             const float rs = static_cast<float>(2 * r - 1), cs = static_cast<float>(2 * c - 1);
             const glm::vec3 p = 0.5f * (f.normal + f.down * rs + left * cs);
-            return GridVertex{p * size, f.normal, {1.0f - static_cast<float>(c), 1.0f - static_cast<float>(r)}};
+            return GridVertex{
+                p * size, f.normal, {1.0f - static_cast<float>(c), 1.0f - static_cast<float>(r)}};
         });
     }
     return m;
@@ -186,7 +200,8 @@ engine::MeshPtr MakeSphere(float radius, int segments, int rings) {
     AddGrid(*m, rings + 1, segments + 1, [&](int r, int c) {
         const float phi = 2.0f * kPi * static_cast<float>(c) / static_cast<float>(segments);
         const glm::vec3 n = SphereDirection(r, rings, phi);
-        return GridVertex{n * radius, n,
+        return GridVertex{n * radius,
+                          n,
                           {static_cast<float>(c) / static_cast<float>(segments),
                            1.0f - static_cast<float>(r) / static_cast<float>(rings)}};
     });
@@ -200,7 +215,8 @@ engine::MeshPtr MakeCone(float bottomRadius, float topRadius, float height, int 
     segments = std::max(segments, 3);
     auto m = NewMesh("cone");
     const float half = height * 0.5f;
-    const glm::vec2 slant = glm::normalize(glm::vec2(height, bottomRadius - topRadius) + glm::vec2(1e-9f, 0.0f));
+    const glm::vec2 slant =
+        glm::normalize(glm::vec2(height, bottomRadius - topRadius) + glm::vec2(1e-9f, 0.0f));
     const float step = 2.0f * kPi / static_cast<float>(segments);
     AddGrid(*m, 2, segments + 1, [&](int r, int c) {
         const float radius = r == 0 ? topRadius : bottomRadius;
@@ -209,7 +225,8 @@ engine::MeshPtr MakeCone(float bottomRadius, float topRadius, float height, int 
         const float normalPhi = radius > 0.0f ? phi : phi + (r == 0 ? -0.5f : 0.5f) * step;
         const glm::vec3 n(slant.x * std::cos(normalPhi), slant.y, slant.x * std::sin(normalPhi));
         const glm::vec3 p(radius * std::cos(phi), r == 0 ? half : -half, radius * std::sin(phi));
-        return GridVertex{p, n, {static_cast<float>(c) / static_cast<float>(segments), 1.0f - static_cast<float>(r)}};
+        return GridVertex{
+            p, n, {static_cast<float>(c) / static_cast<float>(segments), 1.0f - static_cast<float>(r)}};
     });
     if (caps && topRadius > 0.0f) AddCap(*m, topRadius, half, segments, true);
     if (caps && bottomRadius > 0.0f) AddCap(*m, bottomRadius, -half, segments, false);
@@ -233,7 +250,8 @@ engine::MeshPtr MakeTorus(float majorRadius, float minorRadius, int segments, in
         const float phi = 2.0f * kPi * static_cast<float>(c) / static_cast<float>(segments);
         const glm::vec3 ring(std::cos(phi), 0.0f, std::sin(phi));
         const glm::vec3 n = ring * std::cos(theta) - glm::vec3(0.0f, std::sin(theta), 0.0f);
-        return GridVertex{ring * majorRadius + n * minorRadius, n,
+        return GridVertex{ring * majorRadius + n * minorRadius,
+                          n,
                           {static_cast<float>(c) / static_cast<float>(segments),
                            static_cast<float>(r) / static_cast<float>(sides)}};
     });
@@ -255,7 +273,8 @@ engine::MeshPtr MakeCapsule(float radius, float height, int segments, int rings)
         const float phi = 2.0f * kPi * static_cast<float>(c) / static_cast<float>(segments);
         const glm::vec3 n = SphereDirection(k, 2 * rings, phi);
         const glm::vec3 p = n * radius + glm::vec3(0.0f, top ? halfBody : -halfBody, 0.0f);
-        return GridVertex{p, n,
+        return GridVertex{p,
+                          n,
                           {static_cast<float>(c) / static_cast<float>(segments),
                            1.0f - static_cast<float>(r) / static_cast<float>(rows - 1)}};
     });
@@ -270,7 +289,8 @@ engine::MeshPtr MakePlane(glm::vec2 size, int divisionsX, int divisionsZ) {
     AddGrid(*m, divisionsZ + 1, divisionsX + 1, [&](int r, int c) {
         const float u = 1.0f - static_cast<float>(c) / static_cast<float>(divisionsX);
         const float v = static_cast<float>(r) / static_cast<float>(divisionsZ);
-        return GridVertex{{(u - 0.5f) * size.x, 0.0f, (v - 0.5f) * size.y}, {0.0f, 1.0f, 0.0f}, {u, 1.0f - v}};
+        return GridVertex{
+            {(u - 0.5f) * size.x, 0.0f, (v - 0.5f) * size.y}, {0.0f, 1.0f, 0.0f}, {u, 1.0f - v}};
     });
     return m;
 }
@@ -282,9 +302,9 @@ engine::MeshPtr MakeRock(const RockDesc& desc) {
 
     // Overall shape: a squashed, stretched and turned ball, so rocks differ beyond their surface.
     const glm::vec3 stretch(rng.Range(0.75f, 1.25f), rng.Range(0.6f, 1.0f), rng.Range(0.7f, 1.15f));
-    const glm::quat turn = glm::angleAxis(rng.Range(0.0f, 2.0f * kPi),
-                                          glm::normalize(glm::vec3(rng.Signed(), rng.Signed(), rng.Signed()) +
-                                                         glm::vec3(0.0f, 1e-3f, 0.0f)));
+    const glm::quat turn = glm::angleAxis(
+        rng.Range(0.0f, 2.0f * kPi),
+        glm::normalize(glm::vec3(rng.Signed(), rng.Signed(), rng.Signed()) + glm::vec3(0.0f, 1e-3f, 0.0f)));
     const glm::vec3 offset(rng.Range(-50.0f, 50.0f), rng.Range(-50.0f, 50.0f), rng.Range(-50.0f, 50.0f));
     const float frequency = rng.Range(1.2f, 2.0f);
     struct Crater {
@@ -355,7 +375,8 @@ engine::MeshPtr MergeMeshes(const std::vector<MeshPart>& parts, const std::strin
         const size_t n = src.positions.size();
         for (size_t i = 0; i < n; ++i) {
             out->positions.push_back(glm::vec3(part.transform * glm::vec4(src.positions[i], 1.0f)));
-            const glm::vec3 normal = i < src.normals.size() ? normalMatrix * src.normals[i] : glm::vec3(0, 1, 0);
+            const glm::vec3 normal =
+                i < src.normals.size() ? normalMatrix * src.normals[i] : glm::vec3(0, 1, 0);
             const float len = glm::length(normal);
             out->normals.push_back(len > 1e-12f ? normal / len : glm::vec3(0, 1, 0));
             if (anyUv) out->uvs.push_back(i < src.uvs.size() ? src.uvs[i] : glm::vec2(0.0f));

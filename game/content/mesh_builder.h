@@ -30,7 +30,8 @@ engine::MeshPtr MakeCylinder(float radius = 0.5f, float height = 1.0f, int segme
 engine::MeshPtr MakeCone(float bottomRadius = 0.5f, float topRadius = 0.0f, float height = 1.0f,
                          int segments = 24, bool caps = true);
 // Ring in the XZ plane around Y.
-engine::MeshPtr MakeTorus(float majorRadius = 0.35f, float minorRadius = 0.15f, int segments = 32, int sides = 16);
+engine::MeshPtr MakeTorus(float majorRadius = 0.35f, float minorRadius = 0.15f, int segments = 32,
+                          int sides = 16);
 // Total height includes both hemispheres; a height below 2 * radius gives a sphere.
 engine::MeshPtr MakeCapsule(float radius = 0.25f, float height = 1.0f, int segments = 24, int rings = 8);
 // Flat in XZ facing +Y, divided into a grid of quads.
@@ -38,10 +39,10 @@ engine::MeshPtr MakePlane(glm::vec2 size = glm::vec2(1.0f), int divisionsX = 1, 
 
 struct RockDesc {
     uint32_t seed = 1;
-    float radius = 0.5f;     // farthest vertex from the centre
-    int subdivisions = 2;    // icosphere level, 0..5
-    float roughness = 0.35f; // 0 smooth ball .. 1 very lumpy
-    bool flatShaded = true;  // faceted look: one normal per triangle
+    float radius = 0.5f;      // farthest vertex from the centre
+    int subdivisions = 2;     // icosphere level, 0..5
+    float roughness = 0.35f;  // 0 smooth ball .. 1 very lumpy
+    bool flatShaded = true;   // faceted look: one normal per triangle
 };
 // A lumpy asteroid: an icosphere squashed and displaced by seeded noise, with a few craters.
 engine::MeshPtr MakeRock(const RockDesc& desc = {});

@@ -17,7 +17,9 @@ struct Buses {
     std::vector<float> dry, echo;
 };
 
-float Detune(float hz, float semitones) { return hz * std::pow(2.0f, semitones / 12.0f); }
+float Detune(float hz, float semitones) {
+    return hz * std::pow(2.0f, semitones / 12.0f);
+}
 
 void RenderNote(Buses& bus, int rate, const NoteEvent& n, uint32_t seed) {
     const float hz = MidiToHz(n.midi), v = n.velocity, held = n.duration;
@@ -27,63 +29,137 @@ void RenderNote(Buses& bus, int rate, const NoteEvent& n, uint32_t seed) {
     switch (n.instrument) {
         case Instrument::Pad:
             for (float cents : {-0.08f, 0.08f})
-                dry({.wave = Waveform::Saw, .frequency = Detune(hz, cents), .duration = held,
-                     .envelope = {1.2f, 0.5f, 0.8f, 1.8f}, .gain = 0.06f * v, .lowPass = 1100.0f, .filterPoles = 2,
+                dry({.wave = Waveform::Saw,
+                     .frequency = Detune(hz, cents),
+                     .duration = held,
+                     .envelope = {1.2f, 0.5f, 0.8f, 1.8f},
+                     .gain = 0.06f * v,
+                     .lowPass = 1100.0f,
+                     .filterPoles = 2,
                      .phase = phase + cents});
-            dry({.wave = Waveform::Triangle, .frequency = hz, .duration = held, .envelope = {1.0f, 0.5f, 0.8f, 1.8f},
+            dry({.wave = Waveform::Triangle,
+                 .frequency = hz,
+                 .duration = held,
+                 .envelope = {1.0f, 0.5f, 0.8f, 1.8f},
                  .gain = 0.05f * v});
             break;
         case Instrument::SubBass:
             dry({.frequency = hz, .duration = held, .envelope = {0.4f, 0.3f, 0.8f, 1.0f}, .gain = 0.22f * v});
             break;
         case Instrument::Pluck:
-            echo({.wave = Waveform::Triangle, .frequency = hz, .duration = held, .envelope = {0.003f, 0.25f, 0.15f, 0.4f},
-                  .gain = 0.12f * v, .lowPass = 3000.0f});
-            echo({.frequency = hz * 2.0f, .duration = held * 0.5f, .envelope = {0.003f, 0.15f, 0.0f, 0.2f}, .gain = 0.04f * v});
+            echo({.wave = Waveform::Triangle,
+                  .frequency = hz,
+                  .duration = held,
+                  .envelope = {0.003f, 0.25f, 0.15f, 0.4f},
+                  .gain = 0.12f * v,
+                  .lowPass = 3000.0f});
+            echo({.frequency = hz * 2.0f,
+                  .duration = held * 0.5f,
+                  .envelope = {0.003f, 0.15f, 0.0f, 0.2f},
+                  .gain = 0.04f * v});
             break;
         case Instrument::Bell: {
             const float ratios[] = {1.0f, 2.0f, 3.01f, 4.17f};
             const float gains[] = {1.0f, 0.35f, 0.14f, 0.07f};
             for (int i = 0; i < 4; ++i)
-                echo({.frequency = hz * ratios[i], .duration = 0.0f,
-                      .envelope = {0.003f, 0.0f, 0.0f, 2.0f / (1.0f + static_cast<float>(i))}, .gain = 0.1f * v * gains[i]});
+                echo({.frequency = hz * ratios[i],
+                      .duration = 0.0f,
+                      .envelope = {0.003f, 0.0f, 0.0f, 2.0f / (1.0f + static_cast<float>(i))},
+                      .gain = 0.1f * v * gains[i]});
             break;
         }
         case Instrument::Bass:
-            dry({.wave = Waveform::Saw, .frequency = hz, .duration = held, .envelope = {0.003f, 0.15f, 0.6f, 0.05f},
-                 .gain = 0.16f * v, .lowPass = 1600.0f, .lowPassEnd = 250.0f, .filterPoles = 2});
-            dry({.wave = Waveform::Square, .frequency = hz, .duration = held, .envelope = {0.003f, 0.15f, 0.6f, 0.05f},
-                 .gain = 0.08f * v, .lowPass = 600.0f, .filterPoles = 2});
+            dry({.wave = Waveform::Saw,
+                 .frequency = hz,
+                 .duration = held,
+                 .envelope = {0.003f, 0.15f, 0.6f, 0.05f},
+                 .gain = 0.16f * v,
+                 .lowPass = 1600.0f,
+                 .lowPassEnd = 250.0f,
+                 .filterPoles = 2});
+            dry({.wave = Waveform::Square,
+                 .frequency = hz,
+                 .duration = held,
+                 .envelope = {0.003f, 0.15f, 0.6f, 0.05f},
+                 .gain = 0.08f * v,
+                 .lowPass = 600.0f,
+                 .filterPoles = 2});
             break;
         case Instrument::Lead:
-            echo({.wave = Waveform::Square, .frequency = hz, .duration = held, .envelope = {0.01f, 0.1f, 0.75f, 0.08f},
-                  .gain = 0.07f * v, .pulseWidth = 0.3f, .lowPass = 3200.0f, .vibratoRate = 5.5f, .vibratoDepth = 0.12f});
-            echo({.wave = Waveform::Saw, .frequency = Detune(hz, 0.1f), .duration = held, .envelope = {0.01f, 0.1f, 0.75f, 0.08f},
-                  .gain = 0.04f * v, .lowPass = 2500.0f});
+            echo({.wave = Waveform::Square,
+                  .frequency = hz,
+                  .duration = held,
+                  .envelope = {0.01f, 0.1f, 0.75f, 0.08f},
+                  .gain = 0.07f * v,
+                  .pulseWidth = 0.3f,
+                  .lowPass = 3200.0f,
+                  .vibratoRate = 5.5f,
+                  .vibratoDepth = 0.12f});
+            echo({.wave = Waveform::Saw,
+                  .frequency = Detune(hz, 0.1f),
+                  .duration = held,
+                  .envelope = {0.01f, 0.1f, 0.75f, 0.08f},
+                  .gain = 0.04f * v,
+                  .lowPass = 2500.0f});
             break;
         case Instrument::Kick:
-            dry({.frequency = 150.0f, .endFrequency = 45.0f, .duration = 0.07f, .envelope = {0.001f, 0.25f, 0.0f, 0.1f},
+            dry({.frequency = 150.0f,
+                 .endFrequency = 45.0f,
+                 .duration = 0.07f,
+                 .envelope = {0.001f, 0.25f, 0.0f, 0.1f},
                  .gain = 0.5f * v});
-            dry({.wave = Waveform::Noise, .frequency = 0.0f, .duration = 0.002f, .envelope = {0.0005f, 0.004f, 0.0f, 0.002f},
-                 .gain = 0.1f * v, .highPass = 2000.0f, .seed = seed});
+            dry({.wave = Waveform::Noise,
+                 .frequency = 0.0f,
+                 .duration = 0.002f,
+                 .envelope = {0.0005f, 0.004f, 0.0f, 0.002f},
+                 .gain = 0.1f * v,
+                 .highPass = 2000.0f,
+                 .seed = seed});
             break;
         case Instrument::Snare:
-            dry({.wave = Waveform::Triangle, .frequency = 190.0f, .endFrequency = 160.0f, .duration = 0.03f,
-                 .envelope = {0.001f, 0.1f, 0.0f, 0.04f}, .gain = 0.2f * v});
-            dry({.wave = Waveform::Noise, .frequency = 0.0f, .duration = 0.02f, .envelope = {0.001f, 0.18f, 0.0f, 0.06f},
-                 .gain = 0.25f * v, .lowPass = 7000.0f, .highPass = 800.0f, .seed = seed});
+            dry({.wave = Waveform::Triangle,
+                 .frequency = 190.0f,
+                 .endFrequency = 160.0f,
+                 .duration = 0.03f,
+                 .envelope = {0.001f, 0.1f, 0.0f, 0.04f},
+                 .gain = 0.2f * v});
+            dry({.wave = Waveform::Noise,
+                 .frequency = 0.0f,
+                 .duration = 0.02f,
+                 .envelope = {0.001f, 0.18f, 0.0f, 0.06f},
+                 .gain = 0.25f * v,
+                 .lowPass = 7000.0f,
+                 .highPass = 800.0f,
+                 .seed = seed});
             break;
         case Instrument::HiHat:
-            dry({.wave = Waveform::Noise, .frequency = 0.0f, .duration = 0.005f, .envelope = {0.001f, 0.04f, 0.0f, 0.02f},
-                 .gain = 0.12f * v, .highPass = 7000.0f, .filterPoles = 2, .seed = seed});
+            dry({.wave = Waveform::Noise,
+                 .frequency = 0.0f,
+                 .duration = 0.005f,
+                 .envelope = {0.001f, 0.04f, 0.0f, 0.02f},
+                 .gain = 0.12f * v,
+                 .highPass = 7000.0f,
+                 .filterPoles = 2,
+                 .seed = seed});
             break;
         case Instrument::OpenHat:
-            dry({.wave = Waveform::Noise, .frequency = 0.0f, .duration = 0.1f, .envelope = {0.002f, 0.2f, 0.2f, 0.1f},
-                 .gain = 0.09f * v, .highPass = 6000.0f, .filterPoles = 2, .seed = seed});
+            dry({.wave = Waveform::Noise,
+                 .frequency = 0.0f,
+                 .duration = 0.1f,
+                 .envelope = {0.002f, 0.2f, 0.2f, 0.1f},
+                 .gain = 0.09f * v,
+                 .highPass = 6000.0f,
+                 .filterPoles = 2,
+                 .seed = seed});
             break;
         case Instrument::Crash:
-            dry({.wave = Waveform::Noise, .frequency = 0.0f, .duration = 0.05f, .envelope = {0.002f, 1.2f, 0.0f, 0.4f},
-                 .gain = 0.12f * v, .highPass = 3000.0f, .seed = seed});
+            dry({.wave = Waveform::Noise,
+                 .frequency = 0.0f,
+                 .duration = 0.05f,
+                 .envelope = {0.002f, 1.2f, 0.0f, 0.4f},
+                 .gain = 0.12f * v,
+                 .highPass = 3000.0f,
+                 .seed = seed});
             break;
     }
 }
@@ -109,7 +185,8 @@ uint32_t MusicPieceSeed(MusicMood mood, int index) {
     return mood == MusicMood::Menu ? menu[i] : game[i];
 }
 
-engine::AudioClipPtr RenderMusic(const MusicScore& score, std::string name, int sampleRate, float maxSeconds) {
+engine::AudioClipPtr RenderMusic(const MusicScore& score, std::string name, int sampleRate,
+                                 float maxSeconds) {
     if (sampleRate <= 0) sampleRate = kMusicSampleRate;
     const bool preview = maxSeconds > 0.0f && maxSeconds < score.seconds;
     const float seconds = preview ? maxSeconds : score.seconds;

@@ -3,7 +3,8 @@
 // fixed seeds and rendered at start-up (about a tenth of a second per piece in an optimised build;
 // run it on a worker thread). Mono at 22.05 kHz keeps a 90 s piece near 8 MB.
 //
-//   engine::ClipLibrary::SetProvider("Music/Menu", [] { return content::MakeMusic(content::MusicMood::Menu); });
+//   engine::ClipLibrary::SetProvider("Music/Menu", [] { return content::MakeMusic(content::MusicMood::Menu);
+//   });
 #include <string>
 #include <vector>
 

@@ -7,7 +7,8 @@ const std::array<float, kSineTableSize + 1>& SineTable() {
     static const std::array<float, kSineTableSize + 1> table = [] {
         std::array<float, kSineTableSize + 1> t{};
         for (int i = 0; i <= kSineTableSize; ++i)
-            t[static_cast<size_t>(i)] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / kSineTableSize));
+            t[static_cast<size_t>(i)] =
+                static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / kSineTableSize));
         return t;
     }();
     return table;
@@ -18,9 +19,13 @@ Oscillator::Oscillator(Waveform wave, uint32_t seed) : wave_(wave), noise_(seed 
     detail::SineTable();  // built once, before any worker reads it
 }
 
-void Oscillator::SetPulseWidth(float width) { pulseWidth_ = std::clamp(width, 0.05f, 0.95f); }
+void Oscillator::SetPulseWidth(float width) {
+    pulseWidth_ = std::clamp(width, 0.05f, 0.95f);
+}
 
-void Oscillator::SetPhase(float phase) { phase_ = phase - std::floor(phase); }
+void Oscillator::SetPhase(float phase) {
+    phase_ = phase - std::floor(phase);
+}
 
 float Oscillator::NextNoise(bool wrapped, float dt) {
     if (wrapped || dt <= 0.0f || dt >= 0.5f) {

@@ -39,7 +39,7 @@ inline float FastSine(float phase) {
 enum class Waveform { Sine, Square, Saw, Triangle, Noise };
 
 class Oscillator {
-public:
+  public:
     explicit Oscillator(Waveform wave = Waveform::Sine, uint32_t seed = 1);
 
     // Duty cycle of the square wave, clamped to 0.05..0.95.
@@ -55,7 +55,7 @@ public:
     template <Waveform W>
     float Step(float dt);
 
-private:
+  private:
     float NextNoise(bool wrapped, float dt);
 
     Waveform wave_;
@@ -75,7 +75,8 @@ inline float Oscillator::Step(float dt) {
         const float x = p * detail::kSineTableSize;  // p is in [0, 1): no wrapping needed
         const int i = std::min(static_cast<int>(x), detail::kSineTableSize - 1);
         const auto& t = detail::SineTable();
-        return t[static_cast<size_t>(i)] + (t[static_cast<size_t>(i) + 1] - t[static_cast<size_t>(i)]) * (x - static_cast<float>(i));
+        return t[static_cast<size_t>(i)] +
+               (t[static_cast<size_t>(i) + 1] - t[static_cast<size_t>(i)]) * (x - static_cast<float>(i));
     } else if constexpr (W == Waveform::Saw) {
         return 2.0f * p - 1.0f - detail::PolyBlep(p, dt);
     } else if constexpr (W == Waveform::Square) {
@@ -92,11 +93,16 @@ inline float Oscillator::Step(float dt) {
 inline float Oscillator::Next(float frequency, float sampleRate) {
     const float dt = std::clamp(frequency / sampleRate, 0.0f, 0.5f);
     switch (wave_) {
-        case Waveform::Sine: return Step<Waveform::Sine>(dt);
-        case Waveform::Saw: return Step<Waveform::Saw>(dt);
-        case Waveform::Square: return Step<Waveform::Square>(dt);
-        case Waveform::Triangle: return Step<Waveform::Triangle>(dt);
-        case Waveform::Noise: return Step<Waveform::Noise>(dt);
+        case Waveform::Sine:
+            return Step<Waveform::Sine>(dt);
+        case Waveform::Saw:
+            return Step<Waveform::Saw>(dt);
+        case Waveform::Square:
+            return Step<Waveform::Square>(dt);
+        case Waveform::Triangle:
+            return Step<Waveform::Triangle>(dt);
+        case Waveform::Noise:
+            return Step<Waveform::Noise>(dt);
     }
     return 0.0f;
 }

@@ -14,7 +14,9 @@ constexpr float kPi = 3.14159265358979f;
 
 // ---- signed distances (negative inside) ----
 
-float Circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
+float Circle(vec2 p, vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
 
 float Box(vec2 p, vec2 c, vec2 half, float round = 0.0f) {
     const vec2 q = glm::abs(p - c) - half + round;
@@ -35,7 +37,7 @@ float Polygon(vec2 p, const std::vector<vec2>& v) {
         const vec2 e = v[j] - v[i], w = p - v[i];
         const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -52,7 +54,8 @@ float Arc(vec2 p, vec2 c, float axis, float halfAperture, float radius, float ha
     vec2 q = Rotate(p - c, kPi * 0.5f - axis);
     q.x = std::abs(q.x);
     const vec2 sc(std::sin(halfAperture), std::cos(halfAperture));
-    const float d = (sc.y * q.x > sc.x * q.y) ? glm::length(q - sc * radius) : std::abs(glm::length(q) - radius);
+    const float d =
+        (sc.y * q.x > sc.x * q.y) ? glm::length(q - sc * radius) : std::abs(glm::length(q) - radius);
     return d - halfWidth;
 }
 
@@ -81,8 +84,12 @@ std::vector<vec2> StarPoints(vec2 c, float outer, float inner, int points) {
     return v;
 }
 
-float Union(float a, float b) { return std::min(a, b); }
-float Subtract(float a, float b) { return std::max(a, -b); }
+float Union(float a, float b) {
+    return std::min(a, b);
+}
+float Subtract(float a, float b) {
+    return std::max(a, -b);
+}
 
 // ---- painting ----
 
@@ -98,10 +105,14 @@ engine::SpritePtr NewSprite(const std::string& name, int width, int height) {
     return sprite;
 }
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // Coverage of a pixel by a shape whose edge is `distance` pixels away (negative inside).
-float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float Coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 // White shape from a distance field over [-1, 1] x [-1, 1], y up.
 engine::SpritePtr PaintShape(const std::string& name, int size, const std::function<float(vec2)>& field) {
@@ -110,7 +121,8 @@ engine::SpritePtr PaintShape(const std::string& name, int size, const std::funct
     const float pixel = 2.0f / static_cast<float>(size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const vec2 p((static_cast<float>(x) + 0.5f) * pixel - 1.0f, 1.0f - (static_cast<float>(y) + 0.5f) * pixel);
+            const vec2 p((static_cast<float>(x) + 0.5f) * pixel - 1.0f,
+                         1.0f - (static_cast<float>(y) + 0.5f) * pixel);
             sprite->texture->Pixel(x, y)[3] = ToByte(Coverage(field(p) / pixel));
         }
     }
@@ -152,7 +164,9 @@ float Arrow(vec2 p) {
 
 float Gear(vec2 p) {
     float d = Circle(p, {0, 0}, 0.58f);
-    for (int k = 0; k < 8; ++k) d = Union(d, Box(Rotate(p, -kPi * 0.25f * static_cast<float>(k)), {0.0f, 0.7f}, {0.13f, 0.2f}, 0.04f));
+    for (int k = 0; k < 8; ++k)
+        d = Union(d,
+                  Box(Rotate(p, -kPi * 0.25f * static_cast<float>(k)), {0.0f, 0.7f}, {0.13f, 0.2f}, 0.04f));
     return Subtract(d, Circle(p, {0, 0}, 0.25f));
 }
 
@@ -171,8 +185,8 @@ float Restart(vec2 p) {
 
 float Hand(vec2 p) {
     float d = Segment(p, {-0.12f, -0.05f}, {-0.12f, 0.72f}, 0.14f);  // pointing finger
-    d = Union(d, Box(p, {0.1f, -0.38f}, {0.36f, 0.34f}, 0.16f));    // palm
-    d = Union(d, Circle(p, {0.12f, -0.06f}, 0.12f));                // folded fingers
+    d = Union(d, Box(p, {0.1f, -0.38f}, {0.36f, 0.34f}, 0.16f));     // palm
+    d = Union(d, Circle(p, {0.12f, -0.06f}, 0.12f));                 // folded fingers
     d = Union(d, Circle(p, {0.32f, -0.08f}, 0.12f));
     d = Union(d, Circle(p, {0.5f, -0.14f}, 0.1f));
     d = Union(d, Segment(p, {-0.25f, -0.35f}, {-0.52f, -0.08f}, 0.11f));  // thumb
@@ -191,11 +205,17 @@ float Lock(vec2 p) {
 
 float IconField(IconKind kind, vec2 p) {
     switch (kind) {
-        case IconKind::Play: return Polygon(p, {{-0.38f, 0.6f}, {0.66f, 0.0f}, {-0.38f, -0.6f}}) - 0.06f;
-        case IconKind::Pause: return Union(Box(p, {-0.3f, 0.0f}, {0.15f, 0.62f}, 0.06f), Box(p, {0.3f, 0.0f}, {0.15f, 0.62f}, 0.06f));
-        case IconKind::Gear: return Gear(p);
-        case IconKind::Home: return Home(p);
-        case IconKind::Restart: return Restart(p);
+        case IconKind::Play:
+            return Polygon(p, {{-0.38f, 0.6f}, {0.66f, 0.0f}, {-0.38f, -0.6f}}) - 0.06f;
+        case IconKind::Pause:
+            return Union(Box(p, {-0.3f, 0.0f}, {0.15f, 0.62f}, 0.06f),
+                         Box(p, {0.3f, 0.0f}, {0.15f, 0.62f}, 0.06f));
+        case IconKind::Gear:
+            return Gear(p);
+        case IconKind::Home:
+            return Home(p);
+        case IconKind::Restart:
+            return Restart(p);
         case IconKind::SoundOn: {
             float d = Union(Speaker(p), Arc(p, {-0.1f, 0.0f}, 0.0f, kPi * 0.25f, 0.35f, 0.07f));
             return Union(d, Arc(p, {-0.1f, 0.0f}, 0.0f, kPi * 0.27f, 0.65f, 0.07f));
@@ -203,41 +223,66 @@ float IconField(IconKind kind, vec2 p) {
         case IconKind::SoundOff:
             return Union(Speaker(p), Union(Segment(p, {0.2f, 0.25f}, {0.7f, -0.25f}, 0.08f),
                                            Segment(p, {0.2f, -0.25f}, {0.7f, 0.25f}, 0.08f)));
-        case IconKind::MusicOn: return Note(p);
-        case IconKind::MusicOff: return StruckThrough(Note(p), p);
+        case IconKind::MusicOn:
+            return Note(p);
+        case IconKind::MusicOff:
+            return StruckThrough(Note(p), p);
         case IconKind::Close:
-            return Union(Segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.13f), Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.13f));
-        case IconKind::ArrowRight: return Arrow(p);
-        case IconKind::ArrowLeft: return Arrow(-p);
-        case IconKind::ArrowUp: return Arrow(Rotate(p, -kPi * 0.5f));
-        case IconKind::ArrowDown: return Arrow(Rotate(p, kPi * 0.5f));
-        case IconKind::Hand: return Hand(p);
-        case IconKind::Lock: return Lock(p);
-        case IconKind::Star: return Polygon(p, StarPoints({0.0f, -0.06f}, 0.86f, 0.36f, 5)) - 0.03f;
+            return Union(Segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.13f),
+                         Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.13f));
+        case IconKind::ArrowRight:
+            return Arrow(p);
+        case IconKind::ArrowLeft:
+            return Arrow(-p);
+        case IconKind::ArrowUp:
+            return Arrow(Rotate(p, -kPi * 0.5f));
+        case IconKind::ArrowDown:
+            return Arrow(Rotate(p, kPi * 0.5f));
+        case IconKind::Hand:
+            return Hand(p);
+        case IconKind::Lock:
+            return Lock(p);
+        case IconKind::Star:
+            return Polygon(p, StarPoints({0.0f, -0.06f}, 0.86f, 0.36f, 5)) - 0.03f;
         case IconKind::Check:
-            return Union(Segment(p, {-0.62f, 0.02f}, {-0.2f, -0.42f}, 0.13f), Segment(p, {-0.2f, -0.42f}, {0.66f, 0.5f}, 0.13f));
+            return Union(Segment(p, {-0.62f, 0.02f}, {-0.2f, -0.42f}, 0.13f),
+                         Segment(p, {-0.2f, -0.42f}, {0.66f, 0.5f}, 0.13f));
     }
     return 1.0f;
 }
 
 float SymbolField(SymbolKind kind, vec2 p) {
     switch (kind) {
-        case SymbolKind::Circle: return Circle(p, {0, 0}, 0.78f);
-        case SymbolKind::Triangle: return Polygon(p, {{0.0f, 0.76f}, {-0.8f, -0.62f}, {0.8f, -0.62f}}) - 0.05f;
-        case SymbolKind::Square: return Box(p, {0, 0}, {0.68f, 0.68f}, 0.06f);
-        case SymbolKind::Star: return Polygon(p, StarPoints({0.0f, -0.06f}, 0.9f, 0.38f, 5)) - 0.03f;
-        case SymbolKind::Diamond: return Polygon(p, {{0.0f, 0.88f}, {0.6f, 0.0f}, {0.0f, -0.88f}, {-0.6f, 0.0f}}) - 0.02f;
-        case SymbolKind::Cross: return Union(Box(p, {0, 0}, {0.24f, 0.8f}, 0.04f), Box(p, {0, 0}, {0.8f, 0.24f}, 0.04f));
-        case SymbolKind::Heart: return Heart((p - vec2(0.0f, -0.78f)) / 1.5f) * 1.5f;
-        case SymbolKind::Moon: return Subtract(Circle(p, {0, 0}, 0.8f), Circle(p, {0.38f, 0.2f}, 0.64f));
+        case SymbolKind::Circle:
+            return Circle(p, {0, 0}, 0.78f);
+        case SymbolKind::Triangle:
+            return Polygon(p, {{0.0f, 0.76f}, {-0.8f, -0.62f}, {0.8f, -0.62f}}) - 0.05f;
+        case SymbolKind::Square:
+            return Box(p, {0, 0}, {0.68f, 0.68f}, 0.06f);
+        case SymbolKind::Star:
+            return Polygon(p, StarPoints({0.0f, -0.06f}, 0.9f, 0.38f, 5)) - 0.03f;
+        case SymbolKind::Diamond:
+            return Polygon(p, {{0.0f, 0.88f}, {0.6f, 0.0f}, {0.0f, -0.88f}, {-0.6f, 0.0f}}) - 0.02f;
+        case SymbolKind::Cross:
+            return Union(Box(p, {0, 0}, {0.24f, 0.8f}, 0.04f), Box(p, {0, 0}, {0.8f, 0.24f}, 0.04f));
+        case SymbolKind::Heart:
+            return Heart((p - vec2(0.0f, -0.78f)) / 1.5f) * 1.5f;
+        case SymbolKind::Moon:
+            return Subtract(Circle(p, {0, 0}, 0.8f), Circle(p, {0.38f, 0.2f}, 0.64f));
         case SymbolKind::Club: {
             float d = Union(Circle(p, {0.0f, 0.42f}, 0.33f), Circle(p, {-0.4f, -0.18f}, 0.33f));
             d = Union(d, Circle(p, {0.4f, -0.18f}, 0.33f));
             d = Union(d, Circle(p, {0.0f, 0.05f}, 0.2f));
-            return Union(d, Polygon(p, {{-0.07f, 0.1f}, {0.07f, 0.1f}, {0.24f, -0.82f}, {-0.24f, -0.82f}}) - 0.02f);
+            return Union(
+                d, Polygon(p, {{-0.07f, 0.1f}, {0.07f, 0.1f}, {0.24f, -0.82f}, {-0.24f, -0.82f}}) - 0.02f);
         }
         case SymbolKind::Lightning:
-            return Polygon(p, {{0.22f, 0.9f}, {-0.5f, -0.06f}, {-0.02f, -0.06f}, {-0.22f, -0.9f}, {0.52f, 0.1f}, {0.04f, 0.1f}});
+            return Polygon(p, {{0.22f, 0.9f},
+                               {-0.5f, -0.06f},
+                               {-0.02f, -0.06f},
+                               {-0.22f, -0.9f},
+                               {0.52f, 0.1f},
+                               {0.04f, 0.1f}});
     }
     return 1.0f;
 }
@@ -246,8 +291,9 @@ float SymbolField(SymbolKind kind, vec2 p) {
 
 std::string IconName(IconKind kind) {
     static const std::array<const char*, kIconKindCount> names = {
-        "play",  "pause",      "gear",        "home",     "restart",    "sound_on", "sound_off", "music_on", "music_off",
-        "close", "arrow_left", "arrow_right", "arrow_up", "arrow_down", "hand",     "lock",      "star",     "check"};
+        "play",      "pause",      "gear",      "home",  "restart",    "sound_on",
+        "sound_off", "music_on",   "music_off", "close", "arrow_left", "arrow_right",
+        "arrow_up",  "arrow_down", "hand",      "lock",  "star",       "check"};
     const int i = static_cast<int>(kind);
     return std::string("icon_") + (i >= 0 && i < kIconKindCount ? names[static_cast<size_t>(i)] : "unknown");
 }
@@ -256,7 +302,8 @@ std::string SymbolName(SymbolKind kind) {
     static const std::array<const char*, kSymbolKindCount> names = {
         "circle", "triangle", "square", "star", "diamond", "cross", "heart", "moon", "club", "lightning"};
     const int i = static_cast<int>(kind);
-    return std::string("symbol_") + (i >= 0 && i < kSymbolKindCount ? names[static_cast<size_t>(i)] : "unknown");
+    return std::string("symbol_") +
+           (i >= 0 && i < kSymbolKindCount ? names[static_cast<size_t>(i)] : "unknown");
 }
 
 engine::SpritePtr MakeRoundedRect(int width, int height, int radius, int outline) {
@@ -268,7 +315,8 @@ engine::SpritePtr MakeRoundedRect(int width, int height, int radius, int outline
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             float d = PixelPanel(x, y, width, height, static_cast<float>(radius));
-            if (outline > 0) d = std::abs(d + static_cast<float>(outline) * 0.5f) - static_cast<float>(outline) * 0.5f;
+            if (outline > 0)
+                d = std::abs(d + static_cast<float>(outline) * 0.5f) - static_cast<float>(outline) * 0.5f;
             sprite->texture->Pixel(x, y)[3] = ToByte(Coverage(d));
         }
     }
@@ -284,8 +332,10 @@ engine::SpritePtr MakeCircle(int diameter) {
 
 engine::SpritePtr MakeRing(int diameter, int thickness) {
     diameter = std::max(diameter, 1);
-    const float t = std::clamp(static_cast<float>(thickness) / static_cast<float>(diameter), 0.0f, 0.5f) * 2.0f;
-    return PaintShape("ring", diameter, [t](vec2 p) { return std::abs(glm::length(p) - (1.0f - t * 0.5f)) - t * 0.5f; });
+    const float t =
+        std::clamp(static_cast<float>(thickness) / static_cast<float>(diameter), 0.0f, 0.5f) * 2.0f;
+    return PaintShape("ring", diameter,
+                      [t](vec2 p) { return std::abs(glm::length(p) - (1.0f - t * 0.5f)) - t * 0.5f; });
 }
 
 engine::SpritePtr MakeGlowDot(int diameter) {
@@ -294,7 +344,8 @@ engine::SpritePtr MakeGlowDot(int diameter) {
     const float half = static_cast<float>(diameter) * 0.5f;
     for (int y = 0; y < diameter; ++y) {
         for (int x = 0; x < diameter; ++x) {
-            const vec2 p((static_cast<float>(x) + 0.5f - half) / half, (static_cast<float>(y) + 0.5f - half) / half);
+            const vec2 p((static_cast<float>(x) + 0.5f - half) / half,
+                         (static_cast<float>(y) + 0.5f - half) / half);
             const float r2 = std::min(glm::dot(p, p), 1.0f);
             sprite->texture->Pixel(x, y)[3] = ToByte((1.0f - r2) * (1.0f - r2) * std::exp(-1.5f * r2));
         }
@@ -302,7 +353,8 @@ engine::SpritePtr MakeGlowDot(int diameter) {
     return sprite;
 }
 
-engine::SpritePtr MakeGradientBar(int width, int height, glm::vec4 from, glm::vec4 to, int radius, bool vertical) {
+engine::SpritePtr MakeGradientBar(int width, int height, glm::vec4 from, glm::vec4 to, int radius,
+                                  bool vertical) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     radius = std::clamp(radius, 0, std::min(width, height) / 2);

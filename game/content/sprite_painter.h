@@ -15,8 +15,24 @@
 namespace game::content {
 
 enum class IconKind {
-    Play, Pause, Gear, Home, Restart, SoundOn, SoundOff, MusicOn, MusicOff, Close,
-    ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Hand, Lock, Star, Check,
+    Play,
+    Pause,
+    Gear,
+    Home,
+    Restart,
+    SoundOn,
+    SoundOff,
+    MusicOn,
+    MusicOff,
+    Close,
+    ArrowLeft,
+    ArrowRight,
+    ArrowUp,
+    ArrowDown,
+    Hand,
+    Lock,
+    Star,
+    Check,
 };
 constexpr int kIconKindCount = static_cast<int>(IconKind::Check) + 1;
 

@@ -22,7 +22,7 @@ float Sweep(float from, float to, float x) {
 
 // Delay line with a feedback low pass, the body of the reverb.
 class Comb {
-public:
+  public:
     explicit Comb(size_t length) : line_(std::max<size_t>(length, 1), 0.0f) {}
     float Process(float x, float feedback, float damping) {
         const float out = line_[pos_];
@@ -32,14 +32,14 @@ public:
         return out;
     }
 
-private:
+  private:
     std::vector<float> line_;
     size_t pos_ = 0;
     float store_ = 0.0f;
 };
 
 class AllPass {
-public:
+  public:
     explicit AllPass(size_t length) : line_(std::max<size_t>(length, 1), 0.0f) {}
     float Process(float x) {
         const float delayed = line_[pos_];
@@ -48,7 +48,7 @@ public:
         return delayed - x;
     }
 
-private:
+  private:
     std::vector<float> line_;
     size_t pos_ = 0;
 };
@@ -84,11 +84,16 @@ using BlockRenderer = void (*)(Voice&, float, float, float, float*, size_t);
 
 BlockRenderer RendererFor(Waveform wave) {
     switch (wave) {
-        case Waveform::Sine: return RenderBlock<Waveform::Sine>;
-        case Waveform::Square: return RenderBlock<Waveform::Square>;
-        case Waveform::Saw: return RenderBlock<Waveform::Saw>;
-        case Waveform::Triangle: return RenderBlock<Waveform::Triangle>;
-        case Waveform::Noise: return RenderBlock<Waveform::Noise>;
+        case Waveform::Sine:
+            return RenderBlock<Waveform::Sine>;
+        case Waveform::Square:
+            return RenderBlock<Waveform::Square>;
+        case Waveform::Saw:
+            return RenderBlock<Waveform::Saw>;
+        case Waveform::Triangle:
+            return RenderBlock<Waveform::Triangle>;
+        case Waveform::Noise:
+            return RenderBlock<Waveform::Noise>;
     }
     return RenderBlock<Waveform::Sine>;
 }
@@ -104,7 +109,11 @@ void AddTone(std::vector<float>& buffer, int sampleRate, float start, const Tone
     if (count == 0) return;
     if (buffer.size() < first + count) buffer.resize(first + count, 0.0f);
 
-    Voice voice{Oscillator(tone.wave, tone.seed), {}, {}, std::clamp(tone.filterPoles, 1, 4), tone.lowPass > 0.0f,
+    Voice voice{Oscillator(tone.wave, tone.seed),
+                {},
+                {},
+                std::clamp(tone.filterPoles, 1, 4),
+                tone.lowPass > 0.0f,
                 tone.highPass > 0.0f};
     voice.osc.SetPulseWidth(tone.pulseWidth);
     voice.osc.SetPhase(tone.phase);
@@ -126,8 +135,10 @@ void AddTone(std::vector<float>& buffer, int sampleRate, float start, const Tone
     for (size_t block = 0; block < count; block += kControlStep) {
         const size_t end = std::min(count, block + kControlStep);
         const float t = static_cast<float>(block) * invRate;
-        float f = sweepPitch ? Sweep(tone.frequency, tone.endFrequency, std::min(t / tone.duration, 1.0f)) : tone.frequency;
-        if (tone.vibratoDepth != 0.0f) f *= 1.0f + 0.0578f * tone.vibratoDepth * FastSine(tone.vibratoRate * t);  // ~2^(d/12)
+        float f = sweepPitch ? Sweep(tone.frequency, tone.endFrequency, std::min(t / tone.duration, 1.0f))
+                             : tone.frequency;
+        if (tone.vibratoDepth != 0.0f)
+            f *= 1.0f + 0.0578f * tone.vibratoDepth * FastSine(tone.vibratoRate * t);  // ~2^(d/12)
         if (sweepLp) tune(voice.lp, Sweep(tone.lowPass, tone.lowPassEnd, t / length));
         if (sweepHp) tune(voice.hp, Sweep(tone.highPass, tone.highPassEnd, t / length));
         const float next = tone.envelope.Level(static_cast<float>(end) * invRate, tone.duration);
@@ -142,17 +153,26 @@ void MixInto(std::vector<float>& dst, const std::vector<float>& src, size_t offs
     for (size_t i = 0; i < src.size(); ++i) dst[offset + i] += src[i] * gain;
 }
 
-void ApplyEcho(std::vector<float>& buffer, int sampleRate, float delay, float feedback, float wet, float tail) {
+void ApplyEcho(std::vector<float>& buffer, int sampleRate, float delay, float feedback, float wet,
+               float tail) {
     const size_t d = ToSamples(delay, sampleRate);
     if (d == 0) return;
     buffer.resize(buffer.size() + ToSamples(tail, sampleRate), 0.0f);
     feedback = std::clamp(feedback, 0.0f, 0.95f);
-    std::vector<float> echo(buffer.size(), 0.0f);
-    for (size_t i = d; i < buffer.size(); ++i) echo[i] = buffer[i - d] + feedback * echo[i - d];
-    for (size_t i = 0; i < buffer.size(); ++i) buffer[i] += wet * echo[i];
+    // Only the last `d` inputs and echoes are kept, so a long piece needs no second full buffer.
+    std::vector<float> inputs(d, 0.0f), echoes(d, 0.0f);
+    size_t pos = 0;
+    for (float& s : buffer) {
+        const float echo = inputs[pos] + feedback * echoes[pos];
+        inputs[pos] = s;
+        echoes[pos] = echo;
+        s += wet * echo;
+        if (++pos == d) pos = 0;
+    }
 }
 
-void ApplyReverb(std::vector<float>& buffer, int sampleRate, float room, float damping, float wet, float tail) {
+void ApplyReverb(std::vector<float>& buffer, int sampleRate, float room, float damping, float wet,
+                 float tail) {
     if (sampleRate <= 0) return;
     buffer.resize(buffer.size() + ToSamples(tail, sampleRate), 0.0f);
     const float scale = static_cast<float>(sampleRate) / 44100.0f;
@@ -250,7 +270,9 @@ void NormalizeLoudness(std::vector<float>& buffer, int sampleRate, float targetR
     for (float& s : buffer) s *= g;
 }
 
-float MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+float MidiToHz(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 engine::AudioClipPtr MakeClip(std::string name, int sampleRate, std::vector<float> samples) {
     auto clip = std::make_shared<engine::AudioClip>();

@@ -25,8 +25,8 @@ struct ToneDesc {
     Adsr envelope{};
     float gain = 1.0f;
     float pulseWidth = 0.5f;
-    float lowPass = 0.0f;       // Hz at the start, 0: open
-    float lowPassEnd = 0.0f;    // Hz at the end of the sound, 0: same as the start
+    float lowPass = 0.0f;     // Hz at the start, 0: open
+    float lowPassEnd = 0.0f;  // Hz at the end of the sound, 0: same as the start
     float highPass = 0.0f;
     float highPassEnd = 0.0f;
     int filterPoles = 1;        // 1..4 one-pole stages per filter: 6 dB per octave each
@@ -42,9 +42,11 @@ void AddTone(std::vector<float>& buffer, int sampleRate, float start, const Tone
 void MixInto(std::vector<float>& dst, const std::vector<float>& src, size_t offset, float gain = 1.0f);
 
 // Feedback delay; `tail` seconds of silence are added first so the repeats are not cut.
-void ApplyEcho(std::vector<float>& buffer, int sampleRate, float delay, float feedback, float wet, float tail = 0.0f);
+void ApplyEcho(std::vector<float>& buffer, int sampleRate, float delay, float feedback, float wet,
+               float tail = 0.0f);
 // Small room reverb (four damped combs, two all-passes); room and damping 0..1.
-void ApplyReverb(std::vector<float>& buffer, int sampleRate, float room, float damping, float wet, float tail = 0.0f);
+void ApplyReverb(std::vector<float>& buffer, int sampleRate, float room, float damping, float wet,
+                 float tail = 0.0f);
 void ApplyLowPass(std::vector<float>& buffer, int sampleRate, float hz);
 void ApplyHighPass(std::vector<float>& buffer, int sampleRate, float hz);
 // Soft saturation (tanh); drive 1 is mild, 4 crunchy. Keeps |x| < 1.

@@ -20,7 +20,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
 }
 
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
 bool Fail(std::string* error, const std::string& message) {
     if (error) *error = message;
@@ -35,7 +37,8 @@ bool WriteWav(const engine::AudioClip& clip, const std::string& path, std::strin
     if (clip.samples.empty() || clip.samples.size() % static_cast<size_t>(clip.channels) != 0)
         return Fail(error, "clip \"" + clip.name + "\" has no whole frames");
     const uint64_t dataBytes = clip.samples.size() * 2;
-    if (dataBytes > 0xFFFFFFFFull - 36) return Fail(error, "clip \"" + clip.name + "\" is too long for a WAV file");
+    if (dataBytes > 0xFFFFFFFFull - 36)
+        return Fail(error, "clip \"" + clip.name + "\" is too long for a WAV file");
 
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);

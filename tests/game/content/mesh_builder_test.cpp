@@ -1,3 +1,5 @@
+#include "game/content/mesh_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,8 +7,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <tuple>
-
-#include "game/content/mesh_builder.h"
 
 using namespace game::content;
 
@@ -22,14 +22,16 @@ glm::vec3 FaceNormal(const engine::Mesh& m, size_t tri) {
 
 glm::vec3 Centroid(const engine::Mesh& m, size_t tri) {
     return (m.positions[m.indices[tri * 3]] + m.positions[m.indices[tri * 3 + 1]] +
-            m.positions[m.indices[tri * 3 + 2]]) / 3.0f;
+            m.positions[m.indices[tri * 3 + 2]]) /
+           3.0f;
 }
 
 // Divergence theorem: positive and equal to the enclosed volume when all faces point outward.
 float SignedVolume(const engine::Mesh& m) {
     double v = 0;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
-        v += glm::dot(m.positions[m.indices[i]], glm::cross(m.positions[m.indices[i + 1]], m.positions[m.indices[i + 2]]));
+        v += glm::dot(m.positions[m.indices[i]],
+                      glm::cross(m.positions[m.indices[i + 1]], m.positions[m.indices[i + 2]]));
     return static_cast<float>(v / 6.0);
 }
 
@@ -41,7 +43,8 @@ bool ClosedAndConsistent(const engine::Mesh& m) {
     };
     std::map<std::tuple<long, long, long>, int> ids;
     std::vector<int> weld(m.positions.size());
-    for (size_t i = 0; i < m.positions.size(); ++i) weld[i] = ids.emplace(key(m.positions[i]), ids.size()).first->second;
+    for (size_t i = 0; i < m.positions.size(); ++i)
+        weld[i] = ids.emplace(key(m.positions[i]), ids.size()).first->second;
     std::map<std::pair<int, int>, int> edges;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
         for (int k = 0; k < 3; ++k) ++edges[{weld[m.indices[i + k]], weld[m.indices[i + (k + 1) % 3]]}];
@@ -69,7 +72,8 @@ void ExpectWellFormed(const engine::Mesh& m) {
         const glm::vec3 f = FaceNormal(m, t);
         ASSERT_GT(glm::length(f), 0.0f) << "degenerate triangle " << t;
         for (int k = 0; k < 3; ++k)
-            ASSERT_GT(glm::dot(f, m.normals[m.indices[t * 3 + k]]), 0.0f) << "triangle " << t << " winds against its normals";
+            ASSERT_GT(glm::dot(f, m.normals[m.indices[t * 3 + k]]), 0.0f)
+                << "triangle " << t << " winds against its normals";
     }
 }
 
@@ -77,36 +81,76 @@ struct Case {
     const char* name;
     std::function<engine::MeshPtr()> build;
     glm::vec3 halfExtent;  // symmetric bounds
-    float volume;  // 0: open surface
+    float volume;          // 0: open surface
     // Reference outward direction at a surface point.
     std::function<glm::vec3(glm::vec3)> outward;
 };
 
-glm::vec3 FromCentre(glm::vec3 p) { return p; }
+glm::vec3 FromCentre(glm::vec3 p) {
+    return p;
+}
 
 }  // namespace
 
 TEST(MeshBuilder, PrimitivesAreWellFormedOutwardAndTheRightSize) {
     const float capsuleVolume = kPi * 0.25f * 0.25f * 0.5f + 4.0f / 3.0f * kPi * 0.25f * 0.25f * 0.25f;
     const std::vector<Case> cases = {
-        {"box", [] { return MakeBox({1.0f, 2.0f, 0.5f}); }, {0.5f, 1.0f, 0.25f}, 1.0f, FromCentre},
-        {"sphere", [] { return MakeSphere(0.5f, 32, 20); }, {0.5f, 0.5f, 0.5f}, 4.0f / 3.0f * kPi * 0.125f, FromCentre},
-        {"cylinder", [] { return MakeCylinder(0.5f, 1.0f, 48); }, {0.5f, 0.5f, 0.5f}, kPi * 0.25f, FromCentre},
-        {"cone", [] { return MakeCone(0.5f, 0.0f, 1.0f, 48); }, {0.5f, 0.5f, 0.5f}, kPi * 0.25f / 3.0f, FromCentre},
-        {"frustum", [] { return MakeCone(0.5f, 0.25f, 1.0f, 48); }, {0.5f, 0.5f, 0.5f},
-         kPi / 3.0f * (0.25f + 0.125f + 0.0625f), FromCentre},
-        {"upside-down cone", [] { return MakeCone(0.0f, 0.5f, 1.0f, 48); }, {0.5f, 0.5f, 0.5f}, kPi * 0.25f / 3.0f,
+        {"box",
+         [] {
+             return MakeBox({1.0f, 2.0f, 0.5f});
+         },
+         {0.5f, 1.0f, 0.25f},
+         1.0f,
          FromCentre},
-        {"capsule", [] { return MakeCapsule(0.25f, 1.0f, 32, 8); }, {0.25f, 0.5f, 0.25f}, capsuleVolume, FromCentre},
-        {"squat capsule", [] { return MakeCapsule(0.5f, 0.2f, 24, 6); }, {0.5f, 0.5f, 0.5f},
-         4.0f / 3.0f * kPi * 0.125f, FromCentre},
-        {"torus", [] { return MakeTorus(0.35f, 0.15f, 48, 24); }, {0.5f, 0.15f, 0.5f},
+        {"sphere",
+         [] { return MakeSphere(0.5f, 32, 20); },
+         {0.5f, 0.5f, 0.5f},
+         4.0f / 3.0f * kPi * 0.125f,
+         FromCentre},
+        {"cylinder",
+         [] { return MakeCylinder(0.5f, 1.0f, 48); },
+         {0.5f, 0.5f, 0.5f},
+         kPi * 0.25f,
+         FromCentre},
+        {"cone",
+         [] { return MakeCone(0.5f, 0.0f, 1.0f, 48); },
+         {0.5f, 0.5f, 0.5f},
+         kPi * 0.25f / 3.0f,
+         FromCentre},
+        {"frustum",
+         [] { return MakeCone(0.5f, 0.25f, 1.0f, 48); },
+         {0.5f, 0.5f, 0.5f},
+         kPi / 3.0f * (0.25f + 0.125f + 0.0625f),
+         FromCentre},
+        {"upside-down cone",
+         [] { return MakeCone(0.0f, 0.5f, 1.0f, 48); },
+         {0.5f, 0.5f, 0.5f},
+         kPi * 0.25f / 3.0f,
+         FromCentre},
+        {"capsule",
+         [] { return MakeCapsule(0.25f, 1.0f, 32, 8); },
+         {0.25f, 0.5f, 0.25f},
+         capsuleVolume,
+         FromCentre},
+        {"squat capsule",
+         [] { return MakeCapsule(0.5f, 0.2f, 24, 6); },
+         {0.5f, 0.5f, 0.5f},
+         4.0f / 3.0f * kPi * 0.125f,
+         FromCentre},
+        {"torus",
+         [] { return MakeTorus(0.35f, 0.15f, 48, 24); },
+         {0.5f, 0.15f, 0.5f},
          2.0f * kPi * kPi * 0.35f * 0.15f * 0.15f,
          [](glm::vec3 p) {
              const glm::vec3 ring = glm::normalize(glm::vec3(p.x, 0, p.z)) * 0.35f;
              return p - ring;
          }},
-        {"plane", [] { return MakePlane({2.0f, 1.0f}, 4, 3); }, {1.0f, 0.0f, 0.5f}, 0.0f,
+        {"plane",
+         [] {
+             return MakePlane({2.0f, 1.0f}, 4, 3);
+         },
+         {1.0f, 0.0f, 0.5f},
+         0.0f,
          [](glm::vec3) { return glm::vec3(0, 1, 0); }},
     };
     for (const Case& c : cases) {
@@ -115,7 +159,8 @@ TEST(MeshBuilder, PrimitivesAreWellFormedOutwardAndTheRightSize) {
         ASSERT_TRUE(m);
         ExpectWellFormed(*m);
         for (size_t t = 0; t < m->triangleCount(); ++t)
-            ASSERT_GT(glm::dot(FaceNormal(*m, t), c.outward(Centroid(*m, t))), 0.0f) << "triangle " << t << " faces inward";
+            ASSERT_GT(glm::dot(FaceNormal(*m, t), c.outward(Centroid(*m, t))), 0.0f)
+                << "triangle " << t << " faces inward";
         const glm::vec3 lo = m->BoundsMin(), hi = m->BoundsMax();
         for (int k = 0; k < 3; ++k) {
             EXPECT_NEAR(hi[k], c.halfExtent[k], 0.02f) << "axis " << k;
@@ -181,10 +226,11 @@ TEST(MeshBuilder, RocksAreClosedOutwardDistinctAndReproducible) {
 TEST(MeshBuilder, MergeBakesTransformsColoursAndKeepsMirroredPartsOutward) {
     const glm::vec4 red(1, 0, 0, 1);
     const glm::mat4 mirrored = glm::scale(glm::translate(glm::mat4(1), {2, 0, 0}), {-1.0f, 2.0f, 1.0f});
-    const auto merged = MergeMeshes({{.mesh = MakeBox()},
-                                     {.mesh = MakeCone(0.5f, 0.0f, 1.0f, 48), .transform = mirrored, .color = red},
-                                     {.mesh = nullptr}},
-                                    "rocket");
+    const auto merged =
+        MergeMeshes({{.mesh = MakeBox()},
+                     {.mesh = MakeCone(0.5f, 0.0f, 1.0f, 48), .transform = mirrored, .color = red},
+                     {.mesh = nullptr}},
+                    "rocket");
     EXPECT_EQ(merged->name, "rocket");
     ExpectWellFormed(*merged);
     ASSERT_EQ(merged->colors.size(), merged->positions.size());

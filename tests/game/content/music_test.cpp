@@ -1,9 +1,10 @@
+#include "game/content/music.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "game/content/music.h"
 #include "game/content/music_composer.h"
 #include "game/content/synth.h"
 
@@ -15,7 +16,8 @@ struct Piece {
     MusicMood mood;
     int index;
 };
-const Piece kPieces[] = {{MusicMood::Menu, 0}, {MusicMood::Menu, 1}, {MusicMood::Game, 0}, {MusicMood::Game, 1}};
+const Piece kPieces[] = {
+    {MusicMood::Menu, 0}, {MusicMood::Menu, 1}, {MusicMood::Game, 0}, {MusicMood::Game, 1}};
 
 bool Has(const MusicScore& s, Instrument i) {
     return std::any_of(s.notes.begin(), s.notes.end(), [i](const NoteEvent& n) { return n.instrument == i; });
@@ -75,7 +77,8 @@ TEST(Music, PiecesDifferFromEachOtherAndRenderCleanly) {
             const auto& b = clips[j]->samples;
             double diff = 0;
             for (size_t k = 0; k < a.size(); ++k) diff += std::abs(a[k] - b[k]);
-            EXPECT_GT(diff / static_cast<double>(a.size()), 0.03) << clips[i]->name << " sounds like " << clips[j]->name;
+            EXPECT_GT(diff / static_cast<double>(a.size()), 0.03)
+                << clips[i]->name << " sounds like " << clips[j]->name;
             const bool sameFrame = scores[i].bpm == scores[j].bpm && scores[i].rootMidi == scores[j].rootMidi;
             EXPECT_FALSE(sameFrame) << clips[i]->name << " and " << clips[j]->name << " share tempo and key";
         }
@@ -91,7 +94,8 @@ TEST(Music, SameSeedGivesTheSamePieceAndOtherSeedsAnother) {
     }
     const MusicScore c = ComposeMusic(MusicMood::Game, 78);
     EXPECT_TRUE(c.bpm != a.bpm || c.notes.size() != a.notes.size());
-    EXPECT_EQ(RenderMusic(a, "x", kMusicSampleRate, 2.0f)->samples, RenderMusic(b, "x", kMusicSampleRate, 2.0f)->samples);
+    EXPECT_EQ(RenderMusic(a, "x", kMusicSampleRate, 2.0f)->samples,
+              RenderMusic(b, "x", kMusicSampleRate, 2.0f)->samples);
 }
 
 TEST(Music, RenderingFollowsTheScoreLength) {
@@ -101,7 +105,7 @@ TEST(Music, RenderingFollowsTheScoreLength) {
     s.seconds = 2.0f;
     s.notes = {{Instrument::Kick, 0.0f, 0.5f, 0.0f, 1.0f},
                {Instrument::Lead, 0.5f, 3.0f, 72.0f, 1.0f},  // runs past the end: cut, not extending the clip
-               {Instrument::Bass, 5.0f, 1.0f, 40.0f, 1.0f}}; // starts after the end: dropped
+               {Instrument::Bass, 5.0f, 1.0f, 40.0f, 1.0f}};  // starts after the end: dropped
     const auto clip = RenderMusic(s, "tiny", 11025);
     EXPECT_EQ(clip->frequency, 11025);
     EXPECT_EQ(clip->frames(), 2u * 11025u);

@@ -1,13 +1,14 @@
+#include "game/content/sound_effects.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <map>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
+#include <map>
 
-#include "game/content/sound_effects.h"
 #include "game/content/synth.h"
 #include "game/content/wav_writer.h"
 
@@ -27,7 +28,8 @@ float Brightness(const std::vector<float>& s, int rate, float hz) {
 // Dominant pitch over a slice, by counting upward zero crossings of the low-passed signal.
 float CrossingRate(const std::vector<float>& s, int rate, size_t from, size_t to) {
     int crossings = 0;
-    for (size_t i = std::max<size_t>(from, 1); i < std::min(to, s.size()); ++i) crossings += s[i - 1] < 0.0f && s[i] >= 0.0f;
+    for (size_t i = std::max<size_t>(from, 1); i < std::min(to, s.size()); ++i)
+        crossings += s[i - 1] < 0.0f && s[i] >= 0.0f;
     return static_cast<float>(crossings) * static_cast<float>(rate) / static_cast<float>(to - from);
 }
 
@@ -59,10 +61,10 @@ float Pitch(const std::vector<float>& s, int rate, float fromSeconds, float seco
 }  // namespace
 
 TEST(SoundEffects, EveryNamedSoundIsMadeAtOneLoudnessAndNeverClips) {
-    const std::vector<std::string> expected = {"click", "swipe", "button", "button_good", "button_bad", "win",
-                                               "lose", "hit1", "hit2", "hit3", "red", "fuel", "cosmonaut",
-                                               "countdown1", "countdown2", "stage1", "stage2", "stage3",
-                                               "station1", "station2", "door1", "door2"};
+    const std::vector<std::string> expected = {
+        "click",  "swipe",  "button",   "button_good", "button_bad", "win",        "lose",       "hit1",
+        "hit2",   "hit3",   "red",      "fuel",        "cosmonaut",  "countdown1", "countdown2", "stage1",
+        "stage2", "stage3", "station1", "station2",    "door1",      "door2"};
     const auto clips = MakeSoundEffects();
     ASSERT_EQ(SoundEffectNames(), expected);
     ASSERT_EQ(clips.size(), expected.size());
@@ -97,7 +99,8 @@ TEST(SoundEffects, EachSoundSuitsItsUse) {
     // Rumbles live in the bass, hisses in the treble.
     for (const char* rumble : {"stage1", "stage2", "stage3"}) {
         for (const char* hiss : {"door1", "door2", "swipe"}) {
-            EXPECT_LT(2.0f * Brightness(by[rumble]->samples, rate, 1000.0f), Brightness(by[hiss]->samples, rate, 1000.0f))
+            EXPECT_LT(2.0f * Brightness(by[rumble]->samples, rate, 1000.0f),
+                      Brightness(by[hiss]->samples, rate, 1000.0f))
                 << rumble << " vs " << hiss;
         }
     }
@@ -120,9 +123,11 @@ TEST(SoundEffects, EachSoundSuitsItsUse) {
 TEST(SoundEffects, WinRisesAndLoseFalls) {
     const auto win = MakeSoundEffect("win"), lose = MakeSoundEffect("lose");
     const int rate = kSoundSampleRate;
-    const float winFirst = Pitch(win->samples, rate, 0.0f, 0.06f), winLast = Pitch(win->samples, rate, 0.28f, 0.06f);
+    const float winFirst = Pitch(win->samples, rate, 0.0f, 0.06f),
+                winLast = Pitch(win->samples, rate, 0.28f, 0.06f);
     EXPECT_GT(winLast, winFirst * 1.5f) << winFirst << " -> " << winLast;
-    const float loseFirst = Pitch(lose->samples, rate, 0.02f, 0.1f), loseLast = Pitch(lose->samples, rate, 1.45f, 0.1f);
+    const float loseFirst = Pitch(lose->samples, rate, 0.02f, 0.1f),
+                loseLast = Pitch(lose->samples, rate, 1.45f, 0.1f);
     EXPECT_LT(loseLast, loseFirst * 0.85f) << loseFirst << " -> " << loseLast;
 }
 
@@ -145,9 +150,10 @@ TEST(Synth, EnvelopeToneAndNormalisationBehave) {
     EXPECT_GT(struck.Level(0.05f, 0.0f), 0.0f);
 
     std::vector<float> buf;
-    AddTone(buf, 8000, 0.5f, {.wave = Waveform::Square, .frequency = 100.0f, .duration = 1.0f, .envelope = e});
+    AddTone(buf, 8000, 0.5f,
+            {.wave = Waveform::Square, .frequency = 100.0f, .duration = 1.0f, .envelope = e});
     ASSERT_EQ(buf.size(), static_cast<size_t>(8000 * 1.7f));
-    EXPECT_EQ(buf[100], 0.0f);                                   // before the start
+    EXPECT_EQ(buf[100], 0.0f);                                        // before the start
     EXPECT_NEAR(CrossingRate(buf, 8000, 6000, 12000), 100.0f, 3.0f);  // the pitch asked for
     AddTone(buf, 8000, 0.0f, {.frequency = 1000.0f, .duration = 0.1f, .gain = 5.0f});
     EXPECT_GT(Peak(buf), 1.0f);

@@ -1,14 +1,16 @@
+#include "game/content/sprite_painter.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "game/content/sprite_painter.h"
 
 using namespace game::content;
 
 namespace {
 
-uint8_t Alpha(const engine::Sprite& s, int x, int y) { return s.texture->Pixel(x, y)[3]; }
+uint8_t Alpha(const engine::Sprite& s, int x, int y) {
+    return s.texture->Pixel(x, y)[3];
+}
 
 struct AlphaStats {
     int clear = 0, partial = 0, solid = 0;
