@@ -6,10 +6,9 @@
 namespace engine {
 
 Component::~Component() {
-    if (!hooksDone_) {
-        Routines::StopAll(this);
-        Invokes::CancelAll(this);
-    }
+    // Cheap when nothing is left (the counts say so), and catches work scheduled by OnDestroy.
+    Routines::StopAll(this);
+    Invokes::CancelAll(this);
     World::Unregister(this);
 }
 
@@ -60,11 +59,12 @@ void Component::StopRoutine(RoutineHandle& handle) {
 
 void Component::StopAllRoutines() { Routines::StopAll(this); }
 
+// A component that has had OnDestroy schedules nothing more: it is about to be freed.
 void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
-    Invokes::Add(this, name, delay, -1, std::move(fn));
+    if (!hooksDone_) Invokes::Add(this, name, delay, -1, std::move(fn));
 }
 void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
-    Invokes::Add(this, name, delay, rate > 0 ? rate : -1, std::move(fn));
+    if (!hooksDone_) Invokes::Add(this, name, delay, rate > 0 ? rate : -1, std::move(fn));
 }
 void Component::CancelInvoke(const std::string& name) { Invokes::Cancel(this, name); }
 void Component::CancelInvoke() { Invokes::CancelAll(this); }

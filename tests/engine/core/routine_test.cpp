@@ -16,6 +16,17 @@ public:
     RoutineHandle self;
 };
 
+int lateCalls = 0;
+// Tries to schedule work while it is being destroyed.
+class LateScheduler : public Component {
+protected:
+    void OnDisable() override { Invoke("fromDisable", 0.1f, [] { ++lateCalls; }); }
+    void OnDestroy() override {
+        Invoke("fromDestroy", 0.1f, [] { ++lateCalls; });
+        InvokeRepeating("again", 0, 0.1f, [] { ++lateCalls; });
+    }
+};
+
 // Sets *flag when the routine's frame is destroyed, whether it finished or was stopped.
 struct FrameGuard {
     bool* flag;
@@ -197,6 +208,16 @@ TEST(ScheduledCalls, SeveralPendingUnderOneNameAreAllCancelledByName) {
     h.StepSeconds(1);
     EXPECT_EQ(fired, (std::vector<std::string>{"spawn repeat", "spawn 0.1", "hide"}));
     EXPECT_FALSE(host->IsInvoking());
+}
+
+TEST(ScheduledCalls, NothingScheduledByADyingComponentEverRuns) {
+    Harness h;
+    lateCalls = 0;
+    auto* o = SceneObject::Create("o");
+    o->AddComponent<LateScheduler>();
+    Destroy(o);
+    h.StepSeconds(1);
+    EXPECT_EQ(lateCalls, 0);
 }
 
 TEST(ScheduledCalls, RepeatingCallsRepeatUntilTheyCancelThemselvesAndMayScheduleMore) {
