@@ -67,7 +67,8 @@ const Clips& Render(Rendered& r, const std::function<void(float)>& report) {
             const auto mood = r.kind == Kind::MenuMusic ? content::MusicMood::Menu : content::MusicMood::Game;
             for (int i = 0; i < content::kMusicPiecesPerMood; ++i) {
                 made.push_back(content::MakeMusicPiece(mood, i));
-                if (report) report(static_cast<float>(i + 1) / static_cast<float>(content::kMusicPiecesPerMood));
+                if (report)
+                    report(static_cast<float>(i + 1) / static_cast<float>(content::kMusicPiecesPerMood));
             }
         }
         std::erase(made, nullptr);

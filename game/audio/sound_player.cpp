@@ -30,7 +30,9 @@ SoundPlayer* SoundPlayer::Instance() {
     return p && !p->IsPendingDestroy() ? p : nullptr;
 }
 
-bool SoundPlayer::IsEnabled() { return UserSettings::IsSoundEnabled(); }
+bool SoundPlayer::IsEnabled() {
+    return UserSettings::IsSoundEnabled();
+}
 
 void SoundPlayer::OnCreate() {
     (void)kResetRegistered;
@@ -83,7 +85,9 @@ void SoundPlayer::Play(const std::string& name, float volume) {
     if (auto clip = FindSound(name)) Play(clip, volume);
 }
 
-void SoundPlayer::PlayClick() { Play(std::string("click"), 1); }
+void SoundPlayer::PlayClick() {
+    Play(std::string("click"), 1);
+}
 
 engine::AudioSource* SoundPlayer::Play3D(const std::string& name, glm::vec3 position) {
     if (!IsEnabled() || CustomSource.empty()) return nullptr;
@@ -100,7 +104,8 @@ engine::AudioSource* SoundPlayer::Play3D(const engine::AudioClipPtr& clip, glm::
     auto* src = obj->GetComponent<engine::AudioSource>();
     auto* custom = obj->GetComponent<CustomAudioSource>();
     if (!src || !custom) {
-        engine::Log::Error("Positioned sound template '" + CustomSource + "' needs an AudioSource and a CustomAudioSource");
+        engine::Log::Error("Positioned sound template '" + CustomSource +
+                           "' needs an AudioSource and a CustomAudioSource");
         engine::Destroy(obj);
         return nullptr;
     }

@@ -7,10 +7,9 @@
 // A name missing from the table is the common part of a family of variants; a name that no table
 // entry contains plays any loaded sound. Every play follows the sound switch and volume.
 // Instance() is null when there is none.
+#include <glm/vec3.hpp>
 #include <map>
 #include <string>
-
-#include <glm/vec3.hpp>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"

@@ -6,7 +6,8 @@ namespace game {
 
 void VolumeBar::OnCreate() {
     bound_ = GetComponent<engine::Slider>();
-    if (engine::Slider* s = bound_.Get()) valueSub_ = s->onValueChanged.Subscribe([this](float) { OnValueChange(); });
+    if (engine::Slider* s = bound_.Get())
+        valueSub_ = s->onValueChanged.Subscribe([this](float) { OnValueChange(); });
 }
 
 void VolumeBar::OnStart() {

@@ -1,3 +1,5 @@
+#include "game/audio/music_player.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "game/audio/audio_content.h"
 #include "game/audio/audio_fader.h"
 #include "game/audio/custom_music_source.h"
-#include "game/audio/music_player.h"
 #include "game/audio/user_settings.h"
 #include "tests/game/audio/audio_test_support.h"
 
@@ -207,6 +208,14 @@ TEST_F(MusicTest, FadeAdvancesByTheFixedStepWhileTheGameIsPaused) {
     h.Step(30);
     EXPECT_EQ(s->volume(), 1.0f);
     EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(obj->GetComponent<AudioFader>(), nullptr);
+
+    auto* instant = obj->AddComponent<AudioFader>();  // no length: straight to the end value
+    instant->From = 1;
+    instant->To = 0.25f;
+    instant->FadeTime = 0;
+    h.Step(3);
+    EXPECT_EQ(s->volume(), 0.25f);
     EXPECT_EQ(obj->GetComponent<AudioFader>(), nullptr);
 }
 

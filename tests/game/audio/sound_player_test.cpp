@@ -1,3 +1,5 @@
+#include "game/audio/sound_player.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -6,7 +8,6 @@
 
 #include "game/audio/audio_content.h"
 #include "game/audio/custom_audio_source.h"
-#include "game/audio/sound_player.h"
 #include "game/audio/user_settings.h"
 #include "tests/game/audio/audio_test_support.h"
 
@@ -67,7 +68,7 @@ TEST_F(SoundTest, FirstClipOfANameWinsAndAnEmptyTableFindsNothing) {
 TEST_F(SoundTest, NoSoundsLoadedPlaysNothingWithoutFailing) {
     SoundPlayer* player = StartPlayer();
     auto* src = player->GetComponent<AudioSource>();
-    player->Play(std::string("hit"));
+    player->Play("hit");
     player->PlayClick();
     EXPECT_EQ(src->oneShotCount(), 0);
     EXPECT_EQ(player->Play3D("hit", {0, 0, 0}), nullptr);
@@ -79,7 +80,7 @@ TEST_F(SoundTest, PlaysAtSoundVolumeTimesTheGivenVolumeAndOverlap) {
     SoundPlayer* player = StartPlayer();
     auto* src = player->GetComponent<AudioSource>();
     UserSettings::SetSoundVolume(0.5f);
-    player->Play(std::string("win"), 0.5f);
+    player->Play("win", 0.5f);
     EXPECT_FLOAT_EQ(Headless().Params(Headless().lastStarted())->gain, 0.25f);
     player->PlayClick();
     EXPECT_FLOAT_EQ(Headless().Params(Headless().lastStarted())->gain, 0.5f);
@@ -150,6 +151,14 @@ TEST_F(SoundTest, LoopKeepsReschedulingWhileSoundIsOffAndPlaysAtTheNextRepeat) {
     EXPECT_NEAR(Time::time(), 6.0f, 0.05f);
     h.StepSeconds(3);
     EXPECT_TRUE(s->isPlaying());  // and again at 9 s
+
+    // Played again by a binding while looping: the loop restarts, it does not run twice.
+    auto* c = obj->GetComponent<CustomAudioSource>();
+    c->Play();
+    c->Play();
+    const VoiceId before = Headless().lastStarted();
+    h.StepSeconds(9.1);
+    EXPECT_EQ(Headless().lastStarted() - before, 3u);
 }
 
 TEST_F(SoundTest, SceneSoundFollowsTheSoundVolumeFromItsOwnVolume) {

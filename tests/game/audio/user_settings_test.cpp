@@ -1,9 +1,10 @@
+#include "game/audio/user_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/audio/user_settings.h"
 #include "tests/game/audio/audio_test_support.h"
 
 using engine::Prefs;
@@ -20,8 +21,8 @@ TEST_F(SettingsTest, OffAndSilentUntilLoadedThenStoreDefaultsOnAFreshInstall) {
     EXPECT_EQ(UserSettings::MusicVolume(), 0.0f);
 
     int raised = 0;
-    for (auto* e : {&UserSettings::SoundChanged, &UserSettings::MusicChanged, &UserSettings::SoundVolumeChanged,
-                    &UserSettings::MusicVolumeChanged})
+    for (auto* e : {&UserSettings::SoundChanged, &UserSettings::MusicChanged,
+                    &UserSettings::SoundVolumeChanged, &UserSettings::MusicVolumeChanged})
         e->Subscribe([&] { ++raised; });
     UserSettings::ReadPrefs();
     EXPECT_TRUE(UserSettings::IsSoundEnabled());
