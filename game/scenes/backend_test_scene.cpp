@@ -215,11 +215,11 @@ void BuildPanel(BackendTestController* ctl) {
                              "안녕하세요, 세계"};
     for (int i = 0; i < 6; ++i) {
         float y = -110.0f - 54.0f * static_cast<float>(i);
-        auto* row = Rect("Row/" + std::string(BackendTestScene::kScripts[i]), p, {0, 1}, {20, y}, {460, 46}, {0, 1});
+        auto* row = Rect("Row " + std::string(BackendTestScene::kScripts[i]), p, {0, 1}, {20, y}, {460, 46}, {0, 1});
         AddImage(row, {1, 1, 1, i % 2 ? 0.0f : 0.05f}, 10)->raycastTarget = false;
         AddText(Rect("Name", row->transform(), {0, 0.5f}, {12, 0}, {110, 40}, {0, 0.5f}),
                 BackendTestScene::kScripts[i], 15, kMuted);
-        AddText(Rect("Text/" + std::string(BackendTestScene::kScripts[i]), row->transform(), {0, 0.5f}, {126, 0},
+        AddText(Rect("Text " + std::string(BackendTestScene::kScripts[i]), row->transform(), {0, 0.5f}, {126, 0},
                      {326, 44}, {0, 0.5f}),
                 samples[i], 24, {1, 1, 1, 1}, i == 2 ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft);
     }

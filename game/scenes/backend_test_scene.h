@@ -20,7 +20,7 @@ public:
     static constexpr const char* kSoundButton = "SoundButton";
     static constexpr const char* kSpinSlider = "SpinSlider";
     static constexpr const char* kController = "BackendTest";
-    // One text row per script, named "Text/<script>", in this order.
+    // One row per script, "Row <script>", holding the sample text "Text <script>", in this order.
     static constexpr const char* kScripts[] = {"Latin", "Cyrillic", "Arabic", "Chinese", "Japanese", "Korean"};
 };
 

@@ -225,6 +225,11 @@ void SdlAudioBackend::Seek(VoiceId voice, float seconds) {
     }
 }
 
+int SdlAudioBackend::ChannelOf(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() || it->second.ended ? -1 : it->second.channel;
+}
+
 double SdlAudioBackend::Played(const Voice& v) const {
     if (v.channel < 0) return 0;
     return static_cast<double>(bytesPlayed_[static_cast<size_t>(v.channel)].load()) / bytesPerFrame_ / frequency_;

@@ -45,6 +45,8 @@ public:
     int deviceFrequency() const { return frequency_; }
     // Voices that still sound or are held.
     int voiceCount() const { return static_cast<int>(voices_.size()); }
+    // The mixer channel of a voice, -1 when it has none.
+    int ChannelOf(VoiceId voice) const;
 
 private:
     struct Converted {

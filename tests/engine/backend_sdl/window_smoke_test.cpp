@@ -1,0 +1,194 @@
+// The windowed backend on SDL's offscreen driver (real GL through EGL, no display needed):
+// the backend test scene is drawn, saved as a PNG, and the picture shows the scene's parts in
+// their colours where the scene puts them. Without any display the backend refuses clearly.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/backend/sdl/sdl_backend.h"
+#include "engine/core/core.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
+#include "game/scenes/backend_test_scene.h"
+#include "tests/support/harness.h"
+
+using namespace engine;
+using game::BackendTestScene;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    int Max() const { return std::max(r, std::max(g, b)); }
+};
+
+// A decoded screenshot addressed like the screen: origin bottom left, y up.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    bool Load(const std::string& path) {
+        int n = 0;
+        unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+        if (!data) return false;
+        px.assign(data, data + static_cast<size_t>(w) * h * 4);
+        stbi_image_free(data);
+        return true;
+    }
+    Rgb At(int x, int y) const {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        const uint8_t* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Rgb At(glm::vec2 p) const { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }
+    template <class Pred> int Count(const UiRect& r, Pred pred) const {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += pred(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+bool Orange(Rgb c) { return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 90; }
+bool Bright(Rgb c) { return c.r > 170 && c.g > 170 && c.b > 170; }
+
+UiRect RectOf(const char* path) {
+    SceneObject* obj = SceneObject::Find(path);
+    if (!obj) {
+        ADD_FAILURE() << "no object " << path;
+        return {};
+    }
+    return obj->GetComponent<RectTransform>()->screenRect();
+}
+
+UiRect RectBelow(const char* parent, const char* child) {
+    SceneObject* p = SceneObject::Find(parent);
+    if (!p) {
+        ADD_FAILURE() << "no object " << parent;
+        return {};
+    }
+    Transform* t = p->transform()->Find(child);
+    if (!t) {
+        ADD_FAILURE() << "no object " << parent << "/" << child;
+        return {};
+    }
+    return t->gameObject()->GetComponent<RectTransform>()->screenRect();
+}
+
+glm::vec2 ScreenOf(glm::vec3 world) { return glm::vec2(Camera::main()->WorldToScreenPoint(world)); }
+
+class WindowSmokeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        dir = testing_support::MakeTempDir("smoke");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string dir;
+};
+
+}  // namespace
+
+TEST_F(WindowSmokeTest, TheBackendTestSceneShowsItsPartsInTheirColours) {
+    testing_support::Harness h;
+    Application::SetHeadless(false);
+    SceneManager::SetBuildList({{.name = BackendTestScene::kName, .build = BackendTestScene::Build}});
+    const std::string shot = dir + "/backend-test.png";
+    const int frames = 24;
+    SdlBackend backend;
+    ASSERT_TRUE(backend.Init({.width = 1280, .height = 720, .frames = frames, .screenshotPath = shot}));
+    ASSERT_EQ(Screen::width(), 1280);
+    ASSERT_EQ(Screen::height(), 720);
+    SceneManager::LoadScene(BackendTestScene::kName);
+    h.Step(frames);
+    ASSERT_EQ(backend.framesDrawn(), frames);
+    ASSERT_TRUE(backend.SaveScreenshot(shot));
+
+    Picture pic;
+    ASSERT_TRUE(pic.Load(shot)) << shot;
+    if (const char* keep = std::getenv("RM_KEEP_SCREENSHOT")) std::filesystem::copy_file(shot, keep,
+        std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(pic.w, 1280);
+    ASSERT_EQ(pic.h, 720);
+
+    // Not blank: many colours and both dark and bright areas.
+    std::vector<bool> seen(1 << 15);
+    int distinct = 0;
+    for (size_t i = 0; i < pic.px.size(); i += 4) {
+        int key = (pic.px[i] >> 3) << 10 | (pic.px[i + 1] >> 3) << 5 | (pic.px[i + 2] >> 3);
+        if (!seen[static_cast<size_t>(key)]) distinct += (seen[static_cast<size_t>(key)] = true);
+    }
+    EXPECT_GT(distinct, 500);
+
+    // Sky: the dark blue gradient, lighter towards the bottom, with stars in it.
+    Rgb top = pic.At(40, 700), low = pic.At(40, 20);
+    EXPECT_GT(top.b, top.r);
+    EXPECT_LT(top.Max(), 60);
+    EXPECT_GT(low.b, top.b);
+    EXPECT_GT(pic.Count({0, 560, 200, 160}, [&](Rgb c) { return c.Max() > top.Max() + 50; }), 3);
+
+    // Rocket: red nose, light body, warm exhaust below (positions from the scene itself).
+    SceneObject* rocket = SceneObject::Find(BackendTestScene::kRocket);
+    ASSERT_NE(rocket, nullptr);
+    Rgb nose = pic.At(ScreenOf(rocket->transform()->TransformPoint({0, 1.3f, 0})));
+    EXPECT_GT(nose.r, 80);
+    EXPECT_GT(nose.r, 2 * nose.g);
+    EXPECT_GT(nose.r, 2 * nose.b);
+    Rgb body = pic.At(ScreenOf(rocket->transform()->TransformPoint({0, -0.35f, 0})));
+    EXPECT_GT(body.r, 110);
+    EXPECT_GT(body.g, 110);
+    EXPECT_GT(body.b, 110);
+    SceneObject* exhaust = SceneObject::Find(BackendTestScene::kExhaust);
+    ASSERT_NE(exhaust, nullptr);
+    glm::vec2 nozzle = ScreenOf(exhaust->transform()->position());
+    EXPECT_GT(pic.Count({nozzle.x - 60, nozzle.y - 160, 120, 150}, [](Rgb c) { return c.r > 200 && c.r > c.b + 60; }),
+              300);
+
+    // The world text above the rocket is drawn.
+    glm::vec2 label = ScreenOf(SceneObject::Find("Label")->transform()->position());
+    EXPECT_GT(pic.Count({label.x - 150, label.y, 300, 50}, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 190; }),
+              50);
+
+    // Panel: rounded, dark blue, with the orange button (its corner cut off) and slider fill.
+    UiRect panel = RectOf(BackendTestScene::kPanel);
+    Rgb inside = pic.At(panel.x + 30, panel.y + 140);
+    EXPECT_GT(inside.b, inside.r);
+    EXPECT_LT(inside.Max(), 90);
+    UiRect button = RectOf(BackendTestScene::kSoundButton);
+    EXPECT_TRUE(Orange(pic.At(button.xMax() - 20, button.center().y)));
+    EXPECT_FALSE(Orange(pic.At(button.x + 2, button.y + 2)));
+    EXPECT_GT(pic.Count(button, [](Rgb c) { return c.Max() < 70; }), 200);  // dark label and icon
+    UiRect fill = RectBelow(BackendTestScene::kSpinSlider, "Fill");
+    EXPECT_TRUE(Orange(pic.At(fill.center())));
+
+    // Every script's sample text is drawn as light glyphs in its row.
+    for (const char* script : BackendTestScene::kScripts) {
+        SCOPED_TRACE(script);
+        std::string row = std::string("Row ") + script;
+        UiRect r = RectBelow(row.c_str(), (std::string("Text ") + script).c_str());
+        EXPECT_GT(pic.Count(r, Bright), 60);
+    }
+    // Rich text: the cyan word of the Latin row.
+    UiRect latin = RectBelow("Row Latin", "Text Latin");
+    EXPECT_GT(pic.Count(latin, [](Rgb c) { return c.b > 200 && c.g > 170 && c.r < 170; }), 20);
+    backend.Shutdown();
+}
+
+TEST_F(WindowSmokeTest, WithoutADisplayInitFailsNamingHeadless) {
+    testing_support::Harness h;
+    for (const char* var : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(var);
+    std::string logged;
+    Log::MessageReceived().Subscribe([&](const std::string& text, const std::string&, LogType type) {
+        if (type == LogType::Error) logged += text;
+    });
+    SdlBackend backend;
+    EXPECT_FALSE(backend.Init({}));
+    EXPECT_NE(logged.find("--headless"), std::string::npos) << logged;
+    EXPECT_EQ(backend.window(), nullptr);
+    backend.Shutdown();
+}
