@@ -26,6 +26,8 @@ Harness::Harness(double dt) : dt_(dt) {
     engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
     engine::Application::SetDeviceUniqueIdentifier("test-device-0123456789");
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+    engine::Application::SetUrlOpener(nullptr);
     engine::Random::InitState(1);
     dataDir_ = MakeTempDir("rm");
     engine::Application::SetPersistentDataPath(dataDir_);
