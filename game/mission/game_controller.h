@@ -280,6 +280,18 @@ private:
     void StepLiftOff(float dt);
     void StepFlight();
     void StepReturn();
+    // Return-stage steps (return_stages.cpp).
+    void StepDockingSetUp();
+    void StepDockingApproach(float dt);
+    void StepDocking(float dt);
+    void StepDocked(float dt);
+    void StepRescueSetUp();
+    void StepRescue(float dt);
+    void StepReentrySetUp();
+    void StepReentry(float dt);
+    void StepReentryOver(float dt);
+    void StepToLanding(float dt);
+    void StepLanding(float dt);
 };
 
 }  // namespace game
