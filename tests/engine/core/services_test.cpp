@@ -134,7 +134,8 @@ TEST(ApplicationInfo, TheDeviceIdentifierIsStableAndBelongsToThisMachineAndProdu
     EXPECT_GE(a.size(), 8u);
     EXPECT_EQ(fresh("game-a"), a);
     std::error_code ec;
-    if (std::filesystem::exists("/etc/machine-id", ec) || std::filesystem::exists("/var/lib/dbus/machine-id", ec))
+    if (std::filesystem::exists("/etc/machine-id", ec) || std::filesystem::exists("/var/lib/dbus/machine-id", ec)) {
         EXPECT_NE(fresh("game-b"), a);  // a digest with the product name, not the raw machine id
+    }
     Application::SetProductName(saved);
 }
