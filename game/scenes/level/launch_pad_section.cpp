@@ -1,0 +1,271 @@
+#include "game/scenes/level/launch_pad_section.h"
+
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "engine/ui/image.h"
+#include "engine/ui/world_text.h"
+#include "game/content/mesh_builder.h"
+#include "game/content/sprite_painter.h"
+#include "game/mission/fuel.h"
+#include "game/mission/game_controller.h"
+#include "game/mission/game_controller_setter.h"
+#include "game/mission/my_button.h"
+#include "game/scenes/level/level_settings.h"
+#include "game/scenes/level/mission_hud.h"
+#include "game/scenes/level/monitor_mirror.h"
+
+namespace game {
+namespace {
+
+using engine::MaterialPtr;
+using engine::SceneObject;
+using engine::Transform;
+
+// Where the camera stands at the desk and how its mount is pitched: the controller turns the
+// camera's own angles toward (16, 0, 0), and the mount's -28 degrees make that a look 12 degrees
+// down onto the desk, with the rocket to the left. The desk stands right of the pad, under the
+// section choice of the rocket-choice screen.
+constexpr glm::vec3 kMountPitch{-28, 0, 0};
+constexpr glm::vec3 kPanelView{3.4f, 1.75f, 7.4f};
+constexpr float kDeskZ = 5.45f;
+constexpr float kKeyPitch = 0.34f;  // spacing of the keys on the desk
+constexpr float kPadTop = 0.6f;     // the rockets stand on the pad at this height
+
+struct Looks {
+    MaterialPtr dark = engine::Material::Create("DeskBody", {0.16f, 0.18f, 0.24f, 1});
+    MaterialPtr deskTop = engine::Material::Create("DeskTop", {0.24f, 0.27f, 0.36f, 1});
+    MaterialPtr key = engine::Material::Create("Key", {0.86f, 0.88f, 0.92f, 1});
+    MaterialPtr bar = engine::Material::Create("TimeBar", {1.0f, 0.72f, 0.18f, 1});
+};
+
+engine::MeshRenderer* Part(const std::string& name, Transform* parent, engine::MeshPtr mesh, const MaterialPtr& m,
+                           glm::vec3 pos, glm::vec3 scale = glm::vec3(1), glm::vec3 euler = glm::vec3(0)) {
+    auto* obj = SceneObject::Create(name, parent);
+    obj->transform()->SetLocalPosition(pos);
+    obj->transform()->SetLocalScale(scale);
+    obj->transform()->SetLocalEulerAngles(euler);
+    auto* r = obj->AddComponent<engine::MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->SetSharedMaterial(m);
+    return r;
+}
+
+// A quad in the local XY plane facing +z, uvs upright (texture row 0 at the top).
+engine::MeshPtr MakeQuad() {
+    auto m = std::make_shared<engine::Mesh>();
+    m->name = "quad";
+    m->positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    m->normals.assign(4, {0, 0, 1});
+    m->uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    m->indices = {0, 1, 2, 0, 2, 3};
+    return m;
+}
+
+MaterialPtr Glyph(const engine::SpritePtr& sprite, glm::vec4 color) {
+    auto m = engine::Material::Create("Glyph", color);
+    m->texture = sprite->texture;
+    m->unlit = true;
+    m->transparent = true;
+    return m;
+}
+
+// The launch flame under the rocket; its first child is the full-thrust flame.
+void BuildFlame(GameController& gc, Transform* rocket) {
+    auto* obj = SceneObject::Create("LaunchFlame", rocket);
+    obj->transform()->SetLocalPosition({0, kPadTop + 0.05f, 0});
+    obj->transform()->SetLocalEulerAngles({-90, 0, 0});  // the cone opens downwards
+    auto* flame = obj->AddComponent<engine::ParticleEmitter>();
+    flame->startLifetime = 0.25f;
+    flame->rateOverTime = 70;
+    flame->startSpeed = 3;
+    flame->startSize = 0.5f;
+    flame->endSizeScale = 2.2f;
+    flame->shapeAngle = 12;
+    flame->shapeRadius = 0.3f;
+    flame->startColor = {1.0f, 0.75f, 0.25f, 1};
+    flame->endColor = {0.9f, 0.2f, 0.05f, 0};
+    flame->simulationSpace = engine::SimulationSpace::World;
+    auto* full = SceneObject::Create("FullThrust", obj->transform());
+    auto* thrust = full->AddComponent<engine::ParticleEmitter>();
+    thrust->startLifetime = 0.9f;
+    thrust->rateOverTime = 160;
+    thrust->startSpeed = 6;
+    thrust->startSize = 0.9f;
+    thrust->endSizeScale = 3.5f;
+    thrust->shapeAngle = 18;
+    thrust->shapeRadius = 0.4f;
+    thrust->startColor = {1.0f, 0.9f, 0.55f, 1};
+    thrust->endColor = {0.7f, 0.7f, 0.75f, 0};
+    thrust->simulationSpace = engine::SimulationSpace::World;
+    full->SetActive(false);
+    obj->SetActive(false);
+    gc.flameScene3 = flame;
+}
+
+// The control desk in front of the panel view: two rows of five keys, the lamps, the time bar,
+// the score and the monitor that shows the symbol to answer.
+void BuildDesk(GameController& gc, Transform* root, const Looks& looks) {
+    // Keys sit in a parent at world height 0 (their rest height is compared with local heights).
+    auto* desk = SceneObject::Create("ControlDesk", root);
+    desk->transform()->SetLocalPosition({kPanelView.x, 0, kDeskZ});
+    Transform* d = desk->transform();
+    const auto box = content::MakeBox(glm::vec3(1));
+    Part("Body", d, box, looks.dark, {0, 0.45f, 0}, {2.3f, 0.9f, 0.9f});
+    Part("Top", d, box, looks.deskTop, {0, 0.93f, 0}, {2.4f, 0.06f, 1.0f});
+    Part("Back", d, box, looks.dark, {0, 1.35f, -0.42f}, {2.4f, 0.8f, 0.12f});
+
+    const auto symbols = content::MakeSymbols(128);
+    const auto quad = MakeQuad();
+    const auto keyMesh = content::MakeBox({0.26f, 0.07f, 0.24f});
+    for (int i = 0; i < static_cast<int>(symbols.size()); ++i) {
+        const int row = i / 5, col = i % 5;
+        auto* key = SceneObject::Create("PanelKey" + std::to_string(i), d);
+        key->transform()->SetLocalPosition({(col - 2) * kKeyPitch, 1.0f, 0.28f - row * 0.3f});
+        auto* r = key->AddComponent<engine::MeshRenderer>();
+        r->mesh = keyMesh;
+        r->SetSharedMaterial(looks.key);
+        key->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.12f, 0.28f});
+        key->AddComponent<MyButton>();
+        Part("Cap", key->transform(), quad, Glyph(symbols[static_cast<size_t>(i)], {0.08f, 0.12f, 0.28f, 1}),
+             {0, 0.0365f, 0}, {0.2f, 0.2f, 1}, {-90, 0, 0});
+        gc.buttons.push_back(key);
+    }
+    gc.symbols = symbols;
+
+    // Lamps along the back panel, one per right answer.
+    const auto lampMesh = content::MakeSphere(0.5f, 14, 8);
+    for (int i = 0; i < 10; ++i) {
+        auto* lamp = Part("Lamp" + std::to_string(i), d, lampMesh, engine::Material::Create("Lamp", {1, 1, 1, 1}),
+                          {-0.9f + 0.2f * i, 1.12f, -0.34f}, glm::vec3(0.12f));
+        lamp->material()->unlit = true;
+        gc.lamps.push_back(lamp);
+    }
+
+    // The time bar shrinks toward its left end: the bar hangs from a pivot at that end.
+    auto* pivot = SceneObject::Create("TimeBar", d);
+    pivot->transform()->SetLocalPosition({-0.95f, 1.62f, -0.34f});
+    Part("Bar", pivot->transform(), box, looks.bar, {0.55f, 0, 0}, {1.1f, 0.07f, 0.04f});
+    gc.timerSlider = pivot;
+
+    auto* score = SceneObject::Create("Score", d);
+    score->transform()->SetLocalPosition({0.75f, 1.42f, -0.34f});
+    auto* text = score->AddComponent<engine::WorldText>();
+    text->SetText("0");
+    text->characterSize = 0.28f;
+    text->bold = true;
+    text->color = {0.4f, 1.0f, 0.5f, 1};
+    gc.tempIndicator = text;
+
+    // The monitor: the symbol display the controller writes, shown on the desk's screen.
+    auto* screen = Part("Monitor", d, quad, engine::Material::Create("Screen", {0.3f, 1.0f, 0.8f, 1}),
+                        {0.0f, 1.42f, -0.35f}, {0.34f, 0.34f, 1});
+    screen->material()->unlit = true;
+    screen->material()->transparent = true;
+    Part("ScreenFrame", d, box, looks.deskTop, {0.0f, 1.42f, -0.37f}, {0.44f, 0.44f, 0.02f});
+    auto* display = screen->gameObject()->AddComponent<engine::Image>();  // never drawn: not on a canvas
+    display->sprite = symbols.front();
+    gc.monitor = display;
+    screen->gameObject()->AddComponent<MonitorMirror>();
+}
+
+// The level's camera becomes the pad camera: it moves into a pitched mount of the section (so it
+// goes off with the section after lift-off) and keeps the pose of the rocket-choice view.
+void BuildCamera(GameController& gc, LevelContext& ctx, Transform* root) {
+    auto* mount = SceneObject::Create("PadCameraMount", root);
+    mount->transform()->SetLocalEulerAngles(kMountPitch);
+    SceneObject* cam = ctx.mainCamera;
+    if (!cam) {
+        cam = SceneObject::Create("PadCamera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetPosition({0, 3.3f, 12.5f});
+        cam->transform()->LookAt({0, 2.7f, 0});
+        cam->AddComponent<engine::Camera>()->fieldOfView = 42;
+    }
+    cam->transform()->SetParent(mount->transform(), true);
+    gc.cameraScene1 = cam;
+    auto* point = SceneObject::Create("PanelView", root);
+    point->transform()->SetPosition(kPanelView);
+    gc.movePoint1Scene2 = point;
+}
+
+// The rocket that lifts off: a parent at the pad's origin, carrying the rocket stand with every
+// rocket model (the lift-off places it from height 0 upwards).
+void BuildLaunchRocket(GameController& gc, Transform* root) {
+    if (gc.rocketScene3) return;
+    auto* rocket = SceneObject::Create("LaunchRocket", root);
+    if (Transform* stand = root->Find("RocketStand")) stand->SetParent(rocket->transform(), true);
+    gc.rocketScene3 = rocket;
+}
+
+// The three fuel values live below the controller, so they outlive none of its hooks.
+void BuildFuel(GameController& gc) {
+    const LevelSettings& s = LevelSettings::Load();
+    Transform* parent = gc.gameObject()->transform();
+    auto make = [&](const char* name, const std::string& key, float def) {
+        auto* f = SceneObject::Create(name, parent)->AddComponent<Fuel>();
+        f->fuelKey = key;
+        f->defaultValue = def;
+        return f;
+    };
+    Fuel* tank = make("FuelTank", s.String("fuelTankKey", "FuelTankModel"), s.Float("fuelTankDefault", 100));
+    Fuel* current = make("CurrentFuel", s.String("currentFuelKey", "CurrentFuel"), s.Float("currentFuelDefault", 0));
+    Fuel* perTap =
+        make("FuelPerTap", s.String("fuelPerTapKey", "FuelStationCoefficient"), s.Float("fuelPerTapDefault", 7));
+    auto* setter = SceneObject::Create("FuelSetter", parent)->AddComponent<GameControllerSetter>();
+    setter->gameController = &gc;
+    setter->fuelTankModel = tank;
+    setter->currentFuel = current;
+    setter->fuelStationCoeffient = perTap;
+    gc.timeTap1 = s.Float("timeTap1", 6);
+}
+
+void BuildHints(GameController& gc, LevelContext& ctx) {
+    Transform* hud = MissionHudRoot(ctx)->transform();
+    gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTap",
+                                            .key = "hint_fuel_tap",
+                                            .untilState = 4,
+                                            .anchor = {0.5f, 0.72f},
+                                            .gesture = StageHint::Gesture::Tap,
+                                            .icon = content::IconKind::Hand,
+                                            .iconOffset = {0, -120}}));
+    gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTimer",
+                                            .key = "hint_fuel_timer",
+                                            .untilState = 4,
+                                            .anchor = {0.5f, 0.83f},
+                                            .position = {0, -10}}));
+    gc.tutor3 = MakeStageHint(hud, {.name = "HintPanelStart",
+                                    .key = "hint_panel_start",
+                                    .untilState = 6,
+                                    .anchor = {0.5f, 0.85f},
+                                    .gesture = StageHint::Gesture::Tap,
+                                    .icon = content::IconKind::ArrowDown,
+                                    .iconOffset = {0, -110}});
+    // The symbol task explains itself while it runs (no stage shows this one: it waits for 7).
+    auto* symbolsHint = MakeStageHint(hud, {.name = "HintSymbols",
+                                            .key = "hint_symbols",
+                                            .untilState = 8,
+                                            .anchor = {0.5f, 0.85f}});
+    symbolsHint->GetComponent<StageHint>()->fromState = 7;
+    symbolsHint->SetActive(true);
+}
+
+}  // namespace
+
+void BuildLaunchPadSection(LevelContext& ctx) {
+    GameController& gc = *ctx.controller;
+    Transform* root = ctx.sections[0]->transform();
+    const Looks looks;
+    BuildLaunchRocket(gc, root);
+    BuildFlame(gc, gc.rocketScene3->transform());
+    BuildDesk(gc, root, looks);
+    BuildCamera(gc, ctx, root);
+    BuildFuel(gc);
+    BuildHints(gc, ctx);
+}
+
+}  // namespace game

@@ -1,0 +1,169 @@
+#include "game/scenes/level/mission_hud.h"
+
+#include "engine/core/resources.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/alpha_tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/fade_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/mission/game_controller.h"
+#include "game/mission/tap_indicator_fuel.h"
+#include "game/scenes/ui_kit.h"
+
+namespace game {
+namespace {
+
+constexpr glm::vec4 kFuelColor{1.0f, 0.62f, 0.12f, 1};
+constexpr glm::vec4 kIndicatorColor{1.0f, 0.86f, 0.35f, 1};
+
+// Sorting orders: the stage HUD, then the blackout over the world and the stage HUD; the level
+// scene keeps its menu canvas above these.
+constexpr int kHudOrder = 5;
+constexpr int kBlackoutOrder = 10;  // above the rocket-choice canvas (8), below the menu (20)
+
+engine::Image* Fill(engine::Transform* parent, const char* name, glm::vec4 color, float radius) {
+    auto* rt = ui::MakeFill(name, parent);
+    auto* img = rt->gameObject()->AddComponent<engine::Image>();
+    img->color = color;
+    img->cornerRadius = radius;
+    img->raycastTarget = false;
+    return img;
+}
+
+void BuildTimer(GameController& gc, engine::Transform* hud) {
+    // One object for the panel and its text, so hiding the label hides the panel too.
+    auto* rt = ui::MakeRect("Timer", hud, {0.5f, 1}, {0, -58}, {210, 84});
+    auto* panel = rt->gameObject()->AddComponent<engine::Image>();
+    panel->color = ui::palette::kShade;
+    panel->cornerRadius = 26;
+    panel->raycastTarget = false;
+    auto* label = rt->gameObject()->AddComponent<engine::Text>();
+    label->SetText("00:00");
+    label->fontSize = 54;
+    label->bold = true;
+    label->wrap = false;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    label->color = ui::palette::kText;
+    label->raycastTarget = false;
+    gc.timerLabel = label;
+}
+
+void BuildCountdown(GameController& gc, engine::Transform* hud) {
+    auto* text = ui::MakeLabel("Countdown", hud, {0.5f, 0.5f}, {0, 60}, {700, 260}, "", 190, ui::palette::kTitle,
+                               engine::TextAnchor::MiddleCenter, true);
+    text->wrap = false;
+    auto* tween = text->gameObject()->AddComponent<engine::AlphaTween>();
+    tween->from = 1;
+    tween->to = 0;
+    tween->duration = 0.95f;
+    tween->ignoreTimeScale = false;
+    tween->method = engine::TweenMethod::EaseIn;
+    tween->SetEnabled(false);
+    gc.countdown = text;
+}
+
+void BuildFuelGauge(GameController& gc, engine::Transform* hud) {
+    auto* root = ui::MakeRect("FuelGauge", hud, {0, 1}, {40, -150}, {300, 70}, {0, 0.5f});
+    auto* group = root->gameObject()->AddComponent<engine::FadeGroup>();
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    gc.indicatorFuelAlpha = group;
+
+    auto* back = Fill(root->transform(), "Back", ui::palette::kShade, 20);
+    back->rectTransform()->SetOffsets({-12, -12}, {12, 44});
+    ui::MakeIcon("Drop", root->transform(), content::IconKind::Star, {0, 0.5f}, {22, 0}, 40, kFuelColor);
+    ui::MakeLabel("Caption", root->transform(), {0, 1}, {150, 14}, {240, 40}, "[fuel]", 28, ui::palette::kTextSoft,
+                  engine::TextAnchor::MiddleLeft, true);
+
+    auto* track = ui::MakeRect("Track", root->transform(), {0, 0.5f}, {54, 0}, {230, 26}, {0, 0.5f});
+    auto* trackImg = track->gameObject()->AddComponent<engine::Image>();
+    trackImg->color = {0.05f, 0.07f, 0.16f, 1};
+    trackImg->cornerRadius = 13;
+    trackImg->raycastTarget = false;
+    auto* fill = engine::RectTransform::Create("Fill", track->transform());
+    fill->SetAnchors({0, 0}, {0, 1});
+    fill->sizeDelta = {0, 0};
+    auto* fillImg = fill->gameObject()->AddComponent<engine::Image>();
+    fillImg->sprite = content::MakeGradientBar(128, 32, {0.95f, 0.25f, 0.12f, 1}, {1.0f, 0.85f, 0.2f, 1}, 12);
+    fillImg->type = engine::ImageType::Sliced;
+    fillImg->cornerRadius = 13;
+    fillImg->raycastTarget = false;
+
+    auto* slider = track->gameObject()->AddComponent<engine::Slider>();
+    slider->fillRect = fill;
+    slider->SetRange(0, 1);
+    slider->SetValueWithoutNotify(0);
+    slider->SetInteractable(false);  // a gauge, not a control
+    slider->transition = engine::Transition::None;
+    gc.indicatorFuel = slider;
+}
+
+void BuildBlackout(GameController& gc, LevelContext& ctx) {
+    auto* canvasObj = ui::MakeCanvas("BlackoutCanvas", kBlackoutOrder);
+    if (ctx.hud && ctx.hud->transform()->parent())
+        canvasObj->transform()->SetParent(ctx.hud->transform()->parent(), false);
+    auto* cover = Fill(canvasObj->transform(), "Blackout", {0, 0, 0, 1}, 0);
+    auto* group = cover->gameObject()->AddComponent<engine::FadeGroup>();
+    // Black until a stage fades it out: a resumed mission opens on black, a fresh one clears it.
+    group->alpha = 1;
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    gc.blackout = group;
+}
+
+// The "+N" label of a fuel tap, rising and sliding away (TapIndicatorFuel).
+engine::SceneObject* MakeTapIndicator() {
+    auto* rt = engine::RectTransform::Create("TapIndicator");
+    rt->sizeDelta = {160, 70};
+    rt->gameObject()->AddComponent<TapIndicatorFuel>();
+    auto* label = ui::MakeLabel("Label", rt->transform(), {0.5f, 0.5f}, {0, 0}, {160, 70}, "+1", 52, kIndicatorColor,
+                                engine::TextAnchor::MiddleCenter, true);
+    label->wrap = false;
+    return rt->gameObject();
+}
+
+}  // namespace
+
+engine::SceneObject* MissionHudRoot(LevelContext& ctx) {
+    if (!ctx.hud) ctx.hud = ui::MakeCanvas("MissionHud", kHudOrder);
+    return ctx.hud;
+}
+
+void BuildMissionHud(LevelContext& ctx) {
+    GameController& gc = *ctx.controller;
+    engine::Transform* hud = MissionHudRoot(ctx)->transform();
+    BuildFuelGauge(gc, hud);
+    BuildTimer(gc, hud);
+    auto* taps = ui::MakeFill("TapIndicators", hud);
+    gc.parentTapIndicator = taps->gameObject();
+    gc.tapIndicatorTemplate = kTapIndicatorTemplate;
+    if (!engine::Resources::HasTemplate(kTapIndicatorTemplate))
+        engine::Resources::RegisterTemplate(kTapIndicatorTemplate, MakeTapIndicator);
+    BuildCountdown(gc, hud);
+    BuildBlackout(gc, ctx);
+}
+
+engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& desc) {
+    auto* root = ui::MakeRect(desc.name, parent, desc.anchor, desc.position, {760, 96});
+    auto* hint = root->gameObject()->AddComponent<StageHint>();
+    hint->untilState = desc.untilState;
+    hint->gesture = desc.gesture;
+    auto* back = Fill(root->transform(), "Back", ui::palette::kShade, 30);
+    (void)back;
+    auto* label = ui::MakeLabel("Text", root->transform(), {0.5f, 0.5f}, {0, 0}, {720, 90}, "[" + desc.key + "]", 34,
+                                ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
+    (void)label;
+    if (desc.icon) {
+        auto* icon = ui::MakeIcon("Gesture", root->transform(), *desc.icon, {0.5f, 0.5f}, desc.iconOffset, 96,
+                                  ui::palette::kTitle);
+        hint->gestureIcon = icon->rectTransform();
+    }
+    root->gameObject()->SetActive(false);
+    return root->gameObject();
+}
+
+}  // namespace game
