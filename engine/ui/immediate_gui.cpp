@@ -2,8 +2,12 @@
 
 #include <imgui.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/core/resources.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -31,6 +35,15 @@ void CreateContext() {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // window layout is not saved into the working folder
     io.LogFilename = nullptr;
+    // A face with Cyrillic too (developer texts include Russian); ImGui's own font otherwise.
+    ImFontConfig cfg;
+    cfg.OversampleH = 2;
+    for (const std::string& path : {Resources::assetsRoot() + "/fonts/DejaVuSans.ttf",
+                                    std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) continue;
+        if (io.Fonts->AddFontFromFileTTF(path.c_str(), 15.0f, &cfg, io.Fonts->GetGlyphRangesCyrillic())) break;
+    }
     // The atlas must exist before the first frame; a renderer uploads the same pixels later.
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;

@@ -3,12 +3,33 @@
 #include <cmath>
 #include <cstdio>
 
+#include <imgui.h>
+
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/render/render_settings.h"
+#include "engine/ui/immediate_gui.h"
 
 namespace game {
 
 using namespace engine;
+
+void BackendTestController::OnCreate() { ImmediateGui::EnsureRegistered(); }
+
+void BackendTestController::OnGui() {
+    ImGui::SetNextWindowPos(ImVec2(16, 16), ImGuiCond_FirstUseEver);
+    ImGui::Begin("Debug", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+    const float dt = Time::unscaledDeltaTime();
+    ImGui::TextColored(ImVec4(0.45f, 1.0f, 0.55f, 1), "%.1f ms  (%.0f fps)", dt * 1000.0f, dt > 0 ? 1.0f / dt : 0.0f);
+    ImGui::Checkbox("Stars", &RenderSettings::stars);
+    ImGui::SameLine();
+    ImGui::Checkbox("Fog", &RenderSettings::fog);
+    if (ImGui::Button("Beep")) PlaySound();
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("A one-shot on the camera's audio source");
+    debugWindowMin = {ImGui::GetWindowPos().x, ImGui::GetWindowPos().y};
+    debugWindowMax = debugWindowMin + glm::vec2(ImGui::GetWindowSize().x, ImGui::GetWindowSize().y);
+    ImGui::End();
+}
 
 void BackendTestController::OnStart() {
     if (spinSlider) {

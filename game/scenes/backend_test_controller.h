@@ -1,6 +1,8 @@
 #pragma once
 // Drives the backend test scene: spins the rocket at the slider's speed, shows the speed, plays a
 // sound on the button and keeps a progress ring turning.
+#include <glm/vec2.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -24,12 +26,17 @@ public:
 
     float spinSpeed = 60;  // degrees per second about the rocket's axis
     int soundsPlayed = 0;
+    // Where the immediate-GUI debug window was last laid out (ImGui pixels, from the top left).
+    glm::vec2 debugWindowMin{0}, debugWindowMax{0};
 
     void PlaySound();
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    // A small developer window: frame rate, sky and fog toggles, the sound with a tooltip.
+    void OnGui() override;
 
 private:
     void ShowSpeed();

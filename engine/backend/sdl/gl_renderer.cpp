@@ -64,15 +64,16 @@ void GlRenderer::DrawFrame(int width, int height, double seconds) {
 
     RenderQueue::Collect(frame_);
     scene_.Draw(frame_, WorldText::Active(), res_, text_, seconds);
-    const std::vector<UiDrawItem>& items = UiSystem::CollectDrawList();
-    ui_.Draw(items, res_, text_, width, height);
-
     if (msaa) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+    // The UI smooths its own edges (shaped corners, glyph coverage): drawn once per pixel after
+    // the resolve instead of once per sample.
+    const std::vector<UiDrawItem>& items = UiSystem::CollectDrawList();
+    ui_.Draw(items, res_, text_, width, height);
     res_.EndFrame();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// One frame on the GPU: the scene (RenderQueue) and world texts, then the UI draw list on top,
-// drawn into a 4x multisampled target where the driver has one and resolved to the window.
+// One frame on the GPU: the scene (RenderQueue) and world texts drawn into a 4x multisampled
+// target where the driver has one and resolved to the window, then the UI draw list on top (it
+// smooths its own edges, so it is shaded once per pixel rather than once per sample).
 // The immediate GUI and screenshots work on the resolved window picture afterwards.
 //   GlRenderer r;
 //   r.Init(&text);

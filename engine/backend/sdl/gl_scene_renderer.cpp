@@ -68,7 +68,8 @@ void main() {
         vec3 h = normalize(l + v);
         float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.3 : 0.0;
         // A soft rim keeps silhouettes readable against a dark sky.
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.15;
+        float r = 1.0 - max(dot(n, v), 0.0);
+        float rim = r * r * r * 0.15;
         rgb = rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec + rgb * rim * uAmbient;
     }
     if (uFogMode > 0) {
@@ -82,33 +83,31 @@ void main() {
 )";
 
 const char* kSkyVs = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
 out vec2 vNdc;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
+    // Before the divide the far point is linear across the screen, so is this ray.
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz - uCamPos * far.w;
     gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
 in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uBottom;
 uniform int uOrtho;
 out vec4 oColor;
 void main() {
-    float t;
-    if (uOrtho == 1) {
-        t = vNdc.y * 0.5 + 0.5;
-    } else {
-        vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-        vec3 d = normalize(p.xyz / p.w - uCamPos);
-        t = smoothstep(-0.35, 0.85, d.y);
-    }
-    // A little noise hides the banding of 8-bit gradients.
-    float n = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+    float t = uOrtho == 1 ? vNdc.y * 0.5 + 0.5 : smoothstep(-0.35, 0.85, normalize(vRay).y);
+    // Interleaved gradient noise hides the banding of 8-bit gradients.
+    float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     oColor = vec4(mix(uBottom, uTop, t) + (n - 0.5) / 255.0, 1.0);
 }
 )";
@@ -169,8 +168,8 @@ void main() {
     vec4 c = vColor;
     if (uMode == 1) {
         vec2 p = vUv * 2.0 - 1.0;
-        float r2 = dot(p, p);
-        c.a *= exp(-r2 * 2.5) * (1.0 - smoothstep(0.6, 1.0, r2));
+        float a = clamp(1.0 - dot(p, p), 0.0, 1.0);
+        c.a *= a * a;
     } else {
         c *= texture(uTex, vUv);
     }
@@ -269,8 +268,10 @@ void GlSceneRenderer::Clear(const RenderFrame& f, double seconds) {
         const glm::vec4& c = f.camera.clearColor;
         glClearColor(c.r, c.g, c.b, 1);
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (f.hasCamera && f.camera.clearMode == CameraClear::Sky) {
+    const bool sky = f.hasCamera && f.camera.clearMode == CameraClear::Sky;
+    // The sky covers every pixel: clearing colour first would only be overwritten.
+    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (sky) {
         DrawSky(f);
         if (f.sky.stars && !f.camera.orthographic) DrawStars(f, seconds);
     }

@@ -37,6 +37,7 @@ SdlBackend::~SdlBackend() { Shutdown(); }
 
 bool SdlBackend::Init(const BackendDesc& desc) {
     desc_ = desc;
+    desc_.vsync = desc.vsync && EnvFlag("RM_VSYNC", true);
     if (!SDL_WasInit(0)) {
         if (SDL_Init(0) != 0) {
             Log::Error(std::string("SDL cannot start: ") + SDL_GetError());
@@ -48,7 +49,7 @@ bool SdlBackend::Init(const BackendDesc& desc) {
     window_ = SdlWindow::Open({.title = desc.title,
                                .width = desc.width,
                                .height = desc.height,
-                               .vsync = desc.vsync,
+                               .vsync = desc_.vsync,
                                .resizable = desc.resizable},
                               &why);
     if (!window_) {
@@ -58,7 +59,7 @@ bool SdlBackend::Init(const BackendDesc& desc) {
     }
     UpdateScreenSize();
     Screen::SetDpi(window_->displayDpi());
-    pacer_.emplace(FramePacer::Desc{.vsync = desc.vsync, .refreshRate = window_->refreshRate(), .firstDelta = desc.dt});
+    pacer_.emplace(FramePacer::Desc{.vsync = desc_.vsync, .refreshRate = window_->refreshRate(), .firstDelta = desc.dt});
 
     if (!text_.Init(&why)) Log::Error(why);
     text_.SetFontDirectory(Resources::assetsRoot() + "/fonts");

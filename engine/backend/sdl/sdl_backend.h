@@ -6,6 +6,7 @@
 // Frame hooks: Events (SDL events -> Input, pause/quit, F11 fullscreen, resize) and Render (draw,
 // immediate GUI, screenshot capture, swap). Audio runs in AudioSystem's own hook.
 // Environment:
+//   RM_VSYNC=0             no vsync and no frame pacing (benchmarks)
 //   RM_MSAA=0              draw without multisampling
 //   RM_FIRST_FRAME_REPORT=1 print "first-frame-end-ns <CLOCK_MONOTONIC ns>" once the first frame
 //                          is on screen (start-up benchmark)

@@ -13,6 +13,7 @@
 #include "engine/core/core.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
+#include "game/scenes/backend_test_controller.h"
 #include "game/scenes/backend_test_scene.h"
 #include "tests/support/harness.h"
 
@@ -126,11 +127,11 @@ TEST_F(WindowSmokeTest, TheBackendTestSceneShowsItsPartsInTheirColours) {
     EXPECT_GT(distinct, 500);
 
     // Sky: the dark blue gradient, lighter towards the bottom, with stars in it.
-    Rgb top = pic.At(40, 700), low = pic.At(40, 20);
+    Rgb top = pic.At(660, 705), low = pic.At(660, 15);
     EXPECT_GT(top.b, top.r);
     EXPECT_LT(top.Max(), 60);
     EXPECT_GT(low.b, top.b);
-    EXPECT_GT(pic.Count({0, 560, 200, 160}, [&](Rgb c) { return c.Max() > top.Max() + 50; }), 3);
+    EXPECT_GT(pic.Count({580, 400, 160, 320}, [&](Rgb c) { return c.Max() > top.Max() + 50; }), 3);
 
     // Rocket: red nose, light body, warm exhaust below (positions from the scene itself).
     SceneObject* rocket = SceneObject::Find(BackendTestScene::kRocket);
@@ -165,6 +166,16 @@ TEST_F(WindowSmokeTest, TheBackendTestSceneShowsItsPartsInTheirColours) {
     EXPECT_GT(pic.Count(button, [](Rgb c) { return c.Max() < 70; }), 200);  // dark label and icon
     UiRect fill = RectBelow(BackendTestScene::kSpinSlider, "Fill");
     EXPECT_TRUE(Orange(pic.At(fill.center())));
+
+    // The immediate GUI's debug window: a neutral grey body over the blue sky, green frame time.
+    auto* ctl = FindObjectOfType<game::BackendTestController>();
+    ASSERT_NE(ctl, nullptr);
+    const glm::vec2 mn = ctl->debugWindowMin, mx = ctl->debugWindowMax;  // from the top left
+    ASSERT_GT(mx.x - mn.x, 60);
+    const UiRect gui{mn.x, 720 - mx.y, mx.x - mn.x, mx.y - mn.y};
+    Rgb guiBody = pic.At(gui.x + 6, gui.y + 6);
+    EXPECT_LE(std::abs(guiBody.b - guiBody.r), 6);
+    EXPECT_GT(pic.Count(gui, [](Rgb c) { return c.g > 170 && c.r < 170 && c.b < 190; }), 20);
 
     // Every script's sample text is drawn as light glyphs in its row.
     for (const char* script : BackendTestScene::kScripts) {
