@@ -19,6 +19,8 @@
 #include "engine/backend/headless/scripted_input.h"
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
+#include "game/mission/autoplay_driver.h"
+#include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +46,8 @@ constexpr const char* kUsage = R"(Usage: rocket-mission [options]
   --editor           report the editor build to the game
   --scene NAME       start in this scene instead of the first one
   --input FILE       replay scripted touches and keys from FILE (lines like "1.5 tap 640 360")
+  --autoplay         play the mission through the input layer and print one result line;
+                     exit status 0 on a win, 1 on a loss
   --screenshot FILE  save the last frame as a PNG (windowed runs only)
   --help             show this help
 )";
@@ -52,6 +56,7 @@ struct Options {
     bool headless = false;
     bool editor = false;
     bool help = false;
+    bool autoplay = false;
     int frames = 0;
     double dt = 1.0 / 60.0;
     std::optional<uint64_t> seed;
@@ -92,6 +97,9 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
         } else if (flag == "--editor") {
             if (!noValue()) return std::nullopt;
             o.editor = true;
+        } else if (flag == "--autoplay") {
+            if (!noValue()) return std::nullopt;
+            o.autoplay = true;
         } else if (flag == "--help" || flag == "-h") {
             o.help = true;
         } else if (flag == "--frames") {
@@ -227,6 +235,7 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     }
 
     game::RegisterScenes();
+    game::RegisterMissionSections();
     if (SceneManager::sceneCountInBuildSettings() == 0) return Fail("the game registered no scenes", 1);
     if (!o.scene.empty() && !SceneManager::CanLoad(o.scene))
         return Fail("no scene named '" + o.scene + "' (scenes: " + SceneNames() + ")");
@@ -243,6 +252,7 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (opts->autoplay && !opts->input.empty()) return Fail("--autoplay and --input both drive the input; pick one");
     if (opts->headless && !opts->screenshot.empty())
         return Fail("--screenshot needs the windowed backend: a headless run draws nothing");
 
@@ -264,6 +274,9 @@ int main(int argc, char** argv) {
     }
     if (!opts->seed) Log::Info("Random seed " + std::to_string(runSeed) + " (--seed repeats this run)");
     if (script) Input::SetSource(&*script);
+    std::optional<game::AutoplayDriver> autoplay;
+    if (opts->autoplay) Input::SetSource(&autoplay.emplace(game::AutoplayDriver::Options{
+                           .seed = runSeed, .trace = std::getenv("RM_AUTOPLAY_TRACE") != nullptr}));
     if (opts->scene.empty())
         SceneManager::LoadScene(0);
     else
@@ -275,9 +288,15 @@ int main(int argc, char** argv) {
     for (; !Application::quitRequested() && (desc.frames == 0 || frame < desc.frames); ++frame) {
         Engine::RunFrame(backend->NextFrameDelta());
         if (stopSignal) Application::Quit();
+        if (autoplay && autoplay->finished()) break;
     }
 
     int code = 0;
+    if (autoplay) {
+        std::printf("%s\n", autoplay->ResultLine().c_str());
+        std::fflush(stdout);
+        code = autoplay->finished() ? autoplay->ExitCode() : 1;  // stopped before the end
+    }
     if (!desc.screenshotPath.empty() && !backend->SaveScreenshot(desc.screenshotPath))
         code = Fail("could not save the screenshot to '" + desc.screenshotPath + "'", 1);
     Engine::Shutdown();

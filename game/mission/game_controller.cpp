@@ -14,10 +14,7 @@
 #include "game/localization/localizator.h"
 #include "game/mission/level_menu.h"
 #include "game/mission/mission_sound.h"
-#if __has_include("game/mission/smooth_follow.h")
 #include "game/mission/smooth_follow.h"
-#define RM_HAS_SMOOTH_FOLLOW 1
-#endif
 #include "game/persistence/player_prefs_helper.h"
 
 namespace game {
@@ -47,9 +44,7 @@ void GameController::OnCreate() {
 }
 
 void GameController::OnStart() {
-#ifdef RM_HAS_SMOOTH_FOLLOW
     if (cameraScene5) cameraScene5SmoothFollow = cameraScene5->GetComponent<SmoothFollow>();
-#endif
     RestartGame();
     CheckState();
 }

@@ -298,7 +298,12 @@ void GameController::ActionState6() {
 }
 
 void GameController::StepSymbolSetUp() {
-    if (timer == timeTap1) return;  // set up already; the countdown runs
+    if (timer == timeTap1) {
+        // Set up already. A wrong answer in the second after "Go" finds the last countdown still
+        // running and cannot start its own; without this the task would wait here for ever.
+        StartCountdown(0);
+        return;
+    }
     SetTimer(timeTap1);
     if (tempIndicator) tempIndicator->SetText("0");
     timeTap1Lessening = timeTap1;

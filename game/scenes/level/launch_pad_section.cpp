@@ -121,15 +121,16 @@ void BuildDesk(GameController& gc, Transform* root, const Looks& looks) {
 
     const auto symbols = content::MakeSymbols(128);
     const auto quad = MakeQuad();
-    const auto keyMesh = content::MakeBox({0.26f, 0.07f, 0.24f});
+    const glm::vec3 keySize{0.27f, 0.07f, 0.25f};
+    const auto keyMesh = content::MakeBox(keySize);
     for (int i = 0; i < static_cast<int>(symbols.size()); ++i) {
         const int row = i / 5, col = i % 5;
         auto* key = SceneObject::Create("PanelKey" + std::to_string(i), d);
-        key->transform()->SetLocalPosition({(col - 2) * kKeyPitch, 1.0f, 0.28f - row * 0.3f});
+        key->transform()->SetLocalPosition({(col - 2) * kKeyPitch, 1.0f, 0.28f - row * kKeyPitch});
         auto* r = key->AddComponent<engine::MeshRenderer>();
         r->mesh = keyMesh;
         r->SetSharedMaterial(looks.key);
-        key->AddComponent<engine::BoxCollider>()->SetSize({0.3f, 0.12f, 0.28f});
+        key->AddComponent<engine::BoxCollider>()->SetSize(keySize);
         key->AddComponent<MyButton>();
         Part("Cap", key->transform(), quad, Glyph(symbols[static_cast<size_t>(i)], {0.08f, 0.12f, 0.28f, 1}),
              {0, 0.0365f, 0}, {0.2f, 0.2f, 1}, {-90, 0, 0});

@@ -543,6 +543,15 @@ TEST_F(Symbols, WrongAnswerAfterEightRightOnesStartsOver) {
     EXPECT_FLOAT_EQ(gc->timeTap1Lessening, 6);
 }
 
+TEST_F(Symbols, WrongAnswerRightAfterGoStillGetsANewCountdown) {
+    WaitForAnswer();  // "Go" has just shown: its countdown runs one more second
+    ASSERT_TRUE(gc->countdownDelay);
+    AnswerWrong();
+    EXPECT_EQ(gc->state, 7);
+    ASSERT_TRUE(h.StepUntil([&] { return gc->state == 8; }, 60 * 8));
+    EXPECT_FLOAT_EQ(gc->timer, 6);
+}
+
 TEST_F(Symbols, TimeOutGoesBackToTheSetUp) {
     AnswerRight();
     WaitForAnswer();

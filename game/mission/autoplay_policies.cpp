@@ -1,0 +1,9 @@
+#include "game/mission/autoplay_policies.h"
+
+namespace game {
+
+void RegisterAutoplayPolicies() {
+    RegisterLaunchAutoplay();
+}
+
+}  // namespace game
