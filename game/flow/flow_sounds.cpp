@@ -1,30 +1,29 @@
 #include "game/flow/flow_sounds.h"
 
-#include "engine/core/prefs.h"
+#include "game/audio/sound_player.h"
+#include "game/audio/user_settings.h"
 
 namespace game {
-
-// Until the audio module is linked the switches live in the same plain store entries the
-// user settings use ("sound", "music": on when greater than 0, default on).
-namespace {
-bool Flag(const char* key) { return engine::Prefs::GetInt(key, 1) > 0; }
-void SetFlag(const char* key, bool on) {
-    engine::Prefs::SetInt(key, on ? 1 : 0);
-    engine::Prefs::Save();
-}
-}  // namespace
 
 engine::Event<const std::string&>& FlowSounds::played() {
     static engine::Event<const std::string&> event;
     return event;
 }
 
-void FlowSounds::Play(const std::string& name) { played().Raise(name); }
-void FlowSounds::PlayClick() { played().Raise("click"); }
-bool FlowSounds::IsSoundEnabled() { return Flag("sound"); }
-bool FlowSounds::IsMusicEnabled() { return Flag("music"); }
-void FlowSounds::SetSoundEnabled(bool on) { SetFlag("sound", on); }
-void FlowSounds::SetMusicEnabled(bool on) { SetFlag("music", on); }
-void FlowSounds::ReadSettings() {}
+void FlowSounds::Play(const std::string& name) {
+    played().Raise(name);
+    if (auto* sp = SoundPlayer::Instance()) sp->Play(name, 1);
+}
+
+void FlowSounds::PlayClick() {
+    played().Raise("click");
+    if (auto* sp = SoundPlayer::Instance()) sp->PlayClick();
+}
+
+bool FlowSounds::IsSoundEnabled() { return UserSettings::IsSoundEnabled(); }
+bool FlowSounds::IsMusicEnabled() { return UserSettings::IsMusicEnabled(); }
+void FlowSounds::SetSoundEnabled(bool on) { UserSettings::SetSoundEnabled(on); }
+void FlowSounds::SetMusicEnabled(bool on) { UserSettings::SetMusicEnabled(on); }
+void FlowSounds::ReadSettings() { UserSettings::ReadPrefs(); }
 
 }  // namespace game

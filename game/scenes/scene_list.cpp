@@ -1,18 +1,34 @@
 #include "game/scenes/scene_list.h"
 
 #include "engine/core/scene_manager.h"
-#include "engine/core/scene_object.h"
+#include "game/audio/audio_content.h"
 #include "game/scenes/backend_test_scene.h"
+#include "game/scenes/level/level_scene.h"
+#include "game/scenes/level/mission_sections.h"
+#include "game/scenes/level_loading_scene.h"
+#include "game/scenes/loading_scene.h"
+#include "game/scenes/menu_scene.h"
 #include "game/scenes/startup_cube_scene.h"
 
 namespace game {
 
-// Until the scene builders arrive this list holds one minimal scene, "Empty": a single empty
-// object and no camera. The scene builders replace the whole list.
+// How the flow's scene names resolve (SceneManager matches exact names first, then aliases):
+//   "Loading"  -> 0, the start-up loader (LoadSceneController and its conditions)
+//   "menu"     -> 1, the main menu; "Menu" is its alias, used by the start-up loader
+//   "mission"  -> 2, the level (the menu's play button loads menu index + 1)
+//   "loading"  -> 3, the level loader's scene (CustomLevelLoader)
+// "Loading" and "loading" are two scenes: names are matched exactly, case included.
+// The engine's own test scenes follow the game's, reached with --scene only.
 void RegisterScenes() {
+    RegisterAudioContent();
+    RegisterMissionSections();
     engine::SceneManager::SetBuildList({
-        {.name = "Empty", .build = [](engine::Scene&) { engine::SceneObject::Create("Empty"); }},
-        // Backend fixtures, reached with --scene.
+        {.name = LoadingScene::kName, .build = LoadingScene::Build},
+        {.name = MenuScene::kName, .aliases = {MenuScene::kAlias}, .build = MenuScene::Build,
+         .prepare = [](const std::function<void(float)>& progress) { PrepareAudioContent(progress); }},
+        {.name = LevelScene::kName, .build = LevelScene::Build,
+         .prepare = [](const std::function<void(float)>& progress) { PrepareAudioContent(progress); }},
+        {.name = LevelLoadingScene::kName, .build = LevelLoadingScene::Build},
         {.name = BackendTestScene::kName, .build = BackendTestScene::Build},
         {.name = StartupCubeScene::kName, .build = StartupCubeScene::Build},
     });

@@ -1,0 +1,73 @@
+#include "game/scenes/loading_art.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/content/mesh_builder.h"
+#include "game/content/sprite_painter.h"
+#include "game/flow/simple_rotator.h"
+#include "game/scenes/aspect_camera_fit.h"
+#include "game/scenes/responsive_pose.h"
+#include "game/scenes/rocket_models.h"
+#include "game/scenes/scene_setup.h"
+#include "game/scenes/ui_kit.h"
+
+namespace game::scenes {
+
+engine::SceneObject* MakeSpinner(engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos, float size) {
+    static const engine::SpritePtr ring = content::MakeRing(128, 16);
+    auto* rt = ui::MakeRect("Spinner", parent, anchor, pos, {size, size});
+    auto* back = rt->gameObject()->AddComponent<engine::Image>();
+    back->sprite = ring;
+    back->color = {1, 1, 1, 0.14f};
+    back->raycastTarget = false;
+
+    auto* arcRt = ui::MakeFill("Arc", rt->transform());
+    auto* arc = arcRt->gameObject()->AddComponent<engine::Image>();
+    arc->sprite = ring;
+    arc->type = engine::ImageType::Filled;
+    arc->fillMethod = engine::FillMethod::Radial360;
+    arc->fillAmount = 0.3f;
+    arc->color = ui::palette::kPrimary;
+    arc->raycastTarget = false;
+    arcRt->gameObject()->AddComponent<SimpleRotator>()->vector3 = {0, 0, -300};
+    return rt->gameObject();
+}
+
+void MakeSpaceBackdrop(bool withRocket) {
+    SetSpaceLook();
+    auto* cam = MakeMainCamera({0, 2.4f, 11}, {0, 2.2f, 0}, 45);
+    auto* fit = cam->gameObject()->AddComponent<AspectCameraFit>();
+    fit->landscapeFov = 45;
+    fit->portraitFov = 72;
+    MakeSun({35, -40, 0});
+
+    auto* planet = engine::SceneObject::Create("Planet");
+    planet->transform()->SetPosition({-7.5f, -5.5f, -8});
+    planet->transform()->SetLocalScale(glm::vec3(11));
+    auto* r = planet->AddComponent<engine::MeshRenderer>();
+    r->mesh = content::MakeSphere(0.5f, 48, 32);
+    r->SetSharedMaterial(engine::Material::Create("Planet", {0.22f, 0.46f, 0.95f, 1}));
+    planet->AddComponent<SimpleRotator>()->vector3 = {0, 4, 0};
+
+    auto* moon = engine::SceneObject::Create("Moon");
+    moon->transform()->SetPosition({7, 6.5f, -14});
+    moon->transform()->SetLocalScale(glm::vec3(1.8f));
+    auto* mr = moon->AddComponent<engine::MeshRenderer>();
+    mr->mesh = content::MakeRock({.seed = 7, .radius = 0.5f, .subdivisions = 3, .roughness = 0.2f});
+    mr->SetSharedMaterial(engine::Material::Create("Moon", {0.78f, 0.76f, 0.72f, 1}));
+
+    if (!withRocket) return;
+    auto* holder = engine::SceneObject::Create("RocketTurntable");
+    auto* pose = holder->AddComponent<ResponsivePose>();
+    pose->landscapePosition = {4.9f, -0.3f, 0};
+    pose->portraitPosition = {2.2f, -6.4f, 0};
+    holder->transform()->SetLocalEulerAngles({0, 0, -8});
+    BuildShowcaseRocket(holder->transform(), 0, 0, 0);
+    holder->AddComponent<SimpleRotator>()->vector3 = {0, 25, 0};
+}
+
+}  // namespace game::scenes

@@ -1,0 +1,18 @@
+#pragma once
+// The look shared by both loading screens: a spinner arc, a rocket-and-planet backdrop and the
+// "[loading]" caption.
+#include <glm/vec2.hpp>
+
+namespace engine {
+class SceneObject;
+class Transform;
+}  // namespace engine
+
+namespace game::scenes {
+
+// A turning arc (SimpleRotator, real time) with the caption beside it, below `parent`.
+engine::SceneObject* MakeSpinner(engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos, float size);
+// Camera, light, a planet and a slowly turning rocket.
+void MakeSpaceBackdrop(bool withRocket);
+
+}  // namespace game::scenes
