@@ -107,7 +107,10 @@ void Print(const char* label, const Run& r) {
 
 int main(int argc, char** argv) {
     std::error_code ec;
-    std::string exe = argc > 1 ? argv[1] : (fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "app" / "rocket-mission").string();
+    // Default: the game of the same build folder.
+    const fs::path build = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+    std::string exe = argc > 1 ? argv[1] : (build / "rocket-mission").string();
+    if (argc <= 1 && !fs::exists(exe)) exe = (build / "app" / "rocket-mission").string();
     if (!fs::exists(exe)) {
         std::fprintf(stderr, "bench_startup: no game at %s (pass its path)\n", exe.c_str());
         return 2;

@@ -59,7 +59,7 @@ bool GlRenderer::EnsureTarget(int w, int h) {
 
 void GlRenderer::DrawFrame(int width, int height, double seconds) {
     if (width <= 0 || height <= 0) return;
-    const bool msaa = EnsureTarget(width, height);
+    const bool msaa = multisampleArmed_ && EnsureTarget(width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, msaa ? fbo_ : 0);
 
     RenderQueue::Collect(frame_);
@@ -75,6 +75,17 @@ void GlRenderer::DrawFrame(int width, int height, double seconds) {
     const std::vector<UiDrawItem>& items = UiSystem::CollectDrawList();
     ui_.Draw(items, res_, text_, width, height);
     res_.EndFrame();
+}
+
+void GlRenderer::PrepareMultisampling(int width, int height) {
+    if (multisampleArmed_) return;
+    multisampleArmed_ = true;
+    if (width <= 0 || height <= 0 || !EnsureTarget(width, height)) return;
+    // The first resolve makes the driver build its blit path; the window's next frame covers it.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {

@@ -27,7 +27,13 @@ public:
 
     // samples: 4 asks for 4x MSAA (fewer when the driver offers fewer), 0 or 1 draws directly.
     void Init(TextSystem* text, int samples = 4);
+    // Until PrepareMultisampling, frames are drawn straight into the window: the first frame
+    // does not wait for the multisampled target and the driver's first resolve (a start-up cost
+    // of the order of 100 ms on a software rasterizer).
     void DrawFrame(int width, int height, double seconds);
+    // Creates the multisampled target and runs one resolve, e.g. right after the first frame is
+    // on screen. Later frames use it.
+    void PrepareMultisampling(int width, int height);
     // The window's pixels (RGBA, bottom row first) of what was drawn last.
     bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
 
@@ -46,6 +52,7 @@ private:
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int targetW_ = 0, targetH_ = 0;
     bool targetFailed_ = false;
+    bool multisampleArmed_ = false;
     RenderFrame frame_;
     GlResources res_;
     GlSceneRenderer scene_;

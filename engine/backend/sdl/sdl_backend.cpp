@@ -66,12 +66,7 @@ bool SdlBackend::Init(const BackendDesc& desc) {
     renderer_ = std::make_unique<GlRenderer>();
     renderer_->Init(&text_, EnvFlag("RM_MSAA", true) ? 4 : 0);
 
-    if (auto audio = SdlAudioBackend::Open(&why)) {
-        AudioSystem::SetBackend(std::move(audio));
-        ownsAudio_ = true;
-    } else {
-        Log::Warning(why);
-    }
+    StartAudio();
     AudioSystem::EnsureHook();
 
     InitImmediateGui();
@@ -84,6 +79,26 @@ bool SdlBackend::Init(const BackendDesc& desc) {
               " on " + SDL_GetCurrentVideoDriver() + ", " + (glVersion ? glVersion : "?") + " / " +
               (glRenderer ? glRenderer : "?") + ", MSAA " + std::to_string(renderer_->wantedSamples()) + "x");
     return true;
+}
+
+void SdlBackend::StartAudio() {
+    audioDone_ = false;
+    // Video is up, so the events subsystem exists and the thread only opens the audio side.
+    audioThread_ = std::thread([this] {
+        openedAudio_ = SdlAudioBackend::Open(&audioError_);
+        audioDone_ = true;
+    });
+}
+
+void SdlBackend::TakeAudioIfReady() {
+    if (!audioThread_.joinable() || !audioDone_) return;
+    audioThread_.join();
+    if (openedAudio_) {
+        AudioSystem::SetBackend(std::move(openedAudio_));
+        ownsAudio_ = true;
+    } else {
+        Log::Warning(audioError_);
+    }
 }
 
 void SdlBackend::InitImmediateGui() {
@@ -108,6 +123,7 @@ double SdlBackend::NextFrameDelta() {
 }
 
 void SdlBackend::PumpEvents() {
+    TakeAudioIfReady();
     if (!window_) return;
     SdlInput::Metrics m{window_->windowSize(), window_->drawableSize()};
     SDL_Event e;
@@ -158,6 +174,8 @@ void SdlBackend::Render() {
         std::printf("first-frame-end-ns %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
         std::fflush(stdout);
     }
+    // With the first frame on screen, set up multisampling for the next ones (if any come).
+    if (framesDrawn_ == 1 && (desc_.frames <= 0 || desc_.frames > 1)) renderer_->PrepareMultisampling(w, h);
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {
@@ -183,6 +201,9 @@ void SdlBackend::Shutdown() {
         ImmediateGui::SetPlatform({});
     }
     imguiRenderer_ = imguiPlatform_ = imguiDeviceObjects_ = false;
+    // A device still opening is waited for and closed unused.
+    if (audioThread_.joinable()) audioThread_.join();
+    openedAudio_.reset();
     // The mixer closes before SDL does; sources go on with the headless clock.
     if (ownsAudio_) AudioSystem::SetBackend(nullptr);
     ownsAudio_ = false;

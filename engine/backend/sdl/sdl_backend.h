@@ -5,6 +5,8 @@
 //   if (!backend->Init({.width = 1280, .height = 720})) return 2;   // no display: logged
 // Frame hooks: Events (SDL events -> Input, pause/quit, F11 fullscreen, resize) and Render (draw,
 // immediate GUI, screenshot capture, swap). Audio runs in AudioSystem's own hook.
+// Start-up is kept short: the audio device opens in the background, and multisampling starts
+// with the second frame (the first one goes straight to the window).
 // Environment:
 //   RM_VSYNC=0             no vsync and no frame pacing (benchmarks)
 //   RM_MSAA=0              draw without multisampling
@@ -12,14 +14,17 @@
 //                          is on screen (start-up benchmark)
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "engine/backend/backend.h"
 #include "engine/backend/sdl/frame_pacer.h"
 #include "engine/backend/sdl/gl_renderer.h"
+#include "engine/backend/sdl/sdl_audio_backend.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/backend/sdl/sdl_window.h"
 #include "engine/backend/sdl/text_system.h"
@@ -49,6 +54,10 @@ private:
     void Render();
     void DrawImmediateGui();
     void InitImmediateGui();
+    // The audio device opens on a worker thread (driver probing can take 100 ms) and is handed
+    // to AudioSystem on the main thread once ready; until then sources run on the headless clock.
+    void StartAudio();
+    void TakeAudioIfReady();
 
     BackendDesc desc_;
     std::unique_ptr<SdlWindow> window_;
@@ -60,6 +69,10 @@ private:
     bool imguiPlatform_ = false, imguiRenderer_ = false, imguiDeviceObjects_ = false;
     bool ownsSdl_ = false;
     bool ownsAudio_ = false;
+    std::thread audioThread_;
+    std::atomic<bool> audioDone_{false};
+    std::unique_ptr<SdlAudioBackend> openedAudio_;
+    std::string audioError_;
     bool reportFirstFrame_ = false;
     int framesDrawn_ = 0;
     std::vector<uint8_t> captured_;
