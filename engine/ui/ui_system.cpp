@@ -80,6 +80,9 @@ struct State {
     std::vector<SelectableEntry> selectables;
     std::vector<UiBehaviour*> scratch;
     std::vector<UiDrawItem> items;
+    // Rectangles the last pass placed: the next pass first tells them they have no canvas, so
+    // one that is no longer below an active canvas does not keep naming it.
+    std::vector<Ref<RectTransform>> placed;
     std::vector<PointerState> pointers;
     Ref<SceneObject> hoverOwner;
 };
@@ -183,6 +186,7 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         rt->rectSize_ = local.size() / ctx.scaleFactor;
         rt->canvas_ = const_cast<Canvas*>(ctx.canvas);
         rt->laidOut_ = true;
+        st.placed.emplace_back(rt);
     }
 
     // Groups and masks first: they apply to this object's own graphics too.
@@ -354,6 +358,9 @@ void UiSystem::Layout() {
     st.hits.clear();
     st.selectables.clear();
     st.order.clear();
+    for (const Ref<RectTransform>& r : st.placed)
+        if (RectTransform* rt = r.Get()) rt->canvas_ = nullptr;
+    st.placed.clear();
     for (Canvas* c : Canvas::Active())
         if (c->isActiveAndEnabled() && !c->IsPendingDestroy() && IsRootCanvas(c)) st.order.push_back(c);
     std::stable_sort(st.order.begin(), st.order.end(), [](const Canvas* a, const Canvas* b) {
@@ -455,6 +462,7 @@ void UiSystem::Reset() {
     st.hits.clear();
     st.selectables.clear();
     st.items.clear();
+    st.placed.clear();
 }
 
 }  // namespace engine

@@ -157,4 +157,34 @@ TEST(UiLayout, MaskClipsDrawingAndPointer) {
     EXPECT_EQ(UiSystem::Raycast({160, 100}), nullptr);  // drawn past the mask, not there
 }
 
+// A rectangle names the canvas of the last pass that reached it, and none once no active
+// canvas is above it any more (the autoplay driver taps only widgets that have one).
+TEST(UiLayout, RectangleForgetsItsCanvasWhenNoLongerBelowAnActiveOne) {
+    Harness h;
+    auto* canvas = MakeCanvas();
+    auto* panel = MakeBox(canvas->transform(), "Panel", {100, 100}, {50, 50});
+    auto* moved = MakeBox(canvas->transform(), "Moved", {300, 100}, {50, 50});
+    UiSystem::Layout();
+    ASSERT_EQ(panel->canvas(), canvas);
+    ASSERT_EQ(moved->canvas(), canvas);
+
+    canvas->SetEnabled(false);
+    moved->transform()->SetParent(nullptr);
+    UiSystem::Layout();
+    EXPECT_EQ(panel->canvas(), nullptr);
+    EXPECT_EQ(moved->canvas(), nullptr);
+    EXPECT_TRUE(panel->laidOut());
+
+    canvas->SetEnabled(true);
+    UiSystem::Layout();
+    EXPECT_EQ(panel->canvas(), canvas);
+    EXPECT_EQ(moved->canvas(), nullptr);
+
+    // A destroyed canvas leaves no stale name behind either.
+    Destroy(canvas);
+    h.Step();
+    UiSystem::Layout();
+    EXPECT_EQ(panel->canvas(), nullptr);
+}
+
 }  // namespace
