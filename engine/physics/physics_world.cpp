@@ -72,6 +72,9 @@ btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p)); }
 
+// Layers outside the matrix count as the nearest one it has.
+int LayerOf(const SceneObject* obj) { return std::clamp(obj->layer(), 0, Physics::kLayerCount - 1); }
+
 PhysicsBody* BodyOfObject(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
 
 uint64_t PairKey(const PhysicsBody* a, const PhysicsBody* b) {
@@ -405,7 +408,7 @@ void PhysicsWorld::Build(PhysicsBody* b) {
     b->position = t->position();
     b->rotation = t->rotation();
     b->scale = t->lossyScale();
-    b->layer = std::clamp(b->owner->layer(), 0, Physics::kLayerCount - 1);
+    b->layer = LayerOf(b->owner);
     Rigidbody* rb = b->rigidbody;
     b->kind = !rb ? Kind::Static : rb->isKinematic() ? Kind::Kinematic : Kind::Dynamic;
     b->trigger = std::any_of(b->colliders.begin(), b->colliders.end(), [](Collider* c) { return c->isTrigger(); });
@@ -484,7 +487,7 @@ void PhysicsWorld::SyncFromTransforms(bool forQuery) {
         PhysicsBody* b = s_->bodies[i].get();
         if (!b->object || b->dead) continue;
         const Transform* t = b->owner->transform();
-        if (t->lossyScale() != b->scale || b->owner->layer() != b->layer) {
+        if (t->lossyScale() != b->scale || LayerOf(b->owner) != b->layer) {
             Build(b);
             if (forQuery) s_->world.updateSingleAabb(b->object.get());
             continue;

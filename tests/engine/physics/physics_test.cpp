@@ -370,3 +370,25 @@ TEST(PhysicsLayers, IgnoredLayerPairsNeverMeet) {
     ASSERT_EQ(a->GetComponent<Recorder>()->contacts.size(), 1u);
     EXPECT_EQ(a->GetComponent<Recorder>()->contacts[0].other, c);
 }
+
+// Layers outside 0..31 count as the nearest valid one; the body is built once, not again at
+// every step (a rebuild forgot the kinematic pose history and woke resting bodies).
+TEST(PhysicsLayers, OutOfRangeLayersKeepKinematicVelocityAndLetBodiesSleep) {
+    for (int layer : {0, 31, 40, -1}) {
+        SCOPED_TRACE(layer);
+        Harness h(kStep);
+        SceneObject* pusher = MakeBody("pusher", {-20, 0, 0}, Kind::Kinematic);
+        pusher->AddComponent<Mover>()->step = {0.1f, 0, 0};
+        pusher->SetLayer(layer);
+        SceneObject* ground = MakeBody("ground", {0, -0.5f, 0}, Kind::Static);
+        ground->GetComponent<BoxCollider>()->SetSize({10, 1, 10});
+        SceneObject* crate = MakeBody("crate", {0, 0.6f, 0}, Kind::Dynamic);
+        crate->GetComponent<Rigidbody>()->SetUseGravity(true);
+        crate->SetLayer(layer);
+        h.Step(5);
+        EXPECT_NEAR(pusher->GetComponent<Rigidbody>()->velocity().x, 5.0f, 1e-3f);
+        pusher->GetComponent<Mover>()->SetEnabled(false);
+        h.Step(250);  // five seconds at rest on the ground
+        EXPECT_TRUE(crate->GetComponent<Rigidbody>()->IsSleeping());
+    }
+}
