@@ -18,6 +18,7 @@
 #include "game/scenes/level/level_settings.h"
 #include "game/scenes/level/mission_hud.h"
 #include "game/scenes/level/monitor_mirror.h"
+#include "game/scenes/level/panel_view_fit.h"
 
 namespace game {
 namespace {
@@ -28,11 +29,11 @@ using engine::Transform;
 
 // Where the camera stands at the desk and how its mount is pitched: the controller turns the
 // camera's own angles toward (16, 0, 0), and the mount's -28 degrees make that a look 12 degrees
-// down onto the desk, with the rocket to the left. The desk stands right of the pad, under the
-// section choice of the rocket-choice screen.
+// down onto the desk, with the rocket beyond it. The desk stands behind the camera of the
+// rocket-choice screen, so the camera backs up to it and the lift-off shows over the desk.
 constexpr glm::vec3 kMountPitch{-28, 0, 0};
-constexpr glm::vec3 kPanelView{3.4f, 1.75f, 7.4f};
-constexpr float kDeskZ = 5.45f;
+constexpr glm::vec3 kPanelView{0, 1.75f, 15.5f};
+constexpr float kDeskZ = 13.55f;
 constexpr float kKeyPitch = 0.34f;  // spacing of the keys on the desk
 constexpr float kPadTop = 0.6f;     // the rockets stand on the pad at this height
 
@@ -167,7 +168,8 @@ void BuildDesk(GameController& gc, Transform* root, const Looks& looks) {
                         {0.0f, 1.42f, -0.35f}, {0.34f, 0.34f, 1});
     screen->material()->unlit = true;
     screen->material()->transparent = true;
-    Part("ScreenFrame", d, box, looks.deskTop, {0.0f, 1.42f, -0.37f}, {0.44f, 0.44f, 0.02f});
+    Part("ScreenFrame", d, box, engine::Material::Create("ScreenGlass", {0.02f, 0.05f, 0.07f, 1}),
+         {0.0f, 1.42f, -0.37f}, {0.44f, 0.44f, 0.02f});
     auto* display = screen->gameObject()->AddComponent<engine::Image>();  // never drawn: not on a canvas
     display->sprite = symbols.front();
     gc.monitor = display;
@@ -191,6 +193,9 @@ void BuildCamera(GameController& gc, LevelContext& ctx, Transform* root) {
     gc.cameraScene1 = cam;
     auto* point = SceneObject::Create("PanelView", root);
     point->transform()->SetPosition(kPanelView);
+    auto* fit = point->AddComponent<PanelViewFit>();
+    fit->wide = kPanelView;
+    fit->narrowOffset = {0, 0.9f, 3.0f};
     gc.movePoint1Scene2 = point;
 }
 
@@ -230,19 +235,20 @@ void BuildHints(GameController& gc, LevelContext& ctx) {
     gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTap",
                                             .key = "hint_fuel_tap",
                                             .untilState = 4,
-                                            .anchor = {0.5f, 0.72f},
+                                            .anchor = {0.5f, 0.62f},
                                             .gesture = StageHint::Gesture::Tap,
                                             .icon = content::IconKind::Hand,
                                             .iconOffset = {0, -120}}));
     gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTimer",
                                             .key = "hint_fuel_timer",
                                             .untilState = 4,
-                                            .anchor = {0.5f, 0.83f},
-                                            .position = {0, -10}}));
+                                            .anchor = {0.5f, 1},
+                                            .position = {0, -150}}));
     gc.tutor3 = MakeStageHint(hud, {.name = "HintPanelStart",
                                     .key = "hint_panel_start",
                                     .untilState = 6,
-                                    .anchor = {0.5f, 0.85f},
+                                    .anchor = {0.5f, 1},
+                                    .position = {0, -150},
                                     .gesture = StageHint::Gesture::Tap,
                                     .icon = content::IconKind::ArrowDown,
                                     .iconOffset = {0, -110}});
@@ -250,7 +256,8 @@ void BuildHints(GameController& gc, LevelContext& ctx) {
     auto* symbolsHint = MakeStageHint(hud, {.name = "HintSymbols",
                                             .key = "hint_symbols",
                                             .untilState = 8,
-                                            .anchor = {0.5f, 0.85f}});
+                                            .anchor = {0.5f, 1},
+                                            .position = {0, -150}});
     symbolsHint->GetComponent<StageHint>()->fromState = 7;
     symbolsHint->SetActive(true);
 }

@@ -148,13 +148,13 @@ void BuildMissionHud(LevelContext& ctx) {
 }
 
 engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& desc) {
-    auto* root = ui::MakeRect(desc.name, parent, desc.anchor, desc.position, {760, 96});
+    auto* root = ui::MakeRect(desc.name, parent, desc.anchor, desc.position, {920, 76});
     auto* hint = root->gameObject()->AddComponent<StageHint>();
     hint->untilState = desc.untilState;
     hint->gesture = desc.gesture;
     auto* back = Fill(root->transform(), "Back", ui::palette::kShade, 30);
     (void)back;
-    auto* label = ui::MakeLabel("Text", root->transform(), {0.5f, 0.5f}, {0, 0}, {720, 90}, "[" + desc.key + "]", 34,
+    auto* label = ui::MakeLabel("Text", root->transform(), {0.5f, 0.5f}, {0, 0}, {900, 72}, "[" + desc.key + "]", 30,
                                 ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
     (void)label;
     if (desc.icon) {
