@@ -47,7 +47,16 @@ void Input::ApplyQueued() {
     for (const Event& e : applying_) {
         switch (e.kind) {
             case Event::Down: {
-                if (FindTouch(e.id)) break;
+                if (const Touch* t = FindTouch(e.id)) {
+                    // The same finger lifted in this frame (or lifting in the next) goes down again
+                    // on the frame after, rather than being lost.
+                    const bool lifting =
+                        t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled ||
+                        std::any_of(deferred_.begin(), deferred_.end(),
+                                    [&e](const Event& d) { return d.kind == Event::Up && d.id == e.id; });
+                    if (lifting) deferred_.push_back(e);
+                    break;
+                }
                 if (static_cast<int>(touches_.size()) >= kMaxTouches) break;
                 touches_.push_back({e.id, e.pos, {0, 0}, TouchPhase::Began});
                 if (primaryId_ < 0) {

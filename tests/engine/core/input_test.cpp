@@ -41,6 +41,10 @@ TEST(Input, TouchPhasesAndPointerFlagsFrameByFrame) {
          {{down}, {}, {move}, {still}, {up}, {}},
          {"Bdh", "Sh", "Mh", "Sh", "Eu", "-"}},
         {"a move in the frame of the press stays Began", {{down, move}, {up}}, {"Bdh", "Eu"}},
+        {"a new press in the frame of a release comes on the next frame",
+         {{down}, {up, down}, {}, {up}},
+         {"Bdh", "Eu", "Bdh", "Eu"}},
+        {"press, release and press again in one frame", {{down, up, down}, {}, {}, {up}}, {"Bdh", "Eu", "Bdh", "Eu"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
