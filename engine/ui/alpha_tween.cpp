@@ -9,14 +9,7 @@
 namespace engine {
 
 AlphaTween* AlphaTween::Begin(SceneObject* obj, float duration, float alpha) {
-    auto* t = TweenBase::Begin<AlphaTween>(obj, duration);
-    t->from = t->value();
-    t->to = alpha;
-    if (duration <= 0) {
-        t->Sample(1, true);
-        t->SetEnabled(false);
-    }
-    return t;
+    return BeginToward<AlphaTween>(obj, duration, alpha);
 }
 
 float AlphaTween::value() const {

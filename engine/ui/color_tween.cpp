@@ -8,14 +8,7 @@
 namespace engine {
 
 ColorTween* ColorTween::Begin(SceneObject* obj, float duration, glm::vec4 color) {
-    auto* t = TweenBase::Begin<ColorTween>(obj, duration);
-    t->from = t->value();
-    t->to = color;
-    if (duration <= 0) {
-        t->Sample(1, true);
-        t->SetEnabled(false);
-    }
-    return t;
+    return BeginToward<ColorTween>(obj, duration, color);
 }
 
 glm::vec4 ColorTween::value() const {

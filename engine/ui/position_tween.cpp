@@ -5,14 +5,7 @@
 namespace engine {
 
 PositionTween* PositionTween::Begin(SceneObject* obj, float duration, glm::vec3 pos) {
-    auto* t = TweenBase::Begin<PositionTween>(obj, duration);
-    t->from = t->value();
-    t->to = pos;
-    if (duration <= 0) {
-        t->Sample(1, true);
-        t->SetEnabled(false);
-    }
-    return t;
+    return BeginToward<PositionTween>(obj, duration, pos);
 }
 
 glm::vec3 PositionTween::value() const {

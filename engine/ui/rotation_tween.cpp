@@ -5,14 +5,7 @@
 namespace engine {
 
 RotationTween* RotationTween::Begin(SceneObject* obj, float duration, glm::vec3 eulerDeg) {
-    auto* t = TweenBase::Begin<RotationTween>(obj, duration);
-    t->from = t->value();
-    t->to = eulerDeg;
-    if (duration <= 0) {
-        t->Sample(1, true);
-        t->SetEnabled(false);
-    }
-    return t;
+    return BeginToward<RotationTween>(obj, duration, eulerDeg);
 }
 
 glm::vec3 RotationTween::value() const { return transform()->localEulerAngles(); }

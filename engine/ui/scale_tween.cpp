@@ -5,14 +5,7 @@
 namespace engine {
 
 ScaleTween* ScaleTween::Begin(SceneObject* obj, float duration, glm::vec3 scale) {
-    auto* t = TweenBase::Begin<ScaleTween>(obj, duration);
-    t->from = t->value();
-    t->to = scale;
-    if (duration <= 0) {
-        t->Sample(1, true);
-        t->SetEnabled(false);
-    }
-    return t;
+    return BeginToward<ScaleTween>(obj, duration, scale);
 }
 
 glm::vec3 ScaleTween::value() const { return transform()->localScale(); }

@@ -10,6 +10,7 @@
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/text_run_cache.h"
 #include "engine/ui/ui_types.h"
 
 namespace engine {
@@ -38,10 +39,7 @@ public:
 
 private:
     std::string text_;
-    mutable std::vector<TextRun> runs_;
-    mutable bool runsValid_ = false;
-    mutable glm::vec4 runsColor_{0};
-    mutable bool runsBold_ = false, runsRich_ = true;
+    mutable TextRunCache runs_;
 };
 
 }  // namespace engine

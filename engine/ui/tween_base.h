@@ -73,6 +73,19 @@ public:
     virtual void SetCurrentValueToEnd() {}
 
 protected:
+    // Begin<T> for a tween with `from`, `to` and value(): from the current value toward
+    // `target`; duration <= 0 applies it at once and leaves the tween disabled.
+    template <class T, class V> static T* BeginToward(SceneObject* obj, float duration, V target) {
+        T* t = Begin<T>(obj, duration);
+        t->from = t->value();
+        t->to = target;
+        if (duration <= 0) {
+            t->Sample(1, true);
+            t->SetEnabled(false);
+        }
+        return t;
+    }
+
     // The step hook: the eased factor (may leave 0..1 with an overshooting curve) and whether
     // the tween has just arrived.
     virtual void OnTweenUpdate(float factor, bool isFinished) = 0;

@@ -13,19 +13,10 @@ std::vector<WorldText*>& Registry() {
 void WorldText::SetText(std::string s) {
     if (s == text_) return;
     text_ = std::move(s);
-    runsValid_ = false;
+    runs_.Invalidate();
 }
 
-const std::vector<TextRun>& WorldText::runs() const {
-    if (!runsValid_ || runsColor_ != color || runsBold_ != bold || runsRich_ != richText) {
-        runs_ = richText ? ParseRichText(text_, color, bold) : PlainTextRuns(text_, color, bold);
-        runsValid_ = true;
-        runsColor_ = color;
-        runsBold_ = bold;
-        runsRich_ = richText;
-    }
-    return runs_;
-}
+const std::vector<TextRun>& WorldText::runs() const { return runs_.Get(text_, color, bold, richText); }
 
 const std::vector<WorldText*>& WorldText::Active() { return Registry(); }
 

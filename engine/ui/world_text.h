@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/text_run_cache.h"
 #include "engine/ui/ui_types.h"
 
 namespace engine {
@@ -46,10 +47,7 @@ protected:
 
 private:
     std::string text_;
-    mutable std::vector<TextRun> runs_;
-    mutable bool runsValid_ = false;
-    mutable glm::vec4 runsColor_{0};
-    mutable bool runsBold_ = false, runsRich_ = true;
+    mutable TextRunCache runs_;
 };
 
 }  // namespace engine
