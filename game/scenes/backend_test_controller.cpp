@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include "engine/core/input.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/render/render_settings.h"
@@ -41,6 +42,7 @@ void BackendTestController::OnStart() {
     }
     if (soundButton) soundButton->onClick += [this] { PlaySound(); };
     ShowSpeed();
+    ApplyLayout(Screen::height() > Screen::width());
 }
 
 void BackendTestController::PlaySound() {
@@ -57,7 +59,28 @@ void BackendTestController::ShowSpeed() {
     spinLabel->SetText(buf);
 }
 
+void BackendTestController::ApplyLayout(bool portrait) {
+    layout_ = portrait ? 1 : 0;
+    if (camera) {
+        // Landscape: the rocket left of centre beside the panel. Portrait: above the panel.
+        Transform* t = camera->transform();
+        t->SetPosition(portrait ? glm::vec3(0.3f, -2.0f, 11.0f) : glm::vec3(2.2f, 0.15f, 6.5f));
+        t->LookAt(portrait ? glm::vec3(0.3f, -2.1f, 0) : glm::vec3(2.2f, 0.05f, 0));
+    }
+    if (canvas) {
+        canvas->referenceResolution = portrait ? glm::vec2(720, 1280) : glm::vec2(1280, 720);
+        canvas->matchWidthOrHeight = portrait ? 0.0f : 1.0f;
+    }
+    if (panel) {
+        panel->SetAnchor(portrait ? glm::vec2(0.5f, 0) : glm::vec2(1, 0.5f));
+        panel->pivot = portrait ? glm::vec2(0.5f, 0) : glm::vec2(1, 0.5f);
+        panel->anchoredPosition = portrait ? glm::vec2(0, 24) : glm::vec2(-36, 0);
+    }
+}
+
 void BackendTestController::OnUpdate() {
+    const bool portrait = Screen::height() > Screen::width();
+    if (layout_ != (portrait ? 1 : 0)) ApplyLayout(portrait);
     const float dt = Time::deltaTime();
     if (rocket) rocket->transform()->Rotate({0, spinSpeed * dt, 0});
     if (shield) shield->transform()->Rotate({0, -spinSpeed * 0.5f * dt, 0}, Space::World);

@@ -6,7 +6,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -23,6 +26,10 @@ public:
     engine::Ref<engine::AudioSource> speaker;
     engine::Ref<engine::Image> ring;
     engine::AudioClipPtr sound;
+    // Rearranged for portrait screens: the panel goes below the rocket.
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::Canvas> canvas;
+    engine::Ref<engine::RectTransform> panel;
 
     float spinSpeed = 60;  // degrees per second about the rocket's axis
     int soundsPlayed = 0;
@@ -40,6 +47,8 @@ protected:
 
 private:
     void ShowSpeed();
+    void ApplyLayout(bool portrait);
+    int layout_ = -1;  // 0 landscape, 1 portrait, -1 not yet placed
 };
 
 }  // namespace game

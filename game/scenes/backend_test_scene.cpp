@@ -149,6 +149,7 @@ void BuildWorld(BackendTestController* ctl) {
 
     ctl->rocket = rocket;
     ctl->shield = shield;
+    ctl->camera = cam;
     ctl->speaker = camObj->AddComponent<AudioSource>();
     ctl->speaker->playOnAwake = false;
 }
@@ -190,6 +191,8 @@ void BuildPanel(BackendTestController* ctl) {
     RectTransform::Of(canvasObj);
 
     auto* panel = Rect(BackendTestScene::kPanel, canvasObj->transform(), {1, 0.5f}, {-36, 0}, {500, 640}, {1, 0.5f});
+    ctl->canvas = canvas;
+    ctl->panel = panel;
     AddImage(panel, kPanelColor, 22);
     Transform* p = panel->transform();
 

@@ -64,7 +64,7 @@ bool SdlBackend::Init(const BackendDesc& desc) {
     if (!text_.Init(&why)) Log::Error(why);
     text_.SetFontDirectory(Resources::assetsRoot() + "/fonts");
     renderer_ = std::make_unique<GlRenderer>();
-    renderer_->Init(&text_, EnvFlag("RM_MSAA", true) ? 4 : 0);
+    renderer_->Init(&text_, MultisampleCount());
 
     StartAudio();
     AudioSystem::EnsureHook();
@@ -79,6 +79,19 @@ bool SdlBackend::Init(const BackendDesc& desc) {
               " on " + SDL_GetCurrentVideoDriver() + ", " + (glVersion ? glVersion : "?") + " / " +
               (glRenderer ? glRenderer : "?") + ", MSAA " + std::to_string(renderer_->wantedSamples()) + "x");
     return true;
+}
+
+int SdlBackend::MultisampleCount() const {
+    if (const char* v = std::getenv("RM_MSAA"); v && *v) return EnvFlag("RM_MSAA", true) ? 4 : 0;
+    // A software rasterizer with few threads spends more on 4x samples than the frame budget
+    // allows (about twice the work per frame): it draws without them unless RM_MSAA=1.
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                          renderer.find("softpipe") != std::string::npos || renderer.find("swrast") != std::string::npos;
+    int threads = SDL_GetCPUCount();
+    if (const char* lp = std::getenv("LP_NUM_THREADS"); lp && *lp) threads = std::atoi(lp);
+    return software && threads < 8 ? 0 : 4;
 }
 
 void SdlBackend::StartAudio() {

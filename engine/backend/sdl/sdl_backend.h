@@ -9,7 +9,8 @@
 // with the second frame (the first one goes straight to the window).
 // Environment:
 //   RM_VSYNC=0             no vsync and no frame pacing (benchmarks)
-//   RM_MSAA=0              draw without multisampling
+//   RM_MSAA=0 / RM_MSAA=1  draw without / with 4x multisampling (default: with, except on a
+//                          software rasterizer with fewer than 8 threads)
 //   RM_FIRST_FRAME_REPORT=1 print "first-frame-end-ns <CLOCK_MONOTONIC ns>" once the first frame
 //                          is on screen (start-up benchmark)
 #include <SDL.h>
@@ -54,6 +55,7 @@ private:
     void Render();
     void DrawImmediateGui();
     void InitImmediateGui();
+    int MultisampleCount() const;
     // The audio device opens on a worker thread (driver probing can take 100 ms) and is handed
     // to AudioSystem on the main thread once ready; until then sources run on the headless clock.
     void StartAudio();

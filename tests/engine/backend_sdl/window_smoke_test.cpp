@@ -32,6 +32,12 @@ struct Picture {
     int w = 0, h = 0;
     std::vector<uint8_t> px;
     bool Load(const std::string& path) {
+        // RM_KEEP_SCREENSHOTS=DIR keeps a copy to look at.
+        if (const char* keep = std::getenv("RM_KEEP_SCREENSHOTS")) {
+            std::error_code ec;
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / std::filesystem::path(path).filename(),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
         int n = 0;
         unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
         if (!data) return false;
@@ -112,8 +118,6 @@ TEST_F(WindowSmokeTest, TheBackendTestSceneShowsItsPartsInTheirColours) {
 
     Picture pic;
     ASSERT_TRUE(pic.Load(shot)) << shot;
-    if (const char* keep = std::getenv("RM_KEEP_SCREENSHOT")) std::filesystem::copy_file(shot, keep,
-        std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(pic.w, 1280);
     ASSERT_EQ(pic.h, 720);
 
@@ -187,6 +191,30 @@ TEST_F(WindowSmokeTest, TheBackendTestSceneShowsItsPartsInTheirColours) {
     // Rich text: the cyan word of the Latin row.
     UiRect latin = RectBelow("Row Latin", "Text Latin");
     EXPECT_GT(pic.Count(latin, [](Rgb c) { return c.b > 200 && c.g > 170 && c.r < 170; }), 20);
+    backend.Shutdown();
+}
+
+TEST_F(WindowSmokeTest, APortraitWindowDrawsTheSceneToItsOwnSize) {
+    testing_support::Harness h;
+    Application::SetHeadless(false);
+    SceneManager::SetBuildList({{.name = BackendTestScene::kName, .build = BackendTestScene::Build}});
+    const std::string shot = dir + "/portrait.png";
+    SdlBackend backend;
+    ASSERT_TRUE(backend.Init({.width = 540, .height = 960, .frames = 3, .screenshotPath = shot}));
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_EQ(Screen::height(), 960);
+    SceneManager::LoadScene(BackendTestScene::kName);
+    h.Step(3);
+    ASSERT_TRUE(backend.SaveScreenshot(shot));
+    Picture pic;
+    ASSERT_TRUE(pic.Load(shot));
+    EXPECT_EQ(pic.w, 540);
+    EXPECT_EQ(pic.h, 960);
+    // The canvas follows the screen: the button is where the layout put it, in its colour.
+    UiRect button = RectOf(BackendTestScene::kSoundButton);
+    ASSERT_GT(button.width, 0);
+    EXPECT_LE(button.xMax(), 541);
+    EXPECT_TRUE(Orange(pic.At(button.xMax() - button.width * 0.06f, button.center().y)));
     backend.Shutdown();
 }
 
