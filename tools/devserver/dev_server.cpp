@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -26,6 +27,17 @@ std::optional<long long> ParseNumber(std::string_view text, long long lo, long l
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc{} || end != text.data() + text.size() || v < lo || v > hi) return std::nullopt;
     return v;
+}
+
+// A number member of a route, as a whole number clamped into [lo, hi] before it meets an int
+// (1e30 or 3000000000 would not fit); nothing when it is there but not a number.
+std::optional<long long> RouteNumber(const nlohmann::json& route, const char* key, long long def, long long lo,
+                                     long long hi) {
+    const auto it = route.find(key);
+    if (it == route.end()) return def;
+    if (!it->is_number()) return std::nullopt;
+    const double v = it->get<double>();
+    return static_cast<long long>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
 }
 
 void Plain(httplib::Response& res, int status, const std::string& body) {
@@ -152,11 +164,15 @@ bool DevServer::LoadRoutes(std::string_view json, std::string* error) {
             return fail("routes: every route needs a \"path\" text");
         DevRoute route;
         route.path = r["path"].get<std::string>();
+        // A status far out of range still reads as out of range, not as whatever an int wraps to.
+        const auto status = RouteNumber(r, "status", 200, 0, 1000);
+        const auto delay = RouteNumber(r, "delayMs", 0, 0, kMaxDelayMs);
+        if (!status || !delay) return fail("routes: wrong type of a field in the route for " + route.path);
+        route.status = static_cast<int>(*status);
+        route.delayMs = static_cast<int>(*delay);
         try {
-            route.status = r.value("status", 200);
             route.body = r.value("body", std::string());
             route.contentType = r.value("contentType", std::string("text/plain"));
-            route.delayMs = std::clamp(r.value("delayMs", 0), 0, kMaxDelayMs);
         } catch (const nlohmann::json::exception&) {
             return fail("routes: wrong type of a field in the route for " + route.path);
         }

@@ -190,6 +190,21 @@ TEST_F(HttpTest, ResetDropsEverythingInFlightAndLaterRequestsStillWork) {
     EXPECT_EQ(fresh.response.body, "fresh");
 }
 
+TEST_F(HttpTest, RouteDelaysTooLargeForAnIntAreCutToTheLongestDelay) {
+    std::string error;
+    ASSERT_TRUE(server.LoadRoutes(
+        R"({"routes": [{"path": "/slow", "delayMs": 3000000000}, {"path": "/slower", "delayMs": 1e30}]})", &error))
+        << error;
+    Outcome slow, slower;
+    Fetch(server.Url("/slow"), slow, 0.3);
+    Fetch(server.Url("/slower"), slower, 0.3);
+    ASSERT_TRUE(StepUntil([&] { return slow.ran && slower.ran; }));
+    for (const Outcome* o : {&slow, &slower}) {
+        EXPECT_FALSE(o->response.ok);
+        EXPECT_NE(o->response.error.find("timed out"), std::string::npos) << o->response.error;
+    }
+}
+
 // Awaits both forms in a routine, one after the other.
 class Fetcher : public Component {
   public:
@@ -225,6 +240,8 @@ TEST_F(HttpTest, RouteTablesThatAreNotValidAddNothing) {
         R"({"routes": [{"path": "/a", "status": 200}, {"status": 200}]})",
         R"({"routes": [{"path": "/a", "status": "200"}]})",
         R"({"routes": [{"path": "/a", "status": 700}]})",
+        R"({"routes": [{"path": "/a", "status": 1e30}]})",
+        R"({"routes": [{"path": "/a", "status": 4294967496}]})",
     };
     for (const auto& text : bad) {
         std::string error;
