@@ -50,7 +50,8 @@ bool SdlBackend::Init(const BackendDesc& desc) {
                                .width = desc.width,
                                .height = desc.height,
                                .vsync = desc_.vsync,
-                               .resizable = desc.resizable},
+                               .resizable = desc.resizable,
+                               .preferGles = EnvFlag("RM_GLES", false)},
                               &why);
     if (!window_) {
         Log::Error(why);

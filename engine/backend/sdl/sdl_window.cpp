@@ -59,7 +59,8 @@ bool SdlWindow::CreateContext(const WindowDesc& desc, std::string* error) {
     if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (desc.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::string reasons;
-    for (bool gles : {false, true}) {
+    const bool order[2] = {desc.preferGles, !desc.preferGles};
+    for (bool gles : order) {
         SetContextAttributes(gles);
         window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
                                    desc.height, flags);

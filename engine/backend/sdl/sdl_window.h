@@ -20,6 +20,7 @@ struct WindowDesc {
     bool vsync = true;
     bool resizable = true;
     bool fullscreen = false;
+    bool preferGles = false;  // try OpenGL ES 3.0 first (testing the ES path on a desktop)
 };
 
 class SdlWindow {

@@ -218,6 +218,35 @@ TEST_F(WindowSmokeTest, APortraitWindowDrawsTheSceneToItsOwnSize) {
     backend.Shutdown();
 }
 
+TEST_F(WindowSmokeTest, TheSameShadersRunOnOpenGlEs) {
+    testing_support::Harness h;
+    Application::SetHeadless(false);
+    std::string errors;
+    Log::MessageReceived().Subscribe([&](const std::string& text, const std::string&, LogType type) {
+        if (type == LogType::Error) errors += text + "\n";
+    });
+    SceneManager::SetBuildList({{.name = BackendTestScene::kName, .build = BackendTestScene::Build}});
+    setenv("RM_GLES", "1", 1);
+    SdlBackend backend;
+    const std::string shot = dir + "/gles.png";
+    const bool opened = backend.Init({.frames = 3, .screenshotPath = shot});
+    unsetenv("RM_GLES");
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(backend.window()->gles());
+    SceneManager::LoadScene(BackendTestScene::kName);
+    h.Step(3);
+    ASSERT_TRUE(backend.SaveScreenshot(shot));
+    EXPECT_EQ(errors, "");  // every program compiled and linked as GLSL ES 3.00
+    Picture pic;
+    ASSERT_TRUE(pic.Load(shot));
+    UiRect button = RectOf(BackendTestScene::kSoundButton);
+    EXPECT_TRUE(Orange(pic.At(button.xMax() - 20, button.center().y)));
+    SceneObject* rocket = SceneObject::Find(BackendTestScene::kRocket);
+    Rgb nose = pic.At(ScreenOf(rocket->transform()->TransformPoint({0, 1.3f, 0})));
+    EXPECT_GT(nose.r, 2 * nose.g);
+    backend.Shutdown();
+}
+
 TEST_F(WindowSmokeTest, WithoutADisplayInitFailsNamingHeadless) {
     testing_support::Harness h;
     for (const char* var : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(var);
