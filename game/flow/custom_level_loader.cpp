@@ -1,7 +1,7 @@
+#include "game/flow/flow_statics.h"
 #include "game/flow/custom_level_loader.h"
 
 #include "engine/core/application.h"
-#include "engine/core/engine.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -13,12 +13,7 @@
 namespace game {
 
 namespace {
-void EnsureResetHook() {
-    static bool hooked = false;
-    if (hooked) return;
-    hooked = true;
-    engine::Engine::resetting().Subscribe([] { CustomLevelLoader::ResetStatics(); });
-}
+void EnsureResetHook() { FlowStatics::EnsureResetHook(); }
 }  // namespace
 
 void CustomLevelLoader::ResetStatics() {

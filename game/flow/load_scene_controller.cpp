@@ -1,7 +1,7 @@
+#include "game/flow/flow_statics.h"
 #include "game/flow/load_scene_controller.h"
 
 #include "engine/core/application.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
@@ -11,12 +11,7 @@
 namespace game {
 
 namespace {
-void EnsureResetHook() {
-    static bool hooked = false;
-    if (hooked) return;
-    hooked = true;
-    engine::Engine::resetting().Subscribe([] { LoadSceneController::ResetStatics(); });
-}
+void EnsureResetHook() { FlowStatics::EnsureResetHook(); }
 }  // namespace
 
 engine::Event<>& LoadSceneController::onLoadStarted() {

@@ -1,7 +1,7 @@
+#include "game/flow/flow_statics.h"
 #include "game/flow/n_menu.h"
 
 #include "engine/core/application.h"
-#include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -16,12 +16,7 @@ namespace game {
 namespace {
 constexpr const char* kCheckpointKey = "Save_DeathLvl";
 
-void EnsureResetHook() {
-    static bool hooked = false;
-    if (hooked) return;
-    hooked = true;
-    engine::Engine::resetting().Subscribe([] { NMenu::ResetStatics(); });
-}
+void EnsureResetHook() { FlowStatics::EnsureResetHook(); }
 
 void SetObjectActive(const NMenu::ObjectRef& obj, bool on) {
     if (auto* o = obj.Get()) o->SetActive(on);
@@ -37,10 +32,12 @@ void NMenu::ResetStatics() {
 }
 
 void NMenu::SetNextLevel(int value) {
+    EnsureResetHook();
     if (engine::SceneManager::CanLoad(value)) _nextLevel = value;
 }
 
 void NMenu::SetNextLevelName(const std::string& value) {
+    EnsureResetHook();
     if (value.empty() || engine::SceneManager::CanLoad(value)) _nextLevelName = value;
 }
 

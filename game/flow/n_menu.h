@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "game/flow/flow_statics.h"
 
 namespace game {
 
@@ -40,9 +41,15 @@ public:
     // Empty or a loadable scene name is stored; anything else is ignored silently.
     static void SetNextLevelName(const std::string& value);
     static bool LockedLevels() { return lockedLevels_; }
-    static void SetLockedLevels(bool on) { lockedLevels_ = on; }
+    static void SetLockedLevels(bool on) {
+        FlowStatics::EnsureResetHook();
+        lockedLevels_ = on;
+    }
     static bool AutoUnlock() { return autoUnlock_; }
-    static void SetAutoUnlock(bool on) { autoUnlock_ = on; }
+    static void SetAutoUnlock(bool on) {
+        FlowStatics::EnsureResetHook();
+        autoUnlock_ = on;
+    }
 
     static void UnlockLevel(int number);
     static void UnlockLevel(const std::string& name);

@@ -4,7 +4,6 @@
 #include "engine/ui/image.h"
 #include "game/flow/custom_level_loader.h"
 #include "game/scenes/loading_art.h"
-#include "game/scenes/scene_setup.h"
 #include "game/scenes/ui_kit.h"
 
 namespace game {
@@ -19,7 +18,6 @@ void LevelLoadingScene::Build(engine::Scene&) {
                   ui::palette::kTextSoft);
     auto* loader = engine::SceneObject::Create("LevelLoader");
     loader->AddComponent<CustomLevelLoader>()->StartScene = "menu";
-    scenes::EnsureAudioServices();
 }
 
 }  // namespace game

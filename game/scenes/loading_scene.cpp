@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "engine/core/application.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/audio/audio_content.h"
 #include "game/content/sprite_painter.h"
 #include "game/flow/conditions_before_load.h"
 #include "game/flow/load_scene_controller.h"
@@ -57,7 +59,13 @@ void LoadingScene::Build(engine::Scene&) {
     auto* controller = loader->AddComponent<LoadSceneController>();
     controller->conditionsBeforeLoad = conditions;
     controller->firstNextScene = "Menu";
-    scenes::EnsureAudioServices();
+    // The clips render on a worker while this screen shows; the menu's players find them ready.
+    // A headless run steps frames faster than real time, so there they render here and now:
+    // what happens in its frames must not depend on how fast a worker thread is.
+    if (engine::Application::isHeadless())
+        PrepareAudioContent();
+    else
+        PrepareAudioContentAsync();
 }
 
 }  // namespace game
