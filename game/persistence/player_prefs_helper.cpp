@@ -24,6 +24,16 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// A plain entry named key moves into the scrambled form: read with the plain reader, written
+// through the helper's setter, then deleted and the store saved again.
+template <class ReadPlain, class WriteScrambled>
+void MovePlainEntry(const std::string& key, ReadPlain readPlain, WriteScrambled writeScrambled) {
+    if (!engine::Prefs::HasKey(key)) return;
+    writeScrambled(key, readPlain(key));
+    engine::Prefs::DeleteKey(key);
+    engine::Prefs::Save();
+}
+
 // from_chars takes "-" but not "+"; a "+" is allowed once, in front of a digit or point.
 std::string_view DropPlus(std::string_view s) {
     if (s.size() > 1 && s.front() == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
@@ -79,11 +89,7 @@ void PlayerPrefsHelper::ReportUnreadable(std::string_view typeName, const std::s
 }
 
 int PlayerPrefsHelper::GetInt(const std::string& key, int defaultValue) {
-    if (engine::Prefs::HasKey(key)) {
-        SetInt(key, engine::Prefs::GetInt(key, 0));
-        engine::Prefs::DeleteKey(key);
-        Flush();
-    }
+    MovePlainEntry(key, [](const std::string& k) { return engine::Prefs::GetInt(k, 0); }, SetInt);
     if (const auto text = ReadScrambled(key, IntText(defaultValue)))
         if (const auto v = ParseInt(*text)) return *v;
     ReportUnreadable("int", key);
@@ -98,11 +104,7 @@ bool PlayerPrefsHelper::GetBool(const std::string& key) { return GetInt(key, 0) 
 void PlayerPrefsHelper::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
 
 float PlayerPrefsHelper::GetFloat(const std::string& key, float defaultValue) {
-    if (engine::Prefs::HasKey(key)) {
-        SetFloat(key, engine::Prefs::GetFloat(key, 0.0f));
-        engine::Prefs::DeleteKey(key);
-        Flush();
-    }
+    MovePlainEntry(key, [](const std::string& k) { return engine::Prefs::GetFloat(k, 0.0f); }, SetFloat);
     if (const auto text = ReadScrambled(key, FloatText(defaultValue)))
         if (const auto v = ParseFloat(*text)) return *v;
     ReportUnreadable("float", key);
@@ -113,11 +115,7 @@ float PlayerPrefsHelper::GetFloat(const std::string& key, float defaultValue) {
 void PlayerPrefsHelper::SetFloat(const std::string& key, float value) { WriteScrambled(key, FloatText(value)); }
 
 std::string PlayerPrefsHelper::GetString(const std::string& key, const std::string& defaultValue) {
-    if (engine::Prefs::HasKey(key)) {
-        SetString(key, engine::Prefs::GetString(key, ""));
-        engine::Prefs::DeleteKey(key);
-        Flush();
-    }
+    MovePlainEntry(key, [](const std::string& k) { return engine::Prefs::GetString(k, ""); }, SetString);
     if (auto text = ReadScrambled(key, defaultValue)) return std::move(*text);
     ReportUnreadable("string", key);
     SetString(key, defaultValue);
