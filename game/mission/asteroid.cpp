@@ -15,7 +15,9 @@ namespace {
 constexpr float kFloor = -1;
 
 // The docking stage clears whatever is left of the field.
-bool FieldIsGone(const GameController* gc) { return gc && (gc->state == 19 || gc->state == 20); }
+bool FieldIsGone(const GameController* gc) {
+    return gc && (gc->state == 19 || gc->state == 20);
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ void Asteroid::OnUpdate() {
         movePoint = {p.x, kFloor, p.z};
         speed = gc ? gc->asteroidSpeedScene5 : 0;
     } else if (myTransform->position().y > kFloor) {
-        myTransform->SetPosition(motion::StepToward(myTransform->position(), movePoint, speed * engine::Time::deltaTime()));
+        myTransform->SetPosition(
+            motion::StepToward(myTransform->position(), movePoint, speed * engine::Time::deltaTime()));
     } else {
         engine::Destroy(gameObject());
     }

@@ -4,6 +4,8 @@ namespace game {
 
 void RegisterAutoplayPolicies() {
     RegisterLaunchAutoplay();
+    RegisterFlightAutoplay();
+    RegisterReturnAutoplay();
 }
 
 }  // namespace game

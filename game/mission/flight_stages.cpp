@@ -46,7 +46,8 @@ void ActivateAll(const std::vector<ObjectRef>& objects) {
 }
 
 void ActivateAt(const std::vector<ObjectRef>& objects, int index) {
-    if (index >= 0 && index < static_cast<int>(objects.size())) SetActive(objects[static_cast<size_t>(index)], true);
+    if (index >= 0 && index < static_cast<int>(objects.size()))
+        SetActive(objects[static_cast<size_t>(index)], true);
 }
 
 void SwitchGravityOn(engine::Rigidbody* body) {
@@ -76,7 +77,9 @@ void StepLocalAngles(engine::Transform* t, const glm::vec3& target, float d) {
 }
 
 // Farther than 0.1 from the target: squared distance above 0.01.
-bool Far(const glm::vec3& a, const glm::vec3& b) { return !motion::Arrived(a, b, 0.01f); }
+bool Far(const glm::vec3& a, const glm::vec3& b) {
+    return !motion::Arrived(a, b, 0.01f);
+}
 
 // A camera mount that rode on the craft stays where it is and follows no more. It stays in its
 // section, so it goes out with it.
@@ -109,7 +112,8 @@ void StepAscent(GameController& gc, float dt) {
     fuel.SetSettableValue(fuel.SettableValue() - GameController::RASHOD_TOPLIVA * dt);
     ShowFuelGauge(gc);
     // The flame lives as long as the fuel lasts, so it shrinks as the tank empties.
-    if (gc.flameScene4) gc.flameScene4->startLifetime = fuel.SettableValue() / GameController::RASHOD_TOPLIVA + 0.1f;
+    if (gc.flameScene4)
+        gc.flameScene4->startLifetime = fuel.SettableValue() / GameController::RASHOD_TOPLIVA + 0.1f;
     gc.SetTimer(gc.timer - dt);
     if (gc.timer < 0) {
         DetachMount(gc.camPointScene4, gc.gameScenes[1]);
@@ -132,7 +136,8 @@ void StepAscentEnd(GameController& gc, float dt) {
 void StepAscentLost(GameController& gc, float dt) {
     if (!gc.CurrentFuel || gc.CurrentFuel->SettableValue() >= -0.1f || !gc.rocketScene4) return;
     engine::Transform* t = gc.rocketScene4->transform();
-    t->SetPosition(motion::StepToward(t->position(), kFallBackPoint, static_cast<float>(gc.speedScene4) * 2 * dt));
+    t->SetPosition(
+        motion::StepToward(t->position(), kFallBackPoint, static_cast<float>(gc.speedScene4) * 2 * dt));
 }
 
 // --- Separation ---
@@ -143,22 +148,31 @@ void ShowSeparationRocket(GameController& gc) {
         if (i < 0 || i >= static_cast<int>(gc.rocketsInScene3.size())) return;
         const RocketsInScene3& rocket = gc.rocketsInScene3[static_cast<size_t>(i)];
         const int m = gc.inappMaterialNumber;
-        const engine::MaterialPtr material =
-            m >= 0 && m < static_cast<int>(gc.InappMaterial.size()) ? gc.InappMaterial[static_cast<size_t>(m)] : nullptr;
+        const engine::MaterialPtr material = m >= 0 && m < static_cast<int>(gc.InappMaterial.size())
+                                                 ? gc.InappMaterial[static_cast<size_t>(m)]
+                                                 : nullptr;
         for (const auto* details : {&rocket.topDetail, &rocket.midDetail, &rocket.botDetail})
             for (const ObjectRef& detail : *details) {
                 if (!detail) continue;
                 detail->SetActive(true);
-                if (auto* r = detail->GetComponent<engine::MeshRenderer>(); r && material) r->SetSharedMaterial(material);
+                if (auto* r = detail->GetComponent<engine::MeshRenderer>(); r && material)
+                    r->SetSharedMaterial(material);
             }
         return;
     }
     if (!gc.rocketBuilder) return;
     switch (gc.rocketBuilder->topRocketNumber()) {
-        case 0: for (int i : {0, 1, 2}) ActivateAt(gc.topCapsule1, i); break;
-        case 1: for (int i : {0, 1}) ActivateAt(gc.topCapsule2, i); break;
-        case 2: for (int i : {0, 1, 2}) ActivateAt(gc.topCapsule3, i); break;
-        default: break;
+        case 0:
+            for (int i : {0, 1, 2}) ActivateAt(gc.topCapsule1, i);
+            break;
+        case 1:
+            for (int i : {0, 1}) ActivateAt(gc.topCapsule2, i);
+            break;
+        case 2:
+            for (int i : {0, 1, 2}) ActivateAt(gc.topCapsule3, i);
+            break;
+        default:
+            break;
     }
     ActivateAt(gc.centerCapsule, gc.rocketBuilder->centerRocketNumber());
     ActivateAt(gc.bottomCapsule, gc.rocketBuilder->bottomRocketNumber());
@@ -237,7 +251,9 @@ void StepSeparation(GameController& gc, float dt) {
             MissionSound::Play("stage1");
             ActivateAll(gc.flameTop);
             break;
-        case 6: OpenTopCover(gc, dt); break;
+        case 6:
+            OpenTopCover(gc, dt);
+            break;
         case 7:
             SwitchGravityOn(gc.topCapsule);
             gc.InvokeMethod("NextTempState", 2);
@@ -248,13 +264,18 @@ void StepSeparation(GameController& gc, float dt) {
             MissionSound::Play("stage1");
             gc.tempState += 1;
             break;
-        case 10: OpenFairing(gc, dt); break;
-        case 11: StartAsteroidField(gc); break;
+        case 10:
+            OpenFairing(gc, dt);
+            break;
+        case 11:
+            StartAsteroidField(gc);
+            break;
         case 12:
             gc.ActionState16_17();
             PlaceCraft(gc);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -288,20 +309,37 @@ void StepFlyOut(GameController& gc, float dt) {
 void GameController::StepFlight() {
     const float dt = engine::Time::deltaTime();
     switch (state) {
-        case 11: SetUpAscent(*this); break;
+        case 11:
+            SetUpAscent(*this);
+            break;
         case 12:
             fade::Out(blackout.Get(), dt);
             fade::In(indicatorFuelAlpha.Get(), dt);
             ShowFuelGauge(*this);
             break;
-        case 13: StepAscent(*this, dt); break;
-        case 14: StepAscentEnd(*this, dt); break;
-        case 15: SetUpSeparation(*this); break;
-        case 16: StepSeparation(*this, dt); break;
-        case 17: StepAsteroidField(*this, dt); break;
-        case 18: StepFlyOut(*this, dt); break;
-        case 99: StepAscentLost(*this, dt); break;
-        default: break;
+        case 13:
+            StepAscent(*this, dt);
+            break;
+        case 14:
+            StepAscentEnd(*this, dt);
+            break;
+        case 15:
+            SetUpSeparation(*this);
+            break;
+        case 16:
+            StepSeparation(*this, dt);
+            break;
+        case 17:
+            StepAsteroidField(*this, dt);
+            break;
+        case 18:
+            StepFlyOut(*this, dt);
+            break;
+        case 99:
+            StepAscentLost(*this, dt);
+            break;
+        default:
+            break;
     }
 }
 
@@ -332,7 +370,8 @@ void GameController::SpawnAsteroid() {
             x = static_cast<float>(engine::Random::Range(-3, 4));
         // Placed before its creation steps run, so its first frame already sees where it is.
         engine::BuildScope build;
-        if (engine::SceneObject* rock = engine::Resources::Instantiate(asteroids[static_cast<size_t>(pick)])) {
+        if (engine::SceneObject* rock =
+                engine::Resources::Instantiate(asteroids[static_cast<size_t>(pick)])) {
             rock->transform()->SetPosition({x, kSpawnHeight, 0});
             rock->transform()->SetRotation(glm::quat(1, 0, 0, 0));
         }

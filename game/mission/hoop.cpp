@@ -24,7 +24,8 @@ void Hoop::OnUpdate() {
         case 99:
             if (TweenIdleAtZero()) Play(0.5f, 0);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -37,7 +38,9 @@ void Hoop::OnTriggerEnter(const engine::Collision& c) {
     }
 }
 
-bool Hoop::TweenIdleAtZero() const { return tween && !tween->enabled() && tween->from <= 0; }
+bool Hoop::TweenIdleAtZero() const {
+    return tween && !tween->enabled() && tween->from <= 0;
+}
 
 void Hoop::Play(float from, float to) {
     if (!tween) return;

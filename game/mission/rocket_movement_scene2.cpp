@@ -46,7 +46,8 @@ void RocketMovementScene2::OnUpdate() {
             FollowGuide(transform()->position().z - tempVector3.z > 5);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -72,7 +73,8 @@ void RocketMovementScene2::ActionState12_13() {
 void RocketMovementScene2::FollowGuide(bool face) {
     if (movePoinScene4) movePoinScene4->transform()->SetPosition(tempVector3);
     engine::Transform* t = transform();
-    t->SetPosition(motion::StepToward(t->position(), tempVector3, static_cast<float>(speed) * engine::Time::deltaTime()));
+    t->SetPosition(motion::StepToward(t->position(), tempVector3,
+                                      static_cast<float>(speed) * engine::Time::deltaTime()));
     if (face) t->LookAt(tempVector3);
 }
 

@@ -22,8 +22,11 @@ void RocketMovementScene5::OnUpdate() {
             ActionState25();
             break;
         case 26:
-        case 27: tempVector3.z -= 10 * dt; break;
-        default: return;
+        case 27:
+            tempVector3.z -= 10 * dt;
+            break;
+        default:
+            return;
     }
     transform()->SetPosition(tempVector3);
 }

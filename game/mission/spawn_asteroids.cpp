@@ -17,13 +17,16 @@ bool SeparationRuns() {
 
 }  // namespace
 
-void SpawnAsteroids::OnStart() { StartRoutine(Spawn()); }
+void SpawnAsteroids::OnStart() {
+    StartRoutine(Spawn());
+}
 
 engine::Routine SpawnAsteroids::Spawn() {
     co_await engine::Seconds{DELAY_TIME};
     while (SeparationRuns() && !asteroids.empty() && !asteroidParameter.empty()) {
         for (const AsteroidParameter& entry : asteroidParameter) {
-            const std::string& path = asteroids[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(asteroids.size())))];
+            const std::string& path =
+                asteroids[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(asteroids.size())))];
             engine::SceneObject* rock = nullptr;
             {
                 // Placed before it is enabled: it takes its fall line from where it appears.

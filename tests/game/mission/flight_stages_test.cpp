@@ -55,10 +55,12 @@ Rigidbody* Body(SceneObject* obj, bool kinematic) {
     return rb;
 }
 
-int Checkpoint() { return PlayerPrefsHelper::GetInt(GameController::kCheckpointKey, 0); }
+int Checkpoint() {
+    return PlayerPrefsHelper::GetInt(GameController::kCheckpointKey, 0);
+}
 
 class Flight : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         MissionSound::played().Subscribe([this](const std::string& s) { sounds.push_back(s); });
         Resources::RegisterTemplate(kRock, [] {
@@ -236,7 +238,9 @@ protected:
         ASSERT_TRUE(h.StepUntil([&] { return gc->state == 17; }, 2000));
     }
 
-    int Count(const std::string& name) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), name)); }
+    int Count(const std::string& name) const {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
+    }
     std::vector<Asteroid*> Rocks() const { return FindObjectsOfType<Asteroid>(); }
 
     Harness h{kDt};
@@ -255,8 +259,8 @@ protected:
 
 struct TankCase {
     float fuel;
-    int endState;       // 99 when the tank runs dry first, 15 after a time-out
-    float lastsAbout;   // seconds of ascent until the end, for the dry case
+    int endState;      // 99 when the tank runs dry first, 15 after a time-out
+    float lastsAbout;  // seconds of ascent until the end, for the dry case
 };
 
 class AscentTank : public Flight, public ::testing::WithParamInterface<TankCase> {};
@@ -364,7 +368,8 @@ TEST_F(Flight, HoopsFadeInTurnGreenWhenFlownThroughAndFadeOutOtherwise) {
         EXPECT_FALSE(hoop->isStart);
     }
     ASSERT_TRUE(h.StepUntil([&] { return onCourse->isStart; }, 200));
-    EXPECT_EQ(glm::vec3(onCourse->myMesh->material()->color), glm::vec3(0, 1, 0));  // green, flashing from full
+    EXPECT_EQ(glm::vec3(onCourse->myMesh->material()->color),
+              glm::vec3(0, 1, 0));  // green, flashing from full
     EXPECT_GT(onCourse->myMesh->material()->color.a, 0.9f);
     EXPECT_FLOAT_EQ(onCourse->tween->from, 1);
     EXPECT_FLOAT_EQ(onCourse->tween->to, 0);
@@ -581,8 +586,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FieldSchedule,
 
 struct SlideCase {
     const char* name;
-    float slide;       // pixels right of the start the finger slides to over 0.5 s
-    float expectedX;   // where the craft is after the slide and a 0.5 s rest
+    float slide;      // pixels right of the start the finger slides to over 0.5 s
+    float expectedX;  // where the craft is after the slide and a 0.5 s rest
 };
 
 class FieldSwipe : public Flight, public ::testing::WithParamInterface<SlideCase> {};
@@ -606,14 +611,18 @@ TEST_P(FieldSwipe, TheCraftMovesOnlyWhileTheFingerSlidesBeyondTenPixels) {
 // Beyond 10 pixels from the start (frames 7 to 25 of a 40-pixel slide) at 6 units per second;
 // the lane ends at 3.
 INSTANTIATE_TEST_SUITE_P(Table, FieldSwipe,
-                         ::testing::Values(SlideCase{"Right", 40, 6 * 0.02f * 19}, SlideCase{"Left", -40, -6 * 0.02f * 19},
-                                           SlideCase{"WithinDeadZone", 10, 0}, SlideCase{"PastTheLane", 2000, 3.0f}),
+                         ::testing::Values(SlideCase{"Right", 40, 6 * 0.02f * 19},
+                                           SlideCase{"Left", -40, -6 * 0.02f * 19},
+                                           SlideCase{"WithinDeadZone", 10, 0},
+                                           SlideCase{"PastTheLane", 2000, 3.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Flight, RescueCraftClimbsWithSwipesUpToItsCeiling) {
     Build();
     auto* rescue = SceneObject::Create("RescueCraft")->AddComponent<RocketMovementScene5>();
     rescue->tempVector3 = {0, 10.9f, 0};
+    gc->scoreForWin = 5;  // the rescue goes on
+    gc->SetTimer(100);
     gc->state = 25;
     h.Press({640, 200});
     h.Step();

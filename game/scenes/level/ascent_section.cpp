@@ -1,0 +1,315 @@
+#include "game/scenes/level/ascent_section.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
+#include "game/content/mesh_builder.h"
+#include "game/flow/tween_alpha_canvas.h"
+#include "game/mission/game_controller.h"
+#include "game/mission/hoop.h"
+#include "game/mission/rocket_movement_scene2.h"
+#include "game/mission/wall.h"
+#include "game/rocket/color_customize.h"
+#include "game/rocket/default_rocket.h"
+#include "game/rocket/inapp_rocket.h"
+#include "game/scenes/level/ascent_sky.h"
+#include "game/scenes/level/level_settings.h"
+#include "game/scenes/level/mission_hud.h"
+#include "game/scenes/level/section_look.h"
+#include "game/scenes/rocket_models.h"
+
+namespace game {
+namespace {
+
+using engine::MaterialPtr;
+using engine::SceneObject;
+using engine::Transform;
+
+constexpr float kRocketScale = 0.6f;  // the pad models are about 5 units tall
+constexpr float kHoopRadius = 2.4f;
+constexpr float kWallHalfWidth = 14;
+constexpr float kWallReach = 40;                  // how far a wall reaches up or down from its gap
+constexpr glm::vec3 kCameraMount{0, 2.4f, 9.5f};  // behind (+z of the rocket) and above
+
+engine::MeshRenderer* Part(const std::string& name, Transform* parent, engine::MeshPtr mesh,
+                           const MaterialPtr& m, glm::vec3 pos, glm::vec3 scale = glm::vec3(1),
+                           glm::vec3 euler = glm::vec3(0)) {
+    auto* obj = SceneObject::Create(name, parent);
+    obj->transform()->SetLocalPosition(pos);
+    obj->transform()->SetLocalScale(scale);
+    obj->transform()->SetLocalEulerAngles(euler);
+    auto* r = obj->AddComponent<engine::MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->SetSharedMaterial(m);
+    return r;
+}
+
+MaterialPtr Glow(const char* name, glm::vec4 color, glm::vec3 emission) {
+    auto m = engine::Material::Create(name, color);
+    m->emission = emission;
+    return m;
+}
+
+// The rocket models lie along the rocket's forward axis (-z), centred on its origin, every
+// variant hidden until the lift-off shows the chosen one.
+void BuildRocketModels(GameController& gc, Transform* rocket) {
+    auto* models = SceneObject::Create("Models", rocket);
+    models->transform()->SetLocalPosition({0, 0, 2.5f * kRocketScale});
+    models->transform()->SetLocalEulerAngles({-90, 0, 0});
+    models->transform()->SetLocalScale(glm::vec3(kRocketScale));
+    scenes::RocketSet set = scenes::BuildPadRockets(models->transform());
+    auto hideAll = [](const std::vector<engine::Ref<SceneObject>>& variants) {
+        std::vector<ObjectRef> out;
+        for (const auto& v : variants) {
+            v->SetActive(false);
+            out.emplace_back(v.Get());
+        }
+        return out;
+    };
+    gc.topRoketScene4 = hideAll(set.standard->topDetail);
+    gc.centerRoketScene4 = hideAll(set.standard->centerDetail);
+    gc.bottomRoketScene4 = hideAll(set.standard->bottomDetail);
+    // A special rocket shows whole (its root) and takes the paint on its painted parts.
+    gc.rocketsInScene2.clear();
+    for (InappRocket* special : set.specials) {
+        RocketsInScene2 entry;
+        for (const auto& root : special->rocketObjects) entry.rocketDetail.emplace_back(root.Get());
+        if (special->colorCustomize)
+            for (const auto& r : special->colorCustomize->meshRenderers)
+                if (r) entry.rocketDetail.emplace_back(r->gameObject());
+        gc.rocketsInScene2.push_back(std::move(entry));
+    }
+}
+
+// The flame behind the rocket. Its particles stay where they were emitted and live as long as
+// the fuel lasts, so the plume fades sooner as the tank empties.
+void BuildFlame(GameController& gc, Transform* rocket) {
+    auto* obj = SceneObject::Create("AscentFlame", rocket);
+    obj->transform()->SetLocalPosition({0, 0, 2.6f * kRocketScale});
+    obj->transform()->SetLocalEulerAngles({0, 180, 0});  // the cone opens backwards
+    auto* flame = obj->AddComponent<engine::ParticleEmitter>();
+    flame->startLifetime = 0.6f;
+    flame->rateOverTime = 28;
+    flame->startSpeed = 4;
+    flame->startSize = 0.55f;
+    flame->endSizeScale = 3;
+    flame->shapeAngle = 9;
+    flame->shapeRadius = 0.18f;
+    flame->startColor = {1.0f, 0.78f, 0.32f, 1};
+    flame->endColor = {0.55f, 0.55f, 0.6f, 0};
+    flame->simulationSpace = engine::SimulationSpace::World;
+    flame->maxParticles = 1200;
+    gc.flameScene4 = flame;
+}
+
+// The chase camera rides on a mount behind the rocket; the mount is left behind at the end.
+void BuildCamera(GameController& gc, Transform* rocket) {
+    auto* mount = SceneObject::Create("AscentCameraMount", rocket);
+    mount->transform()->SetLocalPosition(kCameraMount);
+    auto* cam = SceneObject::Create("AscentCamera", mount->transform());
+    cam->SetTag("MainCamera");
+    cam->transform()->SetLocalEulerAngles({-9, 0, 0});
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->fieldOfView = 60;
+    camera->nearClipPlane = 0.3f;
+    camera->farClipPlane = 3000;
+    camera->depth = 1;
+    gc.camPointScene4 = mount;
+}
+
+void BuildRocket(GameController& gc, Transform* root, const LevelSettings& s) {
+    auto* rocket = SceneObject::Create("AscentRocket", root);
+    rocket->transform()->LookAt({0, 0, 1});  // nose along +z
+    rocket->AddComponent<engine::BoxCollider>()->SetSize({0.8f, 0.8f, 5 * kRocketScale});
+    auto* body = rocket->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    auto* mover = rocket->AddComponent<RocketMovementScene2>();
+    mover->speed = s.Int("ascentRocketSpeed", 10);
+    // The guide leads the rocket, so the rocket noses up and down toward it.
+    mover->tempVector3 = {0, 0, s.Float("ascentGuideLead", 6)};
+    auto* guide = SceneObject::Create("AscentGuide", root);
+    guide->transform()->SetPosition(mover->tempVector3);
+    mover->movePoinScene4 = guide;
+    gc.rocketScene4 = rocket;
+    BuildRocketModels(gc, rocket->transform());
+    BuildFlame(gc, rocket->transform());
+    BuildCamera(gc, rocket->transform());
+}
+
+// Meshes and materials shared by the pieces of one course.
+struct CourseLooks {
+    engine::MeshPtr ring = content::MakeTorus(kHoopRadius, 0.2f, 40, 12);
+    engine::MeshPtr box = content::MakeBox(glm::vec3(1));
+    MaterialPtr field = Glow("WallField", {1.0f, 0.22f, 0.18f, 0.55f}, {0.5f, 0.08f, 0.05f});
+    MaterialPtr edge = Glow("WallEdge", {1.0f, 0.75f, 0.2f, 1}, {0.6f, 0.4f, 0.05f});
+    CourseLooks() { field->transparent = true; }
+};
+
+void BuildHoop(Transform* root, const CourseLooks& looks, const AscentGate& gate, int index, float fade) {
+    auto* obj = SceneObject::Create("Hoop" + std::to_string(index), root);
+    obj->transform()->SetLocalPosition({0, gate.y, gate.z});
+    obj->transform()->SetLocalEulerAngles({90, 0, 0});  // the ring faces the rocket
+    auto* r = obj->AddComponent<engine::MeshRenderer>();
+    r->mesh = looks.ring;
+    auto material = Glow("Hoop", {1.0f, 0.82f, 0.25f, 0}, {0.45f, 0.3f, 0.05f});
+    material->transparent = true;
+    r->SetMaterial(material);
+    // The trigger fills the ring's opening (local y is along the flight once turned).
+    auto* trigger = obj->AddComponent<engine::BoxCollider>();
+    trigger->SetSize({2 * kHoopRadius * 0.8f, 0.6f, 2 * kHoopRadius * 0.8f});
+    trigger->SetIsTrigger(true);
+    auto* tween = obj->AddComponent<TweenAlphaCanvas>();
+    tween->from = tween->to = 0;
+    tween->duration = fade;
+    tween->ignoreTimeScale = false;
+    tween->SetEnabled(false);
+    auto* hoop = obj->AddComponent<Hoop>();
+    hoop->tween = tween;
+    hoop->myMesh = r;
+}
+
+// A barrier panel between bottom and top (heights) at distance z, with its trigger and a lit
+// edge at `edgeY` along the gap, so the opening reads from afar.
+void BuildWallPanel(Transform* root, const CourseLooks& looks, float z, float bottom, float top, float edgeY,
+                    int index) {
+    const float h = top - bottom;
+    auto* obj = SceneObject::Create("Wall" + std::to_string(index), root);
+    obj->transform()->SetLocalPosition({0, (top + bottom) / 2, z});
+    auto* r = obj->AddComponent<engine::MeshRenderer>();
+    r->mesh = looks.box;
+    r->SetSharedMaterial(looks.field);
+    obj->transform()->SetLocalScale({2 * kWallHalfWidth, h, 0.5f});
+    auto* trigger = obj->AddComponent<engine::BoxCollider>();
+    trigger->SetIsTrigger(true);
+    obj->AddComponent<Wall>();
+    Part("WallEdge" + std::to_string(index), root, looks.box, looks.edge, {0, edgeY, z},
+         {2 * kWallHalfWidth, 0.35f, 0.7f});
+}
+
+void BuildCourse(Transform* root, float fade) {
+    const auto& course = AscentCourse();
+    const CourseLooks looks;
+    int walls = 0;
+    for (size_t i = 0; i < course.size(); ++i) {
+        const AscentGate& g = course[i];
+        BuildHoop(root, looks, g, static_cast<int>(i), fade);
+        if (g.wall == AscentGate::Wall::None || i + 1 >= course.size()) continue;
+        const AscentGate& next = course[i + 1];
+        const float z = (g.z + next.z) / 2;
+        const float mid = (g.y + next.y) / 2;
+        if (g.wall == AscentGate::Wall::Above || g.wall == AscentGate::Wall::Both)
+            BuildWallPanel(root, looks, z, mid + kAscentWallGap, mid + kAscentWallGap + kWallReach,
+                           mid + kAscentWallGap, walls++);
+        if (g.wall == AscentGate::Wall::Below || g.wall == AscentGate::Wall::Both)
+            BuildWallPanel(root, looks, z, mid - kAscentWallGap - kWallReach, mid - kAscentWallGap,
+                           mid - kAscentWallGap, walls++);
+    }
+}
+
+// Blotches of land on the ocean, from the direction of each vertex.
+void PaintEarth(engine::Mesh& mesh) {
+    mesh.colors.resize(mesh.positions.size());
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        const glm::vec3 p = glm::normalize(mesh.positions[i]);
+        const float n =
+            std::sin(p.x * 5.1f + 1.3f) * std::sin(p.y * 4.3f + 0.4f) * std::sin(p.z * 6.7f + 2.1f) +
+            0.35f * std::sin(p.x * 13.0f + p.z * 9.0f);
+        glm::vec4 c{0.10f, 0.28f, 0.62f, 1};                      // ocean
+        if (n > 0.18f) c = {0.24f, 0.46f, 0.22f, 1};              // land
+        if (n > 0.42f) c = {0.52f, 0.46f, 0.30f, 1};              // dry land
+        if (std::abs(p.y) > 0.86f) c = {0.92f, 0.95f, 0.98f, 1};  // ice caps
+        mesh.colors[i] = c;
+    }
+}
+
+SceneObject* BuildEarth(Transform* root, float radius) {
+    auto* earth = SceneObject::Create("Earth", root);
+    auto mesh = content::MakeSphere(1, 72, 36);
+    PaintEarth(*mesh);
+    Part("Ground", earth->transform(), mesh, engine::Material::Create("Earth", {1, 1, 1, 1}), glm::vec3(0),
+         glm::vec3(radius));
+    auto air = engine::Material::Create("Atmosphere", {0.45f, 0.7f, 1.0f, 0.22f});
+    air->unlit = true;
+    air->transparent = true;
+    Part("Atmosphere", earth->transform(), content::MakeSphere(1, 48, 24), air, glm::vec3(0),
+         glm::vec3(radius * 1.02f));
+    return earth;
+}
+
+// Clouds along the first part of the course, off to the sides and below it.
+void BuildClouds(Transform* root) {
+    const engine::MeshPtr puff = content::MakeSphere(1, 16, 10);
+    auto cloud = engine::Material::Create("Cloud", {1, 1, 1, 0.85f});
+    cloud->transparent = true;
+    for (int i = 0; i < 14; ++i) {
+        const float side = (i % 2) ? 1.0f : -1.0f;
+        const float x = side * (9.0f + 4.0f * static_cast<float>((i * 7) % 5));
+        const float y = -7.0f - static_cast<float>((i * 5) % 6);
+        const float z = 15.0f + 11.0f * static_cast<float>(i);
+        auto* group = SceneObject::Create("Cloud" + std::to_string(i), root);
+        group->transform()->SetLocalPosition({x, y, z});
+        for (int k = 0; k < 3; ++k)
+            Part("Puff", group->transform(), puff, cloud, {1.6f * (k - 1), 0.3f * (k % 2), 0.4f * k},
+                 {2.4f - 0.4f * std::abs(k - 1), 1.3f, 2.0f});
+    }
+}
+
+void BuildHints(GameController& gc, LevelContext& ctx) {
+    Transform* hud = MissionHudRoot(ctx)->transform();
+    auto* hint = MakeStageHint(hud, {.name = "HintAscent",
+                                     .key = "hint_ascent",
+                                     .untilState = 12,
+                                     .anchor = {0.5f, 0.76f},
+                                     .gesture = StageHint::Gesture::SwipeVertical,
+                                     .icon = content::IconKind::Hand,
+                                     .iconOffset = {0, -250}});
+    // The walls' warning comes with it, lower on the screen.
+    auto* walls = MakeStageHint(hint->transform(), {.name = "HintWalls",
+                                                    .key = "hint_walls",
+                                                    .untilState = 12,
+                                                    .anchor = {0.5f, 0.5f},
+                                                    .position = {0, -420}});
+    walls->SetActive(true);
+    gc.tutor4 = hint;
+}
+
+}  // namespace
+
+const std::vector<AscentGate>& AscentCourse() {
+    using W = AscentGate::Wall;
+    static const std::vector<AscentGate> course = {
+        {35, 0, W::None},     {60, 2.5f, W::Above}, {85, 4.5f, W::None},   {110, 3, W::Below},
+        {135, 0, W::None},    {160, -3, W::Both},   {185, -4.5f, W::None}, {210, -2, W::Above},
+        {235, 1.5f, W::None}, {260, 3.5f, W::None},
+    };
+    return course;
+}
+
+void BuildAscentSection(LevelContext& ctx) {
+    GameController& gc = *ctx.controller;
+    SceneObject* section = ctx.sections[1];
+    Transform* root = section->transform();
+    const LevelSettings& s = LevelSettings::Load();
+    gc.timeScene4 = s.Float("timeScene4", 25);
+    gc.speedScene4 = s.Int("speedScene4", 6);
+
+    auto* look = section->AddComponent<SectionLook>();
+    look->look = SectionLook::Daylight();
+    BuildRocket(gc, root, s);
+    BuildCourse(root, s.Float("hoopFadeTime", 1));
+    BuildClouds(root);
+    auto* sky = section->AddComponent<AscentSky>();
+    sky->look = look;
+    sky->rocket = gc.rocketScene4;
+    sky->earth = BuildEarth(root, sky->earthRadius);
+    BuildHints(gc, ctx);
+}
+
+}  // namespace game
