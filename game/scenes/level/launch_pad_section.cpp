@@ -232,13 +232,15 @@ void BuildFuel(GameController& gc) {
 
 void BuildHints(GameController& gc, LevelContext& ctx) {
     Transform* hud = MissionHudRoot(ctx)->transform();
+    // Low on the screen, clear of the countdown in the middle and the gauge in the corner.
     gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTap",
                                             .key = "hint_fuel_tap",
                                             .untilState = 4,
-                                            .anchor = {0.5f, 0.62f},
+                                            .anchor = {0.5f, 0},
+                                            .position = {0, 200},
                                             .gesture = StageHint::Gesture::Tap,
                                             .icon = content::IconKind::Hand,
-                                            .iconOffset = {0, -120}}));
+                                            .iconOffset = {380, 0}}));
     gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTimer",
                                             .key = "hint_fuel_timer",
                                             .untilState = 4,

@@ -66,7 +66,7 @@ void BuildCountdown(GameController& gc, engine::Transform* hud) {
 }
 
 void BuildFuelGauge(GameController& gc, engine::Transform* hud) {
-    auto* root = ui::MakeRect("FuelGauge", hud, {0, 1}, {40, -150}, {300, 70}, {0, 0.5f});
+    auto* root = ui::MakeRect("FuelGauge", hud, {0, 0}, {40, 70}, {300, 70}, {0, 0.5f});
     auto* group = root->gameObject()->AddComponent<engine::FadeGroup>();
     group->alpha = 0;
     group->blocksRaycasts = false;
@@ -75,11 +75,11 @@ void BuildFuelGauge(GameController& gc, engine::Transform* hud) {
 
     auto* back = Fill(root->transform(), "Back", ui::palette::kShade, 20);
     back->rectTransform()->SetOffsets({-12, -12}, {12, 44});
-    ui::MakeIcon("Drop", root->transform(), content::IconKind::Star, {0, 0.5f}, {22, 0}, 40, kFuelColor);
-    ui::MakeLabel("Caption", root->transform(), {0, 1}, {150, 14}, {240, 40}, "[fuel]", 28, ui::palette::kTextSoft,
-                  engine::TextAnchor::MiddleLeft, true);
+    auto* caption = ui::MakeLabel("Caption", root->transform(), {0, 1}, {0, 14}, {280, 40}, "[fuel]", 28, kFuelColor,
+                                  engine::TextAnchor::MiddleLeft, true);
+    caption->rectTransform()->pivot = {0, 0.5f};
 
-    auto* track = ui::MakeRect("Track", root->transform(), {0, 0.5f}, {54, 0}, {230, 26}, {0, 0.5f});
+    auto* track = ui::MakeRect("Track", root->transform(), {0, 0.5f}, {0, 0}, {290, 26}, {0, 0.5f});
     auto* trackImg = track->gameObject()->AddComponent<engine::Image>();
     trackImg->color = {0.05f, 0.07f, 0.16f, 1};
     trackImg->cornerRadius = 13;
