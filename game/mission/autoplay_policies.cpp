@@ -5,7 +5,6 @@ namespace game {
 void RegisterAutoplayPolicies() {
     RegisterLaunchAutoplay();
     RegisterFlightAutoplay();
-    RegisterReturnAutoplay();
 }
 
 }  // namespace game
