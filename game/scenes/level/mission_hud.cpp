@@ -108,8 +108,9 @@ void BuildBlackout(GameController& gc, LevelContext& ctx) {
         canvasObj->transform()->SetParent(ctx.hud->transform()->parent(), false);
     auto* cover = Fill(canvasObj->transform(), "Blackout", {0, 0, 0, 1}, 0);
     auto* group = cover->gameObject()->AddComponent<engine::FadeGroup>();
-    // Black until a stage fades it out: a resumed mission opens on black, a fresh one clears it.
-    group->alpha = 1;
+    // Clear until a stage fades it in: a mission resumed on the launch pad (checkpoints 8 and 10)
+    // plays its stages there without a fade of its own.
+    group->alpha = 0;
     group->blocksRaycasts = false;
     group->interactable = false;
     gc.blackout = group;
