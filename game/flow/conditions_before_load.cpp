@@ -103,4 +103,3 @@ engine::Task<bool> ConditionsBeforeLoad::ConditionsInitAwaitor() {
 }
 
 }  // namespace game
-

@@ -1,4 +1,3 @@
-#include "game/flow/flow_statics.h"
 #include "game/flow/custom_level_loader.h"
 
 #include "engine/core/application.h"
@@ -6,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "game/flow/flow_statics.h"
 #include "game/flow/garbage_collector.h"
 #include "game/flow/n_menu.h"
 #include "game/localization/localizator.h"
@@ -13,7 +13,9 @@
 namespace game {
 
 namespace {
-void EnsureResetHook() { FlowStatics::EnsureResetHook(); }
+void EnsureResetHook() {
+    FlowStatics::EnsureResetHook();
+}
 }  // namespace
 
 void CustomLevelLoader::ResetStatics() {
@@ -60,7 +62,9 @@ void CustomLevelLoader::OnCreate() {
     StartRoutine(Loading());
 }
 
-float CustomLevelLoader::LoadDelay() const { return engine::Application::isEditor() ? LoadWaitTime : 0.1f; }
+float CustomLevelLoader::LoadDelay() const {
+    return engine::Application::isEditor() ? LoadWaitTime : 0.1f;
+}
 
 engine::Routine CustomLevelLoader::Loading() {
     if (!Localizator::IsInited()) Localizator::Init();

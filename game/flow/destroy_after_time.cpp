@@ -4,6 +4,8 @@
 
 namespace game {
 
-void DestroyAfterTime::OnEnable() { engine::Destroy(gameObject(), timeBeforeDestroy); }
+void DestroyAfterTime::OnEnable() {
+    engine::Destroy(gameObject(), timeBeforeDestroy);
+}
 
 }  // namespace game

@@ -17,6 +17,8 @@ void GarbageCollector::Collect() {
 #endif
 }
 
-int GarbageCollector::count() { return collections; }
+int GarbageCollector::count() {
+    return collections;
+}
 
 }  // namespace game

@@ -1,4 +1,3 @@
-#include "game/flow/flow_statics.h"
 #include "game/flow/load_scene_controller.h"
 
 #include "engine/core/application.h"
@@ -6,12 +5,15 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
 #include "game/flow/conditions_before_load.h"
+#include "game/flow/flow_statics.h"
 #include "game/flow/garbage_collector.h"
 
 namespace game {
 
 namespace {
-void EnsureResetHook() { FlowStatics::EnsureResetHook(); }
+void EnsureResetHook() {
+    FlowStatics::EnsureResetHook();
+}
 }  // namespace
 
 engine::Event<>& LoadSceneController::onLoadStarted() {
@@ -63,8 +65,8 @@ engine::Routine LoadSceneController::Run(bool awaitConditions) {
     auto op = engine::SceneManager::LoadSceneAsync(*nextSceneLoad);
     if (!op && *nextSceneLoad != firstNextScene) {
         // An unknown target would leave the player on the loading screen for good.
-        engine::Log::Error("LoadSceneController: no scene \"" + *nextSceneLoad + "\", loading \"" + firstNextScene +
-                           "\" instead");
+        engine::Log::Error("LoadSceneController: no scene \"" + *nextSceneLoad + "\", loading \"" +
+                           firstNextScene + "\" instead");
         nextSceneLoad = firstNextScene;
         op = engine::SceneManager::LoadSceneAsync(firstNextScene);
     }

@@ -4,6 +4,8 @@
 
 namespace game {
 
-bool LocalizationCondition::IsInited() { return Localizator::IsInited(); }
+bool LocalizationCondition::IsInited() {
+    return Localizator::IsInited();
+}
 
 }  // namespace game

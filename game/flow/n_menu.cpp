@@ -1,4 +1,3 @@
-#include "game/flow/flow_statics.h"
 #include "game/flow/n_menu.h"
 
 #include "engine/core/application.h"
@@ -8,6 +7,7 @@
 #include "engine/core/time.h"
 #include "game/flow/custom_level_loader.h"
 #include "game/flow/flow_sounds.h"
+#include "game/flow/flow_statics.h"
 #include "game/localization/localizator.h"
 #include "game/persistence/player_prefs_helper.h"
 
@@ -16,7 +16,9 @@ namespace game {
 namespace {
 constexpr const char* kCheckpointKey = "Save_DeathLvl";
 
-void EnsureResetHook() { FlowStatics::EnsureResetHook(); }
+void EnsureResetHook() {
+    FlowStatics::EnsureResetHook();
+}
 
 void SetObjectActive(const NMenu::ObjectRef& obj, bool on) {
     if (auto* o = obj.Get()) o->SetActive(on);
@@ -41,12 +43,18 @@ void NMenu::SetNextLevelName(const std::string& value) {
     if (value.empty() || engine::SceneManager::CanLoad(value)) _nextLevelName = value;
 }
 
-void NMenu::UnlockLevel(int number) { PlayerPrefsHelper::SetInt(kUnlockPrefix + std::to_string(number), 1); }
-void NMenu::UnlockLevel(const std::string& name) { PlayerPrefsHelper::SetInt(kUnlockPrefix + name, 1); }
+void NMenu::UnlockLevel(int number) {
+    PlayerPrefsHelper::SetInt(kUnlockPrefix + std::to_string(number), 1);
+}
+void NMenu::UnlockLevel(const std::string& name) {
+    PlayerPrefsHelper::SetInt(kUnlockPrefix + name, 1);
+}
 bool NMenu::isLevelLocked(int number) {
     return PlayerPrefsHelper::GetInt(kUnlockPrefix + std::to_string(number), 0) > 0;
 }
-bool NMenu::isLevelLocked(const std::string& name) { return PlayerPrefsHelper::GetInt(kUnlockPrefix + name, 0) > 0; }
+bool NMenu::isLevelLocked(const std::string& name) {
+    return PlayerPrefsHelper::GetInt(kUnlockPrefix + name, 0) > 0;
+}
 
 void NMenu::OnCreate() {
     EnsureResetHook();
@@ -92,10 +100,17 @@ void NMenu::SetState(NMenuState value) {
     engine::Time::SetTimeScale(1);
     st = value;
     switch (value) {
-        case NMenuState::Normal: ShowNormal(); break;
-        case NMenuState::Settings: ShowSettings(); break;
-        case NMenuState::Loading: HideAll(); break;
-        case NMenuState::Exit: break;
+        case NMenuState::Normal:
+            ShowNormal();
+            break;
+        case NMenuState::Settings:
+            ShowSettings();
+            break;
+        case NMenuState::Loading:
+            HideAll();
+            break;
+        case NMenuState::Exit:
+            break;
     }
 }
 
@@ -168,13 +183,17 @@ void NMenu::OnExitButton_Click() {
 
 void NMenu::OnEscapeClick() {
     switch (st) {
-        case NMenuState::Settings: SetState(NMenuState::Normal); break;
+        case NMenuState::Settings:
+            SetState(NMenuState::Normal);
+            break;
         case NMenuState::Normal:
             // iOS has no back key to leave an app with.
-            if (engine::Application::platform() != engine::RuntimePlatform::IPhonePlayer) OnExitButton_Click();
+            if (engine::Application::platform() != engine::RuntimePlatform::IPhonePlayer)
+                OnExitButton_Click();
             break;
         case NMenuState::Loading:
-        case NMenuState::Exit: break;
+        case NMenuState::Exit:
+            break;
     }
 }
 

@@ -16,12 +16,14 @@ struct PromotionalWindow {
 };
 
 class PromotionalWindows {
-public:
+  public:
     static engine::Event<const PromotionalWindow&, bool>& windowChanged() {
         static engine::Event<const PromotionalWindow&, bool> event;
         return event;
     }
-    static void Report(const PromotionalWindow& window, bool opened) { windowChanged().Raise(window, opened); }
+    static void Report(const PromotionalWindow& window, bool opened) {
+        windowChanged().Raise(window, opened);
+    }
 };
 
 }  // namespace game

@@ -16,8 +16,12 @@ RewardedRestart::Shower& Current() {
 }
 }  // namespace
 
-void RewardedRestart::SetShower(Shower shower) { Current() = std::move(shower); }
-bool RewardedRestart::Available() { return static_cast<bool>(Current()); }
+void RewardedRestart::SetShower(Shower shower) {
+    Current() = std::move(shower);
+}
+bool RewardedRestart::Available() {
+    return static_cast<bool>(Current());
+}
 
 void RewardedRestart::Show(Done done) {
     if (!done) done = [](bool) {};

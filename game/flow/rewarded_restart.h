@@ -10,7 +10,7 @@
 namespace game {
 
 class RewardedRestart {
-public:
+  public:
     using Done = std::function<void(bool granted)>;
     using Shower = std::function<void(Done done)>;
 

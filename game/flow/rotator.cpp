@@ -4,6 +4,8 @@
 
 namespace game {
 
-void Rotator::OnUpdate() { transform()->Rotate(rotate); }
+void Rotator::OnUpdate() {
+    transform()->Rotate(rotate);
+}
 
 }  // namespace game

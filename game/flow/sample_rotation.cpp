@@ -4,6 +4,8 @@
 
 namespace game {
 
-void SampleRotation::OnUpdate() { transform()->Rotate(vectorRotation); }
+void SampleRotation::OnUpdate() {
+    transform()->Rotate(vectorRotation);
+}
 
 }  // namespace game

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void TapClick::OnButtonClicked() { FlowSounds::PlayClick(); }
+void TapClick::OnButtonClicked() {
+    FlowSounds::PlayClick();
+}
 
 }  // namespace game

@@ -72,7 +72,9 @@ void BuildRocketController::ChooseSection(Section s, int& index, int value) {
     Show(s, index, true);
 }
 
-void BuildRocketController::ChooseRocketTopBitButton(int value) { ChooseSection(Section::Top, topRocketNumber_, value); }
+void BuildRocketController::ChooseRocketTopBitButton(int value) {
+    ChooseSection(Section::Top, topRocketNumber_, value);
+}
 void BuildRocketController::ChooseRocketCenterBitButton(int value) {
     ChooseSection(Section::Center, centerRocketNumber_, value);
 }

@@ -5,7 +5,9 @@
 
 namespace game::scenes {
 
-void AspectCameraFit::OnStart() { OnUpdate(); }
+void AspectCameraFit::OnStart() {
+    OnUpdate();
+}
 
 void AspectCameraFit::OnUpdate() {
     const int now = ui::ResponsiveLayout::IsPortrait() ? 1 : 0;

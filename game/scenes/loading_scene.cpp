@@ -23,7 +23,8 @@ namespace game {
 
 namespace {
 void MakeProgressBar(engine::Transform* parent) {
-    auto* track = ui::MakePanel("ProgressTrack", parent, {0.5f, 0}, {0, 110}, {560, 34}, {0.05f, 0.07f, 0.18f, 0.9f}, 17);
+    auto* track = ui::MakePanel("ProgressTrack", parent, {0.5f, 0}, {0, 110}, {560, 34},
+                                {0.05f, 0.07f, 0.18f, 0.9f}, 17);
     track->raycastTarget = false;
     auto* fillRt = ui::MakeFill("ProgressFill", track->transform());
     fillRt->SetOffsets({5, 5}, {-5, -5});
@@ -43,8 +44,9 @@ void LoadingScene::Build(engine::Scene&) {
     scenes::MakeSpaceBackdrop(true);
 
     auto* canvas = ui::MakeCanvas("LoadingCanvas", 0);
-    auto* title = ui::MakeLabel("Title", canvas->transform(), {0.5f, 1}, {0, -110}, {860, 120}, "[game_title]", 76,
-                                ui::palette::kTitle, engine::TextAnchor::MiddleCenter, true);
+    auto* title =
+        ui::MakeLabel("Title", canvas->transform(), {0.5f, 1}, {0, -110}, {860, 120}, "[game_title]", 76,
+                      ui::palette::kTitle, engine::TextAnchor::MiddleCenter, true);
     auto* titleLayout = title->gameObject()->AddComponent<ui::ResponsiveLayout>();
     titleLayout->landscape = {.anchor = {0.5f, 1}, .pos = {0, -110}, .size = {860, 120}};
     titleLayout->portrait = {.anchor = {0.5f, 1}, .pos = {0, -190}, .size = {600, 220}};

@@ -26,13 +26,26 @@ void MakeMainPanel(NMenu* menu, Transform* canvas) {
     menu->NormalPanel = panel->gameObject();
     Ref<NMenu> m = menu;
     Transform* t = panel->transform();
-    ui::MakeButton(t, {.name = "PlayButton", .label = "[play]", .icon = IconKind::Play, .kind = ui::ButtonKind::Primary,
-                       .size = {440, 108}, .fontSize = 46},
-                   {0.5f, 1}, {0, -60}, [m] { if (m) m->OnPlayButton_Click(); });
-    ui::MakeButton(t, {.name = "SettingsButton", .label = "[settings]", .icon = IconKind::Gear},
-                   {0.5f, 1}, {0, -190}, [m] { if (m) m->OnSettingsButton_Click(); });
-    ui::MakeButton(t, {.name = "ExitButton", .label = "[exit]", .icon = IconKind::Close, .kind = ui::ButtonKind::Neutral},
-                   {0.5f, 1}, {0, -300}, [m] { if (m) m->OnExitButton_Click(); });
+    ui::MakeButton(t,
+                   {.name = "PlayButton",
+                    .label = "[play]",
+                    .icon = IconKind::Play,
+                    .kind = ui::ButtonKind::Primary,
+                    .size = {440, 108},
+                    .fontSize = 46},
+                   {0.5f, 1}, {0, -60}, [m] {
+                       if (m) m->OnPlayButton_Click();
+                   });
+    ui::MakeButton(t, {.name = "SettingsButton", .label = "[settings]", .icon = IconKind::Gear}, {0.5f, 1},
+                   {0, -190}, [m] {
+                       if (m) m->OnSettingsButton_Click();
+                   });
+    ui::MakeButton(
+        t,
+        {.name = "ExitButton", .label = "[exit]", .icon = IconKind::Close, .kind = ui::ButtonKind::Neutral},
+        {0.5f, 1}, {0, -300}, [m] {
+            if (m) m->OnExitButton_Click();
+        });
 }
 
 // A row of the settings dialog: its caption at the left; the control goes at the right.
@@ -47,11 +60,14 @@ Transform* MakeRow(Transform* dialog, const std::string& name, const std::string
 
 // The on/off pair of one switch: the shown button tells the state, a click flips it.
 void MakeSwitchPair(Transform* row, IconKind onIcon, IconKind offIcon, NMenu::ObjectRef& onButton,
-                    NMenu::ObjectRef& offButton, std::function<void()> turnOff, std::function<void()> turnOn) {
-    auto* on = ui::MakeButton(row, {.name = "Enabled", .icon = onIcon, .kind = ui::ButtonKind::Success, .size = {150, 54}},
-                              {1, 0.5f}, {-100, 0}, std::move(turnOff));
-    auto* off = ui::MakeButton(row, {.name = "Disabled", .icon = offIcon, .kind = ui::ButtonKind::Neutral, .size = {150, 54}},
-                               {1, 0.5f}, {-100, 0}, std::move(turnOn));
+                    NMenu::ObjectRef& offButton, std::function<void()> turnOff,
+                    std::function<void()> turnOn) {
+    auto* on = ui::MakeButton(
+        row, {.name = "Enabled", .icon = onIcon, .kind = ui::ButtonKind::Success, .size = {150, 54}},
+        {1, 0.5f}, {-100, 0}, std::move(turnOff));
+    auto* off = ui::MakeButton(
+        row, {.name = "Disabled", .icon = offIcon, .kind = ui::ButtonKind::Neutral, .size = {150, 54}},
+        {1, 0.5f}, {-100, 0}, std::move(turnOn));
     onButton = on->gameObject();
     offButton = off->gameObject();
 }
@@ -68,30 +84,56 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
                   engine::TextAnchor::MiddleCenter, true);
 
     Transform* sound = MakeRow(t, "SoundRow", "[sound]", -130);
-    MakeSwitchPair(sound, IconKind::SoundOn, IconKind::SoundOff, menu->soundEnabledButton, menu->soundDisabledButton,
-                   [m] { if (m) m->OnSoundEnabledButton_Click(); }, [m] { if (m) m->OnSoundDisabledButton_Click(); });
+    MakeSwitchPair(
+        sound, IconKind::SoundOn, IconKind::SoundOff, menu->soundEnabledButton, menu->soundDisabledButton,
+        [m] {
+            if (m) m->OnSoundEnabledButton_Click();
+        },
+        [m] {
+            if (m) m->OnSoundDisabledButton_Click();
+        });
     Transform* music = MakeRow(t, "MusicRow", "[music]", -206);
-    MakeSwitchPair(music, IconKind::MusicOn, IconKind::MusicOff, menu->musicEnabledButton, menu->musicDisabledButton,
-                   [m] { if (m) m->OnMusicEnabledButton_Click(); }, [m] { if (m) m->OnMusicDisabledButton_Click(); });
+    MakeSwitchPair(
+        music, IconKind::MusicOn, IconKind::MusicOff, menu->musicEnabledButton, menu->musicDisabledButton,
+        [m] {
+            if (m) m->OnMusicEnabledButton_Click();
+        },
+        [m] {
+            if (m) m->OnMusicDisabledButton_Click();
+        });
 
     Transform* soundVol = MakeRow(t, "SoundVolumeRow", "[sound_volume]", -282);
-    ui::MakeSlider("SoundVolume", soundVol, {1, 0.5f}, {-150, 0}, {260, 56})->gameObject()->AddComponent<SoundVolumeBar>();
+    ui::MakeSlider("SoundVolume", soundVol, {1, 0.5f}, {-150, 0}, {260, 56})
+        ->gameObject()
+        ->AddComponent<SoundVolumeBar>();
     Transform* musicVol = MakeRow(t, "MusicVolumeRow", "[music_volume]", -358);
-    ui::MakeSlider("MusicVolume", musicVol, {1, 0.5f}, {-150, 0}, {260, 56})->gameObject()->AddComponent<MusicVolumeBar>();
+    ui::MakeSlider("MusicVolume", musicVol, {1, 0.5f}, {-150, 0}, {260, 56})
+        ->gameObject()
+        ->AddComponent<MusicVolumeBar>();
 
     Transform* lang = MakeRow(t, "LanguageRow", "[language]", -434);
     auto* choice = lang->gameObject()->AddComponent<LanguageChoice>();
     Ref<LanguageChoice> c = choice;
-    choice->label = ui::MakeLabel("LanguageName", lang, {1, 0.5f}, {-150, 0}, {170, 56}, "English", 28, ui::palette::kText,
-                                  engine::TextAnchor::MiddleCenter, true);
-    ui::MakeRoundButton(lang, "PreviousLanguage", IconKind::ArrowLeft, ui::ButtonKind::Secondary, 52, {1, 0.5f},
-                        {-268, 0}, [c] { if (c) c->Previous(); });
-    ui::MakeRoundButton(lang, "NextLanguage", IconKind::ArrowRight, ui::ButtonKind::Secondary, 52, {1, 0.5f}, {-32, 0},
-                        [c] { if (c) c->Next(); });
+    choice->label = ui::MakeLabel("LanguageName", lang, {1, 0.5f}, {-150, 0}, {170, 56}, "English", 28,
+                                  ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
+    ui::MakeRoundButton(lang, "PreviousLanguage", IconKind::ArrowLeft, ui::ButtonKind::Secondary, 52,
+                        {1, 0.5f}, {-268, 0}, [c] {
+                            if (c) c->Previous();
+                        });
+    ui::MakeRoundButton(lang, "NextLanguage", IconKind::ArrowRight, ui::ButtonKind::Secondary, 52, {1, 0.5f},
+                        {-32, 0}, [c] {
+                            if (c) c->Next();
+                        });
 
-    ui::MakeButton(t, {.name = "BackButton", .label = "[back]", .icon = IconKind::ArrowLeft, .kind = ui::ButtonKind::Primary,
-                       .size = {320, 84}},
-                   {0.5f, 0}, {0, 62}, [m] { if (m) m->OnBackButton_Click(); });
+    ui::MakeButton(t,
+                   {.name = "BackButton",
+                    .label = "[back]",
+                    .icon = IconKind::ArrowLeft,
+                    .kind = ui::ButtonKind::Primary,
+                    .size = {320, 84}},
+                   {0.5f, 0}, {0, 62}, [m] {
+                       if (m) m->OnBackButton_Click();
+                   });
 }
 }  // namespace
 
@@ -99,8 +141,8 @@ void MenuScene::Build(engine::Scene&) {
     scenes::MakeSpaceBackdrop(true);
     scenes::EnsureAudioServices();
     auto* canvas = ui::MakeCanvas("MenuCanvas", 0);
-    auto* title = ui::MakeLabel("Title", canvas->transform(), {0.5f, 1}, {0, -96}, {860, 120}, "[game_title]", 80,
-                                ui::palette::kTitle, engine::TextAnchor::MiddleCenter, true);
+    auto* title = ui::MakeLabel("Title", canvas->transform(), {0.5f, 1}, {0, -96}, {860, 120}, "[game_title]",
+                                80, ui::palette::kTitle, engine::TextAnchor::MiddleCenter, true);
     auto* titleLayout = title->gameObject()->AddComponent<ui::ResponsiveLayout>();
     titleLayout->landscape = {.anchor = {0.5f, 1}, .pos = {0, -96}, .size = {860, 120}};
     titleLayout->portrait = {.anchor = {0.5f, 1}, .pos = {0, -170}, .size = {600, 220}};

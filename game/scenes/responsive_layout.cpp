@@ -7,7 +7,9 @@
 
 namespace game::ui {
 
-bool ResponsiveLayout::IsPortrait() { return engine::Screen::height() > engine::Screen::width(); }
+bool ResponsiveLayout::IsPortrait() {
+    return engine::Screen::height() > engine::Screen::width();
+}
 
 void ResponsiveLayout::Apply(bool portraitScreen) {
     applied_ = portraitScreen ? 1 : 0;
@@ -23,7 +25,9 @@ void ResponsiveLayout::Apply(bool portraitScreen) {
         }
 }
 
-void ResponsiveLayout::OnEnable() { Apply(IsPortrait()); }
+void ResponsiveLayout::OnEnable() {
+    Apply(IsPortrait());
+}
 
 void ResponsiveLayout::OnUpdate() {
     const int now = IsPortrait() ? 1 : 0;

@@ -14,23 +14,23 @@ namespace game::ui {
 struct RectPlacement {
     glm::vec2 anchor{0.5f, 0.5f};
     glm::vec2 pos{0, 0};
-    glm::vec2 size{0, 0};      // zero: keep the size
-    int tableColumns = -1;     // < 0: leave the table alone
+    glm::vec2 size{0, 0};   // zero: keep the size
+    int tableColumns = -1;  // < 0: leave the table alone
 };
 
 class ResponsiveLayout : public engine::Component {
-public:
+  public:
     RectPlacement landscape;
     RectPlacement portrait;
 
     static bool IsPortrait();
     void Apply(bool portraitScreen);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnUpdate() override;
 
-private:
+  private:
     int applied_ = -1;  // 0 landscape, 1 portrait
 };
 

@@ -7,15 +7,18 @@
 namespace game::scenes {
 
 class ResponsivePose : public engine::Component {
-public:
+  public:
     glm::vec3 landscapePosition{0};
     glm::vec3 portraitPosition{0};
 
-protected:
-    void OnEnable() override { applied_ = -1; OnUpdate(); }
+  protected:
+    void OnEnable() override {
+        applied_ = -1;
+        OnUpdate();
+    }
     void OnUpdate() override;
 
-private:
+  private:
     int applied_ = -1;
 };
 

@@ -13,7 +13,9 @@ float Box(glm::vec2 p, glm::vec2 c, glm::vec2 half, float r = 0) {
     glm::vec2 d = glm::abs(p - c) - half + glm::vec2(r);
     return glm::length(glm::max(d, glm::vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - r;
 }
-float Circle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
+float Circle(glm::vec2 p, glm::vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
 float Ellipse(glm::vec2 p, glm::vec2 c, glm::vec2 r) {
     const glm::vec2 q = (p - c) / r;
     return (glm::length(q) - 1) * std::min(r.x, r.y);
@@ -26,7 +28,9 @@ float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
         return glm::dot(q, q);
     };
     float d = std::min({edge(a, b), edge(b, c), edge(c, a)});
-    auto side = [&](glm::vec2 u, glm::vec2 v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+    auto side = [&](glm::vec2 u, glm::vec2 v) {
+        return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x);
+    };
     const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
     const bool inside = (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
     return inside ? -std::sqrt(d) : std::sqrt(d);
@@ -63,32 +67,41 @@ engine::SpritePtr MakeRocketGlyph(RocketGlyph kind, int height) {
     auto at = [&](float x, float y) { return glm::vec2(cx + x * k, y * k); };
     switch (kind) {
         case RocketGlyph::Classic:
-            return Paint("rocket_classic", w, h, [=](glm::vec2 p) {
-                float d = Box(p, at(0, 62), glm::vec2(17, 40) * k, 4 * k);
-                d = std::min(d, Triangle(p, at(-17, 100), at(17, 100), at(0, 124)));
-                d = std::min(d, Triangle(p, at(-17, 44), at(-36, 14), at(-17, 26)));
-                d = std::min(d, Triangle(p, at(17, 44), at(36, 14), at(17, 26)));
-                d = std::min(d, Box(p, at(0, 16), glm::vec2(10, 6) * k, 2 * k));
-                return d;
-            }, [=](glm::vec2 p) { return Circle(p, at(0, 76), 7 * k); });
+            return Paint(
+                "rocket_classic", w, h,
+                [=](glm::vec2 p) {
+                    float d = Box(p, at(0, 62), glm::vec2(17, 40) * k, 4 * k);
+                    d = std::min(d, Triangle(p, at(-17, 100), at(17, 100), at(0, 124)));
+                    d = std::min(d, Triangle(p, at(-17, 44), at(-36, 14), at(-17, 26)));
+                    d = std::min(d, Triangle(p, at(17, 44), at(36, 14), at(17, 26)));
+                    d = std::min(d, Box(p, at(0, 16), glm::vec2(10, 6) * k, 2 * k));
+                    return d;
+                },
+                [=](glm::vec2 p) { return Circle(p, at(0, 76), 7 * k); });
         case RocketGlyph::Arrow:
-            return Paint("rocket_arrow", w, h, [=](glm::vec2 p) {
-                float d = Box(p, at(0, 56), glm::vec2(11, 42) * k, 5 * k);
-                d = std::min(d, Triangle(p, at(-11, 96), at(11, 96), at(0, 126)));
-                d = std::min(d, Triangle(p, at(-11, 58), at(-40, 8), at(-11, 18)));
-                d = std::min(d, Triangle(p, at(11, 58), at(40, 8), at(11, 18)));
-                return d;
-            }, [=](glm::vec2 p) { return Ellipse(p, at(0, 74), glm::vec2(5, 9) * k); });
+            return Paint(
+                "rocket_arrow", w, h,
+                [=](glm::vec2 p) {
+                    float d = Box(p, at(0, 56), glm::vec2(11, 42) * k, 5 * k);
+                    d = std::min(d, Triangle(p, at(-11, 96), at(11, 96), at(0, 126)));
+                    d = std::min(d, Triangle(p, at(-11, 58), at(-40, 8), at(-11, 18)));
+                    d = std::min(d, Triangle(p, at(11, 58), at(40, 8), at(11, 18)));
+                    return d;
+                },
+                [=](glm::vec2 p) { return Ellipse(p, at(0, 74), glm::vec2(5, 9) * k); });
         case RocketGlyph::Retro:
-            return Paint("rocket_retro", w, h, [=](glm::vec2 p) {
-                float d = Ellipse(p, at(0, 64), glm::vec2(24, 44) * k);
-                d = std::min(d, Triangle(p, at(-9, 100), at(9, 100), at(0, 126)));
-                d = std::min(d, Box(p, at(-26, 22), glm::vec2(4, 18) * k, 3 * k));
-                d = std::min(d, Box(p, at(26, 22), glm::vec2(4, 18) * k, 3 * k));
-                d = std::min(d, Circle(p, at(-28, 8), 7 * k));
-                d = std::min(d, Circle(p, at(28, 8), 7 * k));
-                return d;
-            }, [=](glm::vec2 p) { return Circle(p, at(0, 74), 10 * k); });
+            return Paint(
+                "rocket_retro", w, h,
+                [=](glm::vec2 p) {
+                    float d = Ellipse(p, at(0, 64), glm::vec2(24, 44) * k);
+                    d = std::min(d, Triangle(p, at(-9, 100), at(9, 100), at(0, 126)));
+                    d = std::min(d, Box(p, at(-26, 22), glm::vec2(4, 18) * k, 3 * k));
+                    d = std::min(d, Box(p, at(26, 22), glm::vec2(4, 18) * k, 3 * k));
+                    d = std::min(d, Circle(p, at(-28, 8), 7 * k));
+                    d = std::min(d, Circle(p, at(28, 8), 7 * k));
+                    return d;
+                },
+                [=](glm::vec2 p) { return Circle(p, at(0, 74), 10 * k); });
     }
     return nullptr;
 }
@@ -101,14 +114,14 @@ engine::SpritePtr MakeTypeTile(bool selected, int size) {
     // with a white rim when chosen.
     const glm::vec3 body = selected ? glm::vec3(1.0f, 0.60f, 0.16f) : glm::vec3(0.17f, 0.21f, 0.44f);
     const glm::vec3 edge = selected ? glm::vec3(1.0f, 1.0f, 1.0f) : glm::vec3(0.36f, 0.45f, 0.86f);
-    auto tile = Paint(selected ? "type_tile_selected" : "type_tile", s, s, [=](glm::vec2 p) {
-        return Box(p, glm::vec2(s * 0.5f), glm::vec2(s * 0.5f - 1), r);
-    });
+    auto tile = Paint(selected ? "type_tile_selected" : "type_tile", s, s,
+                      [=](glm::vec2 p) { return Box(p, glm::vec2(s * 0.5f), glm::vec2(s * 0.5f - 1), r); });
     auto& px = tile->texture->rgba;
     for (int y = 0; y < s; ++y)
         for (int x = 0; x < s; ++x) {
             const glm::vec2 p(x + 0.5f, s - y - 0.5f);
-            const float inner = Box(p, glm::vec2(s * 0.5f), glm::vec2(s * 0.5f - 1 - rim), std::max(1.0f, r - rim));
+            const float inner =
+                Box(p, glm::vec2(s * 0.5f), glm::vec2(s * 0.5f - 1 - rim), std::max(1.0f, r - rim));
             const float t = std::clamp(0.5f - inner, 0.0f, 1.0f);  // 1 inside the body
             const glm::vec3 c = glm::mix(edge, body, t) * 255.0f;
             uint8_t* q = &px[(static_cast<size_t>(y) * s + x) * 4];

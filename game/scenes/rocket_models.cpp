@@ -46,7 +46,8 @@ SceneObject* Group(const std::string& name, Transform* parent, glm::vec3 pos = g
 }
 
 engine::MeshRenderer* Part(const std::string& name, Transform* parent, const engine::MeshPtr& mesh,
-                           const MaterialPtr& mat, glm::vec3 pos, glm::vec3 scale, glm::vec3 euler = glm::vec3(0)) {
+                           const MaterialPtr& mat, glm::vec3 pos, glm::vec3 scale,
+                           glm::vec3 euler = glm::vec3(0)) {
     auto* obj = SceneObject::Create(name, parent);
     obj->transform()->SetLocalPosition(pos);
     obj->transform()->SetLocalScale(scale);
@@ -58,14 +59,16 @@ engine::MeshRenderer* Part(const std::string& name, Transform* parent, const eng
 }
 
 // Cylinder of radius r and height h centred at y.
-engine::MeshRenderer* Tube(const std::string& n, Transform* p, const MaterialPtr& m, float y, float r, float h) {
+engine::MeshRenderer* Tube(const std::string& n, Transform* p, const MaterialPtr& m, float y, float r,
+                           float h) {
     return Part(n, p, M().cylinder, m, {0, y, 0}, {2 * r, h, 2 * r});
 }
-engine::MeshRenderer* Cone(const std::string& n, Transform* p, const MaterialPtr& m, float y, float r, float h,
-                           bool down = false) {
+engine::MeshRenderer* Cone(const std::string& n, Transform* p, const MaterialPtr& m, float y, float r,
+                           float h, bool down = false) {
     return Part(n, p, M().cone, m, {0, y, 0}, {2 * r, h, 2 * r}, {down ? 180.0f : 0.0f, 0, 0});
 }
-void Fins(Transform* p, const MaterialPtr& m, int count, float y, float reach, glm::vec3 size, float phase = 45) {
+void Fins(Transform* p, const MaterialPtr& m, int count, float y, float reach, glm::vec3 size,
+          float phase = 45) {
     for (int i = 0; i < count; ++i) {
         auto* pivot = Group("Fin" + std::to_string(i), p, {0, y, 0});
         pivot->transform()->SetLocalEulerAngles({0, phase + 360.0f * i / count, 0});
@@ -108,13 +111,17 @@ void Center0(Transform* p, const Paints& c) {
 void Center1(Transform* p, const Paints& c) {
     Tube("Body", p, c.silver, 2.6f, 0.55f, 2.0f);
     for (int i = 0; i < 3; ++i)
-        Part("Window" + std::to_string(i), p, M().sphere, c.glass, {0, 2.05f + 0.55f * i, 0.5f}, {0.26f, 0.26f, 0.1f});
+        Part("Window" + std::to_string(i), p, M().sphere, c.glass, {0, 2.05f + 0.55f * i, 0.5f},
+             {0.26f, 0.26f, 0.1f});
     Tube("Ring", p, c.blue, 3.5f, 0.57f, 0.1f);
 }
 void Center2(Transform* p, const Paints& c) {
-    for (int i = 0; i < 4; ++i) Tube("Segment" + std::to_string(i), p, i % 2 ? c.dark : c.white, 1.85f + 0.5f * i, 0.55f, 0.5f);
+    for (int i = 0; i < 4; ++i)
+        Tube("Segment" + std::to_string(i), p, i % 2 ? c.dark : c.white, 1.85f + 0.5f * i, 0.55f, 0.5f);
 }
-void Top0(Transform* p, const Paints& c) { Cone("Nose", p, c.red, 4.2f, 0.55f, 1.2f); }
+void Top0(Transform* p, const Paints& c) {
+    Cone("Nose", p, c.red, 4.2f, 0.55f, 1.2f);
+}
 void Top1(Transform* p, const Paints& c) {
     Part("Shoulder", p, content::MakeCone(0.55f, 0.32f, 0.6f, 32), c.white, {0, 3.9f, 0}, glm::vec3(1));
     Cone("Tip", p, c.blue, 4.45f, 0.32f, 0.5f);
@@ -131,8 +138,8 @@ constexpr SectionFn kTops[] = {Top0, Top1, Top2};
 constexpr SectionFn kCenters[] = {Center0, Center1, Center2};
 constexpr SectionFn kBottoms[] = {Bottom0, Bottom1, Bottom2};
 
-std::vector<engine::Ref<SceneObject>> Variants(const std::string& name, Transform* parent, const SectionFn* fns,
-                                               const Paints& c) {
+std::vector<engine::Ref<SceneObject>> Variants(const std::string& name, Transform* parent,
+                                               const SectionFn* fns, const Paints& c) {
     std::vector<engine::Ref<SceneObject>> out;
     for (int i = 0; i < kSectionVariants; ++i) {
         auto* v = Group(name + std::to_string(i), parent);
@@ -149,8 +156,8 @@ InappRocket* BuildArrow(Transform* parent, const Paints& c) {
     auto* paint = root->AddComponent<ColorCustomize>();
     Transform* t = root->transform();
     paint->meshRenderers.emplace_back(Tube("Body", t, c.red, 2.1f, 0.45f, 3.4f));
-    paint->meshRenderers.emplace_back(Part("Nose", t, content::MakeCone(0.45f, 0.0f, 1.5f, 32), c.red, {0, 4.55f, 0},
-                                           glm::vec3(1)));
+    paint->meshRenderers.emplace_back(
+        Part("Nose", t, content::MakeCone(0.45f, 0.0f, 1.5f, 32), c.red, {0, 4.55f, 0}, glm::vec3(1)));
     Tube("Collar", t, c.white, 3.8f, 0.46f, 0.12f);
     Part("Cockpit", t, M().sphere, c.glass, {0, 3.2f, 0.38f}, {0.36f, 0.5f, 0.2f});
     for (int i = 0; i < 3; ++i) {
@@ -177,7 +184,8 @@ InappRocket* BuildRetro(Transform* parent, const Paints& c) {
     for (int i = 0; i < 3; ++i) {
         auto* pivot = Group("Leg" + std::to_string(i), t, {0, 1.0f, 0});
         pivot->transform()->SetLocalEulerAngles({0, 30.0f + 120.0f * i, 0});
-        Part("Strut", pivot->transform(), M().box, c.white, {0.75f, -0.05f, 0}, {0.7f, 0.12f, 0.12f}, {0, 0, -40});
+        Part("Strut", pivot->transform(), M().box, c.white, {0.75f, -0.05f, 0}, {0.7f, 0.12f, 0.12f},
+             {0, 0, -40});
         paint->meshRenderers.emplace_back(
             Part("Pod", pivot->transform(), M().sphere, c.blue, {1.02f, -0.35f, 0}, {0.34f, 0.6f, 0.34f}));
     }

@@ -24,9 +24,12 @@ void RegisterScenes() {
     RegisterMissionSections();
     engine::SceneManager::SetBuildList({
         {.name = LoadingScene::kName, .build = LoadingScene::Build},
-        {.name = MenuScene::kName, .aliases = {MenuScene::kAlias}, .build = MenuScene::Build,
+        {.name = MenuScene::kName,
+         .aliases = {MenuScene::kAlias},
+         .build = MenuScene::Build,
          .prepare = [](const std::function<void(float)>& progress) { PrepareAudioContent(progress); }},
-        {.name = LevelScene::kName, .build = LevelScene::Build,
+        {.name = LevelScene::kName,
+         .build = LevelScene::Build,
          .prepare = [](const std::function<void(float)>& progress) { PrepareAudioContent(progress); }},
         {.name = LevelLoadingScene::kName, .build = LevelLoadingScene::Build},
         {.name = BackendTestScene::kName, .build = BackendTestScene::Build},

@@ -5,12 +5,12 @@
 namespace game::ui {
 
 class Toast : public engine::Component {
-public:
+  public:
     float seconds = 2.5f;
     // Shows the object now and hides it when the time is up.
     void Show();
 
-private:
+  private:
     engine::Routine HideLater(float s);
     engine::RoutineHandle running_;
 };

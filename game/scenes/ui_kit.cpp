@@ -22,17 +22,26 @@ const engine::SpritePtr& IconSprite(content::IconKind kind) {
     return s;
 }
 
-glm::vec4 Lighter(glm::vec4 c, float k) { return {glm::mix(glm::vec3(c), glm::vec3(1), k), c.a}; }
-glm::vec4 Darker(glm::vec4 c, float k) { return {glm::vec3(c) * (1 - k), c.a}; }
+glm::vec4 Lighter(glm::vec4 c, float k) {
+    return {glm::mix(glm::vec3(c), glm::vec3(1), k), c.a};
+}
+glm::vec4 Darker(glm::vec4 c, float k) {
+    return {glm::vec3(c) * (1 - k), c.a};
+}
 }  // namespace
 
 glm::vec4 ColorOf(ButtonKind kind) {
     switch (kind) {
-        case ButtonKind::Primary: return palette::kPrimary;
-        case ButtonKind::Secondary: return palette::kSecondary;
-        case ButtonKind::Neutral: return palette::kNeutral;
-        case ButtonKind::Success: return palette::kSuccess;
-        case ButtonKind::Danger: return palette::kDanger;
+        case ButtonKind::Primary:
+            return palette::kPrimary;
+        case ButtonKind::Secondary:
+            return palette::kSecondary;
+        case ButtonKind::Neutral:
+            return palette::kNeutral;
+        case ButtonKind::Success:
+            return palette::kSuccess;
+        case ButtonKind::Danger:
+            return palette::kDanger;
     }
     return palette::kSecondary;
 }
@@ -46,8 +55,8 @@ engine::SceneObject* MakeCanvas(const std::string& name, int sortingOrder) {
     return obj;
 }
 
-engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                                glm::vec2 size, glm::vec2 pivot) {
+engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, glm::vec2 anchor,
+                                glm::vec2 pos, glm::vec2 size, glm::vec2 pivot) {
     auto* rt = engine::RectTransform::Create(name, parent);
     rt->SetAnchor(anchor);
     rt->pivot = pivot;
@@ -97,8 +106,8 @@ engine::Text* MakeLabel(const std::string& name, engine::Transform* parent, glm:
     return label;
 }
 
-engine::Image* MakeIcon(const std::string& name, engine::Transform* parent, content::IconKind icon, glm::vec2 anchor,
-                        glm::vec2 pos, float size, glm::vec4 color) {
+engine::Image* MakeIcon(const std::string& name, engine::Transform* parent, content::IconKind icon,
+                        glm::vec2 anchor, glm::vec2 pos, float size, glm::vec4 color) {
     auto* rt = MakeRect(name, parent, anchor, pos, {size, size});
     auto* img = rt->gameObject()->AddComponent<engine::Image>();
     img->sprite = IconSprite(icon);
@@ -110,8 +119,9 @@ engine::Image* MakeIcon(const std::string& name, engine::Transform* parent, cont
 
 namespace {
 // Container with the Button; a shadow, the face (which catches the pointer) and a gloss below.
-engine::Button* MakeButtonBody(engine::Transform* parent, const std::string& name, glm::vec2 size, glm::vec4 color,
-                               float radius, glm::vec2 anchor, glm::vec2 pos, std::function<void()> onClick) {
+engine::Button* MakeButtonBody(engine::Transform* parent, const std::string& name, glm::vec2 size,
+                               glm::vec4 color, float radius, glm::vec2 anchor, glm::vec2 pos,
+                               std::function<void()> onClick) {
     auto* root = MakeRect(name, parent, anchor, pos, size);
     auto* shadow = MakeFill("Shadow", root->transform());
     shadow->SetOffsets({0, -7}, {0, -7});
@@ -160,8 +170,8 @@ engine::Button* MakeButton(engine::Transform* parent, const ButtonDesc& desc, gl
         MakeIcon("Icon", t, *desc.icon, {0, 0.5f}, {radius * 0.6f + iconSize * 0.5f + 8, 0}, iconSize);
         textLeft = radius * 0.6f + iconSize + 16;
     }
-    auto* label = MakeLabel("Label", t, {0.5f, 0.5f}, {0, 0}, desc.size, desc.label, desc.fontSize, palette::kText,
-                            engine::TextAnchor::MiddleCenter, true);
+    auto* label = MakeLabel("Label", t, {0.5f, 0.5f}, {0, 0}, desc.size, desc.label, desc.fontSize,
+                            palette::kText, engine::TextAnchor::MiddleCenter, true);
     label->wrap = false;
     auto* lrt = label->rectTransform();
     lrt->Stretch();
@@ -173,14 +183,14 @@ engine::Button* MakeButton(engine::Transform* parent, const ButtonDesc& desc, gl
 engine::Button* MakeRoundButton(engine::Transform* parent, const std::string& name, content::IconKind icon,
                                 ButtonKind kind, float diameter, glm::vec2 anchor, glm::vec2 pos,
                                 std::function<void()> onClick) {
-    auto* button =
-        MakeButtonBody(parent, name, {diameter, diameter}, ColorOf(kind), diameter * 0.5f, anchor, pos, std::move(onClick));
+    auto* button = MakeButtonBody(parent, name, {diameter, diameter}, ColorOf(kind), diameter * 0.5f, anchor,
+                                  pos, std::move(onClick));
     MakeIcon("Icon", button->transform(), icon, {0.5f, 0.5f}, {0, 0}, diameter * 0.56f);
     return button;
 }
 
-engine::Slider* MakeSlider(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                           glm::vec2 size) {
+engine::Slider* MakeSlider(const std::string& name, engine::Transform* parent, glm::vec2 anchor,
+                           glm::vec2 pos, glm::vec2 size) {
     auto* root = MakeRect(name, parent, anchor, pos, size);
     auto* slider = root->gameObject()->AddComponent<engine::Slider>();
 

@@ -46,12 +46,12 @@ glm::vec4 ColorOf(ButtonKind kind);
 
 struct ButtonDesc {
     std::string name = "Button";
-    std::string label;                       // "[key]" texts are localized
-    std::optional<content::IconKind> icon;   // drawn left of the label, or centred without one
+    std::string label;                      // "[key]" texts are localized
+    std::optional<content::IconKind> icon;  // drawn left of the label, or centred without one
     ButtonKind kind = ButtonKind::Secondary;
     glm::vec2 size{420, 92};
     int fontSize = 36;
-    float radius = -1;                       // corner radius; < 0: half the height (a pill)
+    float radius = -1;  // corner radius; < 0: half the height (a pill)
 };
 
 // A screen canvas (sortingOrder orders canvases).
@@ -67,7 +67,8 @@ engine::Image* MakePanel(const std::string& name, engine::Transform* parent, glm
 engine::Image* MakeDialog(const std::string& name, engine::Transform* parent, glm::vec2 size);
 // A label; a text with "[key]" gets a LocalizeUIText and follows the language.
 engine::Text* MakeLabel(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                        glm::vec2 size, const std::string& text, int fontSize, glm::vec4 color = palette::kText,
+                        glm::vec2 size, const std::string& text, int fontSize,
+                        glm::vec4 color = palette::kText,
                         engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = false);
 engine::Image* MakeIcon(const std::string& name, engine::Transform* parent, content::IconKind icon,
                         glm::vec2 anchor, glm::vec2 pos, float size, glm::vec4 color = palette::kText);
@@ -79,7 +80,7 @@ engine::Button* MakeRoundButton(engine::Transform* parent, const std::string& na
                                 ButtonKind kind, float diameter, glm::vec2 anchor, glm::vec2 pos,
                                 std::function<void()> onClick);
 // A horizontal 0..1 slider with a track, a fill and a knob.
-engine::Slider* MakeSlider(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                           glm::vec2 size);
+engine::Slider* MakeSlider(const std::string& name, engine::Transform* parent, glm::vec2 anchor,
+                           glm::vec2 pos, glm::vec2 size);
 
 }  // namespace game::ui

@@ -47,7 +47,8 @@ std::vector<SectionBuilder>& Builders() {
     return builders;
 }
 
-constexpr const char* kSectionNames[7] = {"LaunchPad", "Ascent", "Separation", "Docking", "Rescue", "Reentry", "Landing"};
+constexpr const char* kSectionNames[7] = {"LaunchPad", "Ascent",  "Separation", "Docking",
+                                          "Rescue",    "Reentry", "Landing"};
 
 // --- The launch pad ---
 
@@ -84,7 +85,8 @@ void BuildPad(Transform* section) {
         Solid("Post" + std::to_string(i), tower->transform(), box, steel,
               {(i % 2) * 0.9f - 0.45f, 3.2f, (i / 2) * 0.9f - 0.45f}, {0.12f, 6.4f, 0.12f});
     for (int i = 0; i < 8; ++i)
-        Solid("Rung" + std::to_string(i), tower->transform(), box, steel, {0, 0.5f + i * 0.8f, 0}, {1.0f, 0.08f, 1.0f});
+        Solid("Rung" + std::to_string(i), tower->transform(), box, steel, {0, 0.5f + i * 0.8f, 0},
+              {1.0f, 0.08f, 1.0f});
     Solid("Arm", tower->transform(), box, steel, {0.95f, 4.4f, 0.4f}, {1.5f, 0.12f, 0.3f});
     Solid("Beacon", tower->transform(), content::MakeSphere(0.5f, 16, 12),
           engine::Material::Create("Beacon", {1, 0.3f, 0.2f, 1}), {0, 6.55f, 0}, glm::vec3(0.22f));
@@ -104,14 +106,16 @@ struct ChoiceUi {
 
 // One row of three variant buttons for a section, bound to the builder. On a tall screen the
 // three rows stand side by side as compact columns.
-void MakeSectionRow(Transform* panel, const std::string& caption, int index, BuildRocketController* builder,
-                    void (BuildRocketController::*choose)(int), int (BuildRocketController::*current)() const) {
+void MakeSectionRow(Transform* panel, const std::string& name, const std::string& caption, int index,
+                    BuildRocketController* builder, void (BuildRocketController::*choose)(int),
+                    int (BuildRocketController::*current)() const) {
     const float y = -22 - 122.0f * index;
-    auto* row = ui::MakeRect("Row" + caption, panel, {0.5f, 1}, {0, y}, {320, 112}, {0.5f, 1});
+    auto* row = ui::MakeRect(name, panel, {0.5f, 1}, {0, y}, {320, 112}, {0.5f, 1});
     auto* rowLayout = row->gameObject()->AddComponent<ui::ResponsiveLayout>();
     rowLayout->landscape = {.anchor = {0.5f, 1}, .pos = {0, y}, .size = {320, 112}};
     rowLayout->portrait = {.anchor = {0.5f, 1}, .pos = {(index - 1) * 208.0f, -14}, .size = {200, 118}};
-    ui::MakeLabel("Caption", row->transform(), {0.5f, 1}, {0, -18}, {200, 36}, caption, 26, ui::palette::kTextSoft);
+    ui::MakeLabel("Caption", row->transform(), {0.5f, 1}, {0, -18}, {200, 36}, caption, 26,
+                  ui::palette::kTextSoft);
     auto* highlight = row->gameObject()->AddComponent<ui::ChoiceHighlight>();
     Ref<BuildRocketController> b = builder;
     highlight->current = [b, current] { return b ? (b.Get()->*current)() : -1; };
@@ -119,15 +123,19 @@ void MakeSectionRow(Transform* panel, const std::string& caption, int index, Bui
     highlight->selectedColor = ui::palette::kSelected;
     for (int i = 0; i < scenes::kSectionVariants; ++i) {
         auto* button = ui::MakeButton(row->transform(),
-                                      {.name = "Variant" + std::to_string(i), .label = std::to_string(i + 1),
-                                       .size = {88, 64}, .fontSize = 32, .radius = 18},
+                                      {.name = "Variant" + std::to_string(i),
+                                       .label = std::to_string(i + 1),
+                                       .size = {88, 64},
+                                       .fontSize = 32,
+                                       .radius = 18},
                                       {0.5f, 0}, {(i - 1) * 100.0f, 36}, [b, choose, i] {
                                           if (b) (b.Get()->*choose)(i);
                                       });
         auto* buttonLayout = button->gameObject()->AddComponent<ui::ResponsiveLayout>();
         buttonLayout->landscape = {.anchor = {0.5f, 0}, .pos = {(i - 1) * 100.0f, 36}, .size = {88, 64}};
         buttonLayout->portrait = {.anchor = {0.5f, 0}, .pos = {(i - 1) * 64.0f, 34}, .size = {58, 58}};
-        highlight->faces.emplace_back(button->transform()->Find("Face")->gameObject()->GetComponent<engine::Image>());
+        highlight->faces.emplace_back(
+            button->transform()->Find("Face")->gameObject()->GetComponent<engine::Image>());
     }
 }
 
@@ -137,11 +145,13 @@ SceneObject* MakeSectionPanel(Transform* parent, BuildRocketController* builder)
     layout->landscape = {.anchor = {1, 0.5f}, .pos = {-210, 10}, .size = {360, 400}};
     layout->portrait = {.anchor = {0.5f, 0}, .pos = {0, 250}, .size = {650, 150}};
     Transform* t = panel->transform();
-    MakeSectionRow(t, "[rocket_top]", 0, builder, &BuildRocketController::ChooseRocketTopBitButton,
+    MakeSectionRow(t, "TopRow", "[rocket_top]", 0, builder, &BuildRocketController::ChooseRocketTopBitButton,
                    &BuildRocketController::topRocketNumber);
-    MakeSectionRow(t, "[rocket_center]", 1, builder, &BuildRocketController::ChooseRocketCenterBitButton,
+    MakeSectionRow(t, "CenterRow", "[rocket_center]", 1, builder,
+                   &BuildRocketController::ChooseRocketCenterBitButton,
                    &BuildRocketController::centerRocketNumber);
-    MakeSectionRow(t, "[rocket_bottom]", 2, builder, &BuildRocketController::ChooseRocketBottomBitButton,
+    MakeSectionRow(t, "BottomRow", "[rocket_bottom]", 2, builder,
+                   &BuildRocketController::ChooseRocketBottomBitButton,
                    &BuildRocketController::bottomRocketNumber);
     return panel->gameObject();
 }
@@ -202,18 +212,19 @@ ChoiceUi MakeChoicePanel(Transform* canvas, GameController* controller, BuildRoc
     auto* types = ui::MakeDialog("TypePanel", root->transform(), {240, 590});
     auto* typeLayout = types->gameObject()->AddComponent<ui::ResponsiveLayout>();
     typeLayout->landscape = {.anchor = {0, 0.5f}, .pos = {160, 0}, .size = {240, 590}};
-    typeLayout->portrait = {.anchor = {0.5f, 1}, .pos = {0, -270}, .size = {600, 270}};
-    auto* typeTitle = ui::MakeLabel("Title", types->transform(), {0.5f, 1}, {0, -50}, {220, 76}, "[choose_rocket]", 26,
-                                    ui::palette::kTitle, engine::TextAnchor::MiddleCenter, true);
+    typeLayout->portrait = {.anchor = {0.5f, 1}, .pos = {0, -250}, .size = {600, 250}};
+    auto* typeTitle =
+        ui::MakeLabel("Title", types->transform(), {0.5f, 1}, {0, -50}, {220, 76}, "[choose_rocket]", 26,
+                      ui::palette::kTitle, engine::TextAnchor::MiddleCenter, true);
     auto* titleLayout = typeTitle->gameObject()->AddComponent<ui::ResponsiveLayout>();
     titleLayout->landscape = {.anchor = {0.5f, 1}, .pos = {0, -50}, .size = {220, 76}};
-    titleLayout->portrait = {.anchor = {0.5f, 1}, .pos = {0, -36}, .size = {560, 44}};
+    titleLayout->portrait = {.anchor = {0.5f, 1}, .pos = {0, -32}, .size = {560, 44}};
     auto* list = ui::MakeRect("Types", types->transform(), {0.5f, 1}, {0, -96}, {200, 470}, {0.5f, 1});
     auto* table = list->gameObject()->AddComponent<engine::TableLayout>();
     table->cellSize = {180, 158};
     auto* listLayout = list->gameObject()->AddComponent<ui::ResponsiveLayout>();
     listLayout->landscape = {.anchor = {0.5f, 1}, .pos = {0, -96}, .size = {180, 470}, .tableColumns = 1};
-    listLayout->portrait = {.anchor = {0.5f, 1}, .pos = {0, -70}, .size = {540, 160}, .tableColumns = 3};
+    listLayout->portrait = {.anchor = {0.5f, 1}, .pos = {0, -60}, .size = {540, 160}, .tableColumns = 3};
 
     const scenes::RocketGlyph glyphs[] = {scenes::RocketGlyph::Classic, scenes::RocketGlyph::Arrow,
                                           scenes::RocketGlyph::Retro};
@@ -235,8 +246,8 @@ ChoiceUi MakeChoicePanel(Transform* canvas, GameController* controller, BuildRoc
         gi->sprite = scenes::MakeRocketGlyph(glyphs[i], 128);
         gi->preserveAspect = true;
         gi->raycastTarget = false;
-        ui::MakeLabel("Name", cell->transform(), {0.5f, 0}, {0, 24}, {164, 34}, names[i], 22, ui::palette::kText,
-                      engine::TextAnchor::MiddleCenter, true);
+        ui::MakeLabel("Name", cell->transform(), {0.5f, 0}, {0, 24}, {164, 34}, names[i], 22,
+                      ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
         ui.typeImages.emplace_back(tile);
         ui.typeOff.push_back(offTile);
         ui.typeOn.push_back(onTile);
@@ -265,8 +276,12 @@ ChoiceUi MakeChoicePanel(Transform* canvas, GameController* controller, BuildRoc
     }
 
     auto* start = ui::MakeButton(root->transform(),
-                                 {.name = "StartButton", .label = "[start]", .icon = IconKind::ArrowUp,
-                                  .kind = ui::ButtonKind::Primary, .size = {380, 104}, .fontSize = 44},
+                                 {.name = "StartButton",
+                                  .label = "[start]",
+                                  .icon = IconKind::ArrowUp,
+                                  .kind = ui::ButtonKind::Primary,
+                                  .size = {380, 104},
+                                  .fontSize = 44},
                                  {0.5f, 0}, {0, 86}, [c] {
                                      if (c) c->DoRoket();
                                  });
@@ -292,10 +307,13 @@ SceneObject* MakeShadeDialog(Transform* canvas, const std::string& name, glm::ve
 }
 
 void MakeSwitchPair(Transform* parent, glm::vec2 pos, IconKind on, IconKind off, NGameMenu::ObjectRef& onRef,
-                    NGameMenu::ObjectRef& offRef, std::function<void()> turnOff, std::function<void()> turnOn) {
-    onRef = ui::MakeRoundButton(parent, "Enabled", on, ui::ButtonKind::Success, 84, {0.5f, 0}, pos, std::move(turnOff))
+                    NGameMenu::ObjectRef& offRef, std::function<void()> turnOff,
+                    std::function<void()> turnOn) {
+    onRef = ui::MakeRoundButton(parent, "Enabled", on, ui::ButtonKind::Success, 84, {0.5f, 0}, pos,
+                                std::move(turnOff))
                 ->gameObject();
-    offRef = ui::MakeRoundButton(parent, "Disabled", off, ui::ButtonKind::Neutral, 84, {0.5f, 0}, pos, std::move(turnOn))
+    offRef = ui::MakeRoundButton(parent, "Disabled", off, ui::ButtonKind::Neutral, 84, {0.5f, 0}, pos,
+                                 std::move(turnOn))
                  ->gameObject();
 }
 
@@ -305,47 +323,87 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
 
     auto* hat = ui::MakeRect("HatImage", canvas, {0.5f, 1}, {0, 0}, {4000, 150}, {0.5f, 1});
     auto* hatImg = hat->gameObject()->AddComponent<engine::Image>();
-    hatImg->sprite = content::MakeGradientBar(8, 64, {0.01f, 0.02f, 0.07f, 0}, {0.01f, 0.02f, 0.07f, 0.55f}, 0, true);
+    hatImg->sprite =
+        content::MakeGradientBar(8, 64, {0.01f, 0.02f, 0.07f, 0}, {0.01f, 0.02f, 0.07f, 0.55f}, 0, true);
     hatImg->raycastTarget = false;
     menu->HatImage = hat->gameObject();
 
     auto* main = ui::MakeFill("MainPanel", canvas);
     menu->mainPanel = main->gameObject();
-    menu->pauseButton = ui::MakeRoundButton(main->transform(), "PauseButton", IconKind::Pause, ui::ButtonKind::Secondary,
-                                            92, {1, 1}, {-76, -76}, [m] { if (m) m->OnPauseButton_Click(); })
+    menu->pauseButton = ui::MakeRoundButton(main->transform(), "PauseButton", IconKind::Pause,
+                                            ui::ButtonKind::Secondary, 92, {1, 1}, {-76, -76},
+                                            [m] {
+                                                if (m) m->OnPauseButton_Click();
+                                            })
                             ->gameObject();
 
     Transform* d = nullptr;
     menu->PausePanel = MakeShadeDialog(canvas, "PausePanel", {560, 600}, d);
     ui::MakeLabel("Title", d, {0.5f, 1}, {0, -58}, {500, 70}, "[pause]", 48, ui::palette::kTitle,
                   engine::TextAnchor::MiddleCenter, true);
-    ui::MakeButton(d, {.name = "ResumeButton", .label = "[resume]", .icon = IconKind::Play, .kind = ui::ButtonKind::Primary,
-                       .size = {440, 96}, .fontSize = 38},
-                   {0.5f, 1}, {0, -160}, [m] { if (m) m->OnPlayBackButton_Click(); });
-    ui::MakeButton(d, {.name = "RestartButton", .label = "[restart]", .icon = IconKind::Restart}, {0.5f, 1}, {0, -270},
-                   [m] { if (m) m->OnRestartButton_Click(); });
-    ui::MakeButton(d, {.name = "MenuButton", .label = "[menu]", .icon = IconKind::Home, .kind = ui::ButtonKind::Neutral},
-                   {0.5f, 1}, {0, -374}, [m] { if (m) m->OnMenuButton_Click(); });
-    MakeSwitchPair(d, {-70, 80}, IconKind::SoundOn, IconKind::SoundOff, menu->soundEnabledButton,
-                   menu->soundDisabledButton, [m] { if (m) m->OnSoundEnabledButton_Click(); },
-                   [m] { if (m) m->OnSoundDisabledButton_Click(); });
-    MakeSwitchPair(d, {70, 80}, IconKind::MusicOn, IconKind::MusicOff, menu->musicEnabledButton,
-                   menu->musicDisabledButton, [m] { if (m) m->OnMusicEnabledButton_Click(); },
-                   [m] { if (m) m->OnMusicDisabledButton_Click(); });
+    ui::MakeButton(d,
+                   {.name = "ResumeButton",
+                    .label = "[resume]",
+                    .icon = IconKind::Play,
+                    .kind = ui::ButtonKind::Primary,
+                    .size = {440, 96},
+                    .fontSize = 38},
+                   {0.5f, 1}, {0, -160}, [m] {
+                       if (m) m->OnPlayBackButton_Click();
+                   });
+    ui::MakeButton(d, {.name = "RestartButton", .label = "[restart]", .icon = IconKind::Restart}, {0.5f, 1},
+                   {0, -270}, [m] {
+                       if (m) m->OnRestartButton_Click();
+                   });
+    ui::MakeButton(
+        d, {.name = "MenuButton", .label = "[menu]", .icon = IconKind::Home, .kind = ui::ButtonKind::Neutral},
+        {0.5f, 1}, {0, -374}, [m] {
+            if (m) m->OnMenuButton_Click();
+        });
+    MakeSwitchPair(
+        d, {-70, 80}, IconKind::SoundOn, IconKind::SoundOff, menu->soundEnabledButton,
+        menu->soundDisabledButton,
+        [m] {
+            if (m) m->OnSoundEnabledButton_Click();
+        },
+        [m] {
+            if (m) m->OnSoundDisabledButton_Click();
+        });
+    MakeSwitchPair(
+        d, {70, 80}, IconKind::MusicOn, IconKind::MusicOff, menu->musicEnabledButton,
+        menu->musicDisabledButton,
+        [m] {
+            if (m) m->OnMusicEnabledButton_Click();
+        },
+        [m] {
+            if (m) m->OnMusicDisabledButton_Click();
+        });
 
     menu->winLabel = MakeShadeDialog(canvas, "WinPanel", {580, 560}, d);
     for (int i = 0; i < 3; ++i)
-        ui::MakeIcon("Star" + std::to_string(i), d, IconKind::Star, {0.5f, 1}, {(i - 1) * 96.0f, i == 1 ? -58.0f : -72.0f},
-                     i == 1 ? 96 : 76, ui::palette::kSelected);
+        ui::MakeIcon("Star" + std::to_string(i), d, IconKind::Star, {0.5f, 1},
+                     {(i - 1) * 96.0f, i == 1 ? -58.0f : -72.0f}, i == 1 ? 96 : 76, ui::palette::kSelected);
     ui::MakeLabel("Title", d, {0.5f, 1}, {0, -160}, {540, 70}, "[win_title]", 46, ui::palette::kTitle,
                   engine::TextAnchor::MiddleCenter, true);
-    ui::MakeButton(d, {.name = "NextLevelButton", .label = "[next_level]", .icon = IconKind::ArrowRight,
-                       .kind = ui::ButtonKind::Primary, .size = {460, 96}, .fontSize = 38},
-                   {0.5f, 1}, {0, -262}, [m] { if (m) m->OnNextLevelButton_Click(); });
-    ui::MakeButton(d, {.name = "RestartButton", .label = "[restart]", .icon = IconKind::Restart}, {0.5f, 1}, {0, -370},
-                   [m] { if (m) m->OnRestartButton_Click(); });
-    ui::MakeButton(d, {.name = "MenuButton", .label = "[menu]", .icon = IconKind::Home, .kind = ui::ButtonKind::Neutral},
-                   {0.5f, 1}, {0, -472}, [m] { if (m) m->OnMenuButton_Click(); });
+    ui::MakeButton(d,
+                   {.name = "NextLevelButton",
+                    .label = "[next_level]",
+                    .icon = IconKind::ArrowRight,
+                    .kind = ui::ButtonKind::Primary,
+                    .size = {460, 96},
+                    .fontSize = 38},
+                   {0.5f, 1}, {0, -262}, [m] {
+                       if (m) m->OnNextLevelButton_Click();
+                   });
+    ui::MakeButton(d, {.name = "RestartButton", .label = "[restart]", .icon = IconKind::Restart}, {0.5f, 1},
+                   {0, -370}, [m] {
+                       if (m) m->OnRestartButton_Click();
+                   });
+    ui::MakeButton(
+        d, {.name = "MenuButton", .label = "[menu]", .icon = IconKind::Home, .kind = ui::ButtonKind::Neutral},
+        {0.5f, 1}, {0, -472}, [m] {
+            if (m) m->OnMenuButton_Click();
+        });
 
     menu->lossLabel = MakeShadeDialog(canvas, "LossPanel", {600, 540}, d);
     ui::MakeLabel("Title", d, {0.5f, 1}, {0, -64}, {540, 70}, "[lose_title]", 46, ui::palette::kDanger,
@@ -356,21 +414,34 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
     auto* toast = toastRt->gameObject()->AddComponent<ui::Toast>();
     toastRt->gameObject()->SetActive(false);
     Ref<ui::Toast> tr = toast;
-    auto* video = ui::MakeButton(d, {.name = "RestartAfterVideoButton", .label = "[restart_video]", .icon = IconKind::Play,
-                                     .kind = ui::ButtonKind::Success, .size = {530, 96}, .fontSize = 26},
+    auto* video = ui::MakeButton(d,
+                                 {.name = "RestartAfterVideoButton",
+                                  .label = "[restart_video]",
+                                  .icon = IconKind::Play,
+                                  .kind = ui::ButtonKind::Success,
+                                  .size = {530, 96},
+                                  .fontSize = 26},
                                  {0.5f, 1}, {0, -210}, [m, tr] {
                                      RewardedRestart::Show([m, tr](bool granted) {
-                                         if (granted && m) m->OnRestartAfterReward();
-                                         else if (!granted && tr) tr->Show();
+                                         if (granted && m)
+                                             m->OnRestartAfterReward();
+                                         else if (!granted && tr)
+                                             tr->Show();
                                      });
                                  });
     video->gameObject()->AddComponent<TapClick>();
-    ui::MakeButton(d, {.name = "RestartButton", .label = "[restart]", .icon = IconKind::Restart}, {0.5f, 1}, {0, -330},
-                   [m] { if (m) m->OnRestartButton_Click(); });
-    ui::MakeButton(d, {.name = "MenuButton", .label = "[menu]", .icon = IconKind::Home, .kind = ui::ButtonKind::Neutral},
-                   {0.5f, 1}, {0, -436}, [m] { if (m) m->OnMenuButton_Click(); });
+    ui::MakeButton(d, {.name = "RestartButton", .label = "[restart]", .icon = IconKind::Restart}, {0.5f, 1},
+                   {0, -330}, [m] {
+                       if (m) m->OnRestartButton_Click();
+                   });
+    ui::MakeButton(
+        d, {.name = "MenuButton", .label = "[menu]", .icon = IconKind::Home, .kind = ui::ButtonKind::Neutral},
+        {0.5f, 1}, {0, -436}, [m] {
+            if (m) m->OnMenuButton_Click();
+        });
 
-    for (auto* panel : {menu->PausePanel.Get(), menu->winLabel.Get(), menu->lossLabel.Get()}) panel->SetActive(false);
+    for (auto* panel : {menu->PausePanel.Get(), menu->winLabel.Get(), menu->lossLabel.Get()})
+        panel->SetActive(false);
     return menu;
 }
 
@@ -379,8 +450,10 @@ void ApplyMenuSettings(NGameMenu* menu) {
     std::string next = "menu";
     if (auto s = engine::Resources::LoadSettings(LevelScene::kMenuSettings)) {
         if (s->contains("nextLevelName") && (*s)["nextLevelName"].is_string()) next = (*s)["nextLevelName"];
-        if (s->contains("winTimeScale") && (*s)["winTimeScale"].is_number()) menu->winTimeScale = (*s)["winTimeScale"];
-        if (s->contains("lossTimeScale") && (*s)["lossTimeScale"].is_number()) menu->lossTimeScale = (*s)["lossTimeScale"];
+        if (s->contains("winTimeScale") && (*s)["winTimeScale"].is_number())
+            menu->winTimeScale = (*s)["winTimeScale"];
+        if (s->contains("lossTimeScale") && (*s)["lossTimeScale"].is_number())
+            menu->lossTimeScale = (*s)["lossTimeScale"];
     }
     menu->SetNextLevelName(next);
 }
@@ -389,8 +462,12 @@ void ApplyMenuSettings(NGameMenu* menu) {
 void LevelScene::AddSectionBuilder(SectionBuilder builder) {
     if (builder) Builders().push_back(std::move(builder));
 }
-size_t LevelScene::SectionBuilderCount() { return Builders().size(); }
-void LevelScene::ClearSectionBuilders() { Builders().clear(); }
+size_t LevelScene::SectionBuilderCount() {
+    return Builders().size();
+}
+void LevelScene::ClearSectionBuilders() {
+    Builders().clear();
+}
 
 void LevelScene::Build(engine::Scene& scene) {
     LevelContext ctx;

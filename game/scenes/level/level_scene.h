@@ -17,7 +17,7 @@ class Scene;
 namespace game {
 
 class LevelScene {
-public:
+  public:
     static constexpr const char* kName = "mission";
     // The in-level menu's scene settings (assets/settings/level_menu.json).
     static constexpr const char* kMenuSettings = "level_menu";

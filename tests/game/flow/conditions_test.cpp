@@ -34,7 +34,7 @@ std::shared_ptr<Scripted> Condition(bool mandatory, float timeout = 0, std::func
 }
 
 class Conditions : public ::testing::Test {
-protected:
+  protected:
     ConditionsBeforeLoad* Make(std::vector<std::shared_ptr<Scripted>> list, float mainTimeOut = 3) {
         auto* c = SceneObject::Create("Conditions")->AddComponent<ConditionsBeforeLoad>();
         for (auto& s : list) c->conditions.push_back(s);
@@ -61,7 +61,6 @@ TEST_F(Conditions, AMandatoryConditionIsAwaitedPastTheMinimumWithoutLimit) {
     auto late = Condition(true, 0, [] { return Time::realtimeSinceStartup() >= 5.0; });
     auto t = Make({late})->ConditionsInitAwaitor();
     EXPECT_NEAR(Wait(t), 5.0, 0.1);
-
 
     auto never = Condition(true);
     auto blocked = Make({never}, 1)->ConditionsInitAwaitor();
@@ -116,12 +115,12 @@ TEST_F(Conditions, AConditionThatReportsItselfEndsItsWaitAtTheNextCheck) {
 }
 
 TEST_F(Conditions, AFailingCheckCompletesItsWaitAsFailedAfterTheMinimum) {
-    auto broken = Condition(true, 0, [] () -> bool { throw std::runtime_error("down"); });
+    auto broken = Condition(true, 0, []() -> bool { throw std::runtime_error("down"); });
     auto t = Make({broken}, 2)->ConditionsInitAwaitor();
     EXPECT_NEAR(Wait(t), 2.0, 0.1);
     EXPECT_FALSE(t.Result());
 
-    auto optionalBroken = Condition(false, 5, [] () -> bool { throw std::runtime_error("down"); });
+    auto optionalBroken = Condition(false, 5, []() -> bool { throw std::runtime_error("down"); });
     auto t2 = Make({optionalBroken}, 0)->ConditionsInitAwaitor();
     Wait(t2, 10);  // a failed optional wait still counts as done
     EXPECT_TRUE(t2.Result());

@@ -21,15 +21,18 @@ inline std::map<std::string, std::function<void()>>& builders() {
 inline void UseFlowBuildList() {
     builders().clear();
     auto scene = [](const char* name, std::vector<std::string> aliases = {}) {
-        return engine::SceneDesc{.name = name, .aliases = std::move(aliases), .build = [n = std::string(name)](engine::Scene&) {
-                                     if (auto it = builders().find(n); it != builders().end() && it->second) it->second();
-                                 }};
+        return engine::SceneDesc{
+            .name = name, .aliases = std::move(aliases), .build = [n = std::string(name)](engine::Scene&) {
+                if (auto it = builders().find(n); it != builders().end() && it->second) it->second();
+            }};
     };
-    engine::SceneManager::SetBuildList({scene("Loading"), scene("menu", {"Menu"}), scene("level"), scene("loading"),
-                                        scene("bonus")});
+    engine::SceneManager::SetBuildList(
+        {scene("Loading"), scene("menu", {"Menu"}), scene("level"), scene("loading"), scene("bonus")});
 }
 
-inline std::string ActiveScene() { return engine::SceneManager::GetActiveScene()->name(); }
+inline std::string ActiveScene() {
+    return engine::SceneManager::GetActiveScene()->name();
+}
 
 // Records the effects the flow asks for, for the life of one test.
 struct SoundLog {

@@ -39,7 +39,8 @@ TEST(FlowWalk, LoadingMenuPlayLoadingLevelPauseMenu) {
     EXPECT_EQ(ActiveScene(), "Loading");
 
     ASSERT_TRUE(h.StepUntil([] { return ActiveScene() == "menu"; }, 60 * 60));
-    ASSERT_TRUE(h.StepUntil([] { return NMenu::Instance && NMenu::Instance->State() == NMenuState::Normal; }, 60));
+    ASSERT_TRUE(
+        h.StepUntil([] { return NMenu::Instance && NMenu::Instance->State() == NMenuState::Normal; }, 60));
     h.Step();  // one layout with the panel shown
     h.Tap(CentreOf("PlayButton"));
     ASSERT_TRUE(h.StepUntil([] { return ActiveScene() == "loading"; }, 60));
@@ -59,7 +60,8 @@ TEST(FlowWalk, LoadingMenuPlayLoadingLevelPauseMenu) {
     EXPECT_EQ(menu->State(), NGameMenuState::Loading);
     ASSERT_TRUE(h.StepUntil([] { return ActiveScene() == "loading"; }, 10));
     ASSERT_TRUE(h.StepUntil([] { return ActiveScene() == "menu"; }, 60 * 60));
-    ASSERT_TRUE(h.StepUntil([] { return NMenu::Instance && NMenu::Instance->State() == NMenuState::Normal; }, 60));
+    ASSERT_TRUE(
+        h.StepUntil([] { return NMenu::Instance && NMenu::Instance->State() == NMenuState::Normal; }, 60));
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
 }
 

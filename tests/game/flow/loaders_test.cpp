@@ -34,10 +34,12 @@ struct Throws : AbstractCondition {
 };
 
 class Loaders : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         flow_test::UseFlowBuildList();
-        flow_test::builders()["loading"] = [] { SceneObject::Create("LevelLoader")->AddComponent<CustomLevelLoader>(); };
+        flow_test::builders()["loading"] = [] {
+            SceneObject::Create("LevelLoader")->AddComponent<CustomLevelLoader>();
+        };
         flow_test::builders()["Loading"] = [this] {
             auto* obj = SceneObject::Create("SceneLoader");
             auto* conditions = obj->AddComponent<ConditionsBeforeLoad>();
@@ -113,7 +115,8 @@ TEST_F(Loaders, RequestsByIndexCompareTheIndexAndUnknownTargetsFallBackToTheStar
 
 TEST_F(Loaders, FirstVisitOfLoadingWaitsForTheConditionsThenThreeSecondsLaterVisitsOneSecond) {
     std::vector<float> progress;
-    auto sub = LoadSceneController::onSceneProgressLoadChanged().Subscribe([&](float p) { progress.push_back(p); });
+    auto sub =
+        LoadSceneController::onSceneProgressLoadChanged().Subscribe([&](float p) { progress.push_back(p); });
     SceneManager::LoadScene("Loading");
     const double first = SecondsUntil("menu");  // "Menu" resolves to the menu scene
     EXPECT_GE(first, 6.0);  // conditions: their minimum of 3 s, then the start delay of 3 s

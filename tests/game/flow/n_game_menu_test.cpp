@@ -1,11 +1,12 @@
 // The in-level menu: the one state setter and its time scales, the pause rules, result panels
 // and level unlocks, the checkpoint writes of the scene-change buttons, and the outside
 // notifications (background, promotional windows, a pause asked for while loading).
+#include "game/flow/n_game_menu.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
 #include "game/flow/custom_level_loader.h"
-#include "game/flow/n_game_menu.h"
 #include "game/flow/n_menu.h"
 #include "game/flow/promotional_windows.h"
 #include "game/persistence/player_prefs_helper.h"
@@ -23,14 +24,15 @@ struct Panels {
 };
 
 class LevelMenu : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         flow_test::UseFlowBuildList();
         for (const char* scene : {"level", "bonus"})
             flow_test::builders()[scene] = [this] {
                 auto* m = SceneObject::Create("LevelMenu")->AddComponent<NGameMenu>();
                 auto make = [](const char* n) { return SceneObject::Create(n); };
-                ui = {make("PauseButton"), make("Hat"), make("Main"), make("PausePanel"), make("Win"), make("Loss")};
+                ui = {make("PauseButton"), make("Hat"), make("Main"),
+                      make("PausePanel"),  make("Win"), make("Loss")};
                 m->pauseButton = ui.pause;
                 m->HatImage = ui.hat;
                 m->mainPanel = ui.main;
@@ -106,8 +108,8 @@ TEST_F(LevelMenu, WinningUnlocksTheNextBuildIndexUnlessItIsTheLastOrLevelsStayLo
         bool locked, autoUnlock;
         int unlocked;  // -1: nothing written
     };
-    for (Case c : {Case{"level", false, false, 3}, Case{"bonus", false, false, -1}, Case{"level", true, false, -1},
-                   Case{"level", true, true, 3}}) {
+    for (Case c : {Case{"level", false, false, 3}, Case{"bonus", false, false, -1},
+                   Case{"level", true, false, -1}, Case{"level", true, true, 3}}) {
         SCOPED_TRACE(std::string(c.scene) + (c.locked ? " locked" : "") + (c.autoUnlock ? " auto" : ""));
         PlayerPrefsHelper::DeleteAll();
         NMenu::SetLockedLevels(c.locked);

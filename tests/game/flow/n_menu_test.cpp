@@ -1,11 +1,12 @@
 // The main menu: waiting for the texts, the Normal/Settings/Loading machine, the back key per
 // platform, the play step into the level loader, the switch pairs and the level records.
+#include "game/flow/n_menu.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
 #include "game/audio/user_settings.h"
 #include "game/flow/custom_level_loader.h"
-#include "game/flow/n_menu.h"
 #include "game/localization/localizator.h"
 #include "game/persistence/player_prefs_helper.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -22,13 +23,14 @@ struct MenuScene {
 };
 
 class Menu : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         flow_test::UseFlowBuildList();
         flow_test::builders()["menu"] = [this] {
             auto* m = SceneObject::Create("Menu")->AddComponent<NMenu>();
             auto make = [](const char* n) { return SceneObject::Create(n); };
-            ui = {make("Normal"), make("Settings"), make("SoundOn"), make("SoundOff"), make("MusicOn"), make("MusicOff")};
+            ui = {make("Normal"),   make("Settings"), make("SoundOn"),
+                  make("SoundOff"), make("MusicOn"),  make("MusicOff")};
             m->NormalPanel = ui.normal;
             m->SettingsPanel = ui.settings;
             m->soundEnabledButton = ui.soundOn;

@@ -10,6 +10,7 @@
 #include "game/flow/aspect_ratio_variations.h"
 #include "game/flow/destroy_after_time.h"
 #include "game/flow/enable_toggle.h"
+#include "game/flow/language_choice.h"
 #include "game/flow/object_hider.h"
 #include "game/flow/rotator.h"
 #include "game/flow/sample_rotation.h"
@@ -18,6 +19,8 @@
 #include "game/flow/tween_alpha_canvas.h"
 #include "game/flow/tween_color_canvas.h"
 #include "game/flow/tween_rect_size.h"
+#include "game/localization/localizator.h"
+#include "game/localization/localize_ui_text.h"
 #include "tests/game/flow/flow_fixture.h"
 
 using namespace engine;
@@ -26,7 +29,9 @@ using testing_support::Harness;
 
 namespace {
 
-SceneObject* Widget(const char* name = "Widget") { return RectTransform::Create(name)->gameObject(); }
+SceneObject* Widget(const char* name = "Widget") {
+    return RectTransform::Create(name)->gameObject();
+}
 
 TEST(TweenAlphaCanvas, ZeroDurationAppliesTheEndAtOnceAndDisables) {
     Harness h;
@@ -238,6 +243,38 @@ TEST(UiBehaviours, TapClickAndSelectViewAnswerClicks) {
     h.Step();
     h.Tap({640, 360});
     EXPECT_EQ(selected, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LanguageChoice, StepsThroughTheLanguagesAndEveryLabelFollowsAtOnce) {
+    Harness h;
+    auto* play = Widget("Play");
+    auto* text = play->AddComponent<Text>();
+    text->SetText("[play]");
+    play->AddComponent<LocalizeUIText>();
+    auto* chooser = Widget("Language");
+    auto* name = chooser->AddComponent<Text>();
+    {
+        BuildScope scope;
+        chooser->AddComponent<LanguageChoice>()->label = name;
+    }
+    EXPECT_EQ(name->text(), "English");
+    EXPECT_EQ(text->text(), "Play");
+    ASSERT_EQ(LanguageChoice::Offered().size(), 14u);
+
+    auto* choice = chooser->GetComponent<LanguageChoice>();
+    choice->Next();
+    EXPECT_EQ(Localizator::CurrentLanguage(), engine::SystemLanguage::German);
+    EXPECT_EQ(name->text(), "Deutsch");
+    EXPECT_EQ(text->text(), "Spielen");
+    EXPECT_EQ(Prefs::GetString(Localizator::kPrefsLang), "German");
+    choice->Previous();
+    choice->Previous();  // wraps to the last language of the list
+    EXPECT_EQ(Localizator::CurrentLanguage(), engine::SystemLanguage::Czech);
+    EXPECT_EQ(name->text(), "Čeština");
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ struct SoundLog {
     std::vector<std::string> played;
     SubscriptionId id = FlowSounds::played().Subscribe([this](const std::string& s) { played.push_back(s); });
     ~SoundLog() { FlowSounds::played().Unsubscribe(id); }
-    int Count(const std::string& name) const { return static_cast<int>(std::count(played.begin(), played.end(), name)); }
+    int Count(const std::string& name) const {
+        return static_cast<int>(std::count(played.begin(), played.end(), name));
+    }
 };
 
 struct Pad {
@@ -42,7 +44,8 @@ struct Pad {
         auto* root = SceneObject::Create("Rocket");
         rocket = root->AddComponent<DefaultRocket>();
         for (auto* list : {&rocket->topDetail, &rocket->centerDetail, &rocket->bottomDetail})
-            for (int i = 0; i < variants; ++i) list->emplace_back(SceneObject::Create("v" + std::to_string(i), root->transform()));
+            for (int i = 0; i < variants; ++i)
+                list->emplace_back(SceneObject::Create("v" + std::to_string(i), root->transform()));
         builder = SceneObject::Create("Builder")->AddComponent<BuildRocketController>();
         builder->baseRocket = rocket;
     }
@@ -199,7 +202,8 @@ TEST(RocketModels, OnlySpecialRocketsTakeAMaterialAndPartsFollowSetActive) {
 TEST(RocketCustomize, RingStepsForwardAndBackShowingOnlyTheCurrent) {
     Harness h;
     std::vector<DefaultCustomizeObject*> ring;
-    for (int i = 0; i < 3; ++i) ring.push_back(SceneObject::Create("c" + std::to_string(i))->AddComponent<DefaultCustomizeObject>());
+    for (int i = 0; i < 3; ++i)
+        ring.push_back(SceneObject::Create("c" + std::to_string(i))->AddComponent<DefaultCustomizeObject>());
     for (int i = 0; i < 3; ++i) {
         ring[static_cast<size_t>(i)]->nextCustomize = ring[static_cast<size_t>((i + 1) % 3)];
         ring[static_cast<size_t>(i)]->previousCustomize = ring[static_cast<size_t>((i + 2) % 3)];
