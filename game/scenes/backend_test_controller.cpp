@@ -8,6 +8,7 @@
 #include "engine/core/input.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/immediate_gui.h"
 
@@ -82,7 +83,12 @@ void BackendTestController::OnUpdate() {
     const bool portrait = Screen::height() > Screen::width();
     if (layout_ != (portrait ? 1 : 0)) ApplyLayout(portrait);
     const float dt = Time::deltaTime();
-    if (rocket) rocket->transform()->Rotate({0, spinSpeed * dt, 0});
+    if (rocket) {
+        rocket->transform()->Rotate({0, spinSpeed * dt, 0});
+        // The spin axis as a debug line, past both ends of the rocket.
+        Transform* t = rocket->transform();
+        DebugLines::Add(t->TransformPoint({0, -1.6f, 0}), t->TransformPoint({0, 2.25f, 0}), {0.4f, 1.0f, 0.8f, 0.7f});
+    }
     if (shield) shield->transform()->Rotate({0, -spinSpeed * 0.5f * dt, 0}, Space::World);
     if (ring) ring->fillAmount = std::fmod(Time::time() * 0.5f, 1.0f);
 }

@@ -296,6 +296,7 @@ void TextSystem::Tokenize(const TextBlockDesc& desc, std::vector<Token>& tokens)
                 glueNext = false;
                 continue;
             }
+            // A new style or script inside a word starts a token glued to the one before.
             bool splits = pending && (cur.space || cur.run != static_cast<int>(r) ||
                                       (script && cur.scriptKnown && *script != cur.script));
             if (splits) {
@@ -315,7 +316,6 @@ void TextSystem::Tokenize(const TextBlockDesc& desc, std::vector<Token>& tokens)
             cur.text.push_back(c);
             glueNext = true;
         }
-        // A style change inside a word keeps the word together.
     }
     flush();
 

@@ -154,6 +154,11 @@ TEST_F(WindowSmokeTest, TheBackendTestSceneShowsItsPartsInTheirColours) {
     EXPECT_GT(pic.Count({nozzle.x - 60, nozzle.y - 160, 120, 150}, [](Rgb c) { return c.r > 200 && c.r > c.b + 60; }),
               300);
 
+    // The spin axis debug line shows above the nose tip.
+    glm::vec2 axis = ScreenOf(rocket->transform()->TransformPoint({0, 2.1f, 0}));
+    EXPECT_GE(pic.Count({axis.x - 4, axis.y - 4, 8, 8}, [](Rgb c) { return c.g > 140 && c.b > 110 && c.r < c.g - 30; }),
+              2);
+
     // The world text above the rocket is drawn.
     glm::vec2 label = ScreenOf(SceneObject::Find("Label")->transform()->position());
     EXPECT_GT(pic.Count({label.x - 150, label.y, 300, 50}, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 190; }),
