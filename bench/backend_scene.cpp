@@ -42,8 +42,9 @@ int main(int argc, char** argv) {
     setenv("RM_VSYNC", "0", 1);
     Log::SetStderrEnabled(false);
     const std::string scene = argc > 2 ? argv[2] : game::BackendTestScene::kName;
-    SceneManager::SetBuildList({{.name = game::BackendTestScene::kName, .build = game::BackendTestScene::Build},
-                                {.name = game::StartupCubeScene::kName, .build = game::StartupCubeScene::Build}});
+    SceneManager::SetBuildList(
+        {{.name = game::BackendTestScene::kName, .build = game::BackendTestScene::Build},
+         {.name = game::StartupCubeScene::kName, .build = game::StartupCubeScene::Build}});
     if (!SceneManager::CanLoad(scene)) {
         std::fprintf(stderr, "bench_backend_scene: no scene '%s'\n", scene.c_str());
         return 2;
@@ -69,12 +70,13 @@ int main(int argc, char** argv) {
     }
     const double total = Clock(CLOCK_MONOTONIC) - start;
     const auto& stats = backend.renderer()->sceneStats();
-    std::printf("%s %dx%d, %d frames, MSAA %dx, %d scene draw calls, %d UI draw calls\n", scene.c_str(), Screen::width(),
-                Screen::height(), frames, backend.renderer()->samples(), stats.drawCalls,
+    std::printf("%s %dx%d, %d frames, MSAA %dx, %d scene draw calls, %d UI draw calls\n", scene.c_str(),
+                Screen::width(), Screen::height(), frames, backend.renderer()->samples(), stats.drawCalls,
                 backend.renderer()->uiDrawCalls());
     std::printf("fps=%.1f\n", frames / (total / 1000.0));
     std::printf("frame_ms median=%.2f p99=%.2f\n", Percentile(wall, 0.5), Percentile(wall, 0.99));
-    std::printf("main_thread_cpu_ms median=%.2f p99=%.2f\n", Percentile(mainCpu, 0.5), Percentile(mainCpu, 0.99));
+    std::printf("main_thread_cpu_ms median=%.2f p99=%.2f\n", Percentile(mainCpu, 0.5),
+                Percentile(mainCpu, 0.99));
     std::printf("process_cpu_ms median=%.2f p99=%.2f\n", Percentile(procCpu, 0.5), Percentile(procCpu, 0.99));
     Engine::Shutdown();
     SceneManager::Reset();

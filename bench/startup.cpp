@@ -59,7 +59,8 @@ std::optional<Run> Measure(const std::string& exe, const std::string& dataDir, c
     std::vector<char*> envp;
     for (auto& kv : env) envp.push_back(kv.data());
     envp.push_back(nullptr);
-    std::vector<std::string> args = {exe, "--scene", "startup-cube", "--frames", "1", "--seed", "1", "--data-dir", dataDir};
+    std::vector<std::string> args = {exe,      "--scene", "startup-cube", "--frames", "1",
+                                     "--seed", "1",       "--data-dir",   dataDir};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -100,7 +101,8 @@ double Median(std::vector<double> v) {
 }
 
 void Print(const char* label, const Run& r) {
-    std::printf("%-6s first_draw_ms=%.1f exit_ms=%.1f peak_rss_mb=%.1f\n", label, r.firstDrawMs, r.exitMs, r.peakRssMb);
+    std::printf("%-6s first_draw_ms=%.1f exit_ms=%.1f peak_rss_mb=%.1f\n", label, r.firstDrawMs, r.exitMs,
+                r.peakRssMb);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ void CreateContext() {
                                     std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}) {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) continue;
-        if (io.Fonts->AddFontFromFileTTF(path.c_str(), 15.0f, &cfg, io.Fonts->GetGlyphRangesCyrillic())) break;
+        if (io.Fonts->AddFontFromFileTTF(path.c_str(), 15.0f, &cfg, io.Fonts->GetGlyphRangesCyrillic()))
+            break;
     }
     // The atlas must exist before the first frame; a renderer uploads the same pixels later.
     unsigned char* pixels = nullptr;
@@ -81,21 +82,35 @@ void ImmediateGui::EnsureRegistered() {
     if (!s.end) s.end = Engine::AddHook(FramePhase::UiEnd, [] { EndFrame(); });
 }
 
-void ImmediateGui::SetPlatform(Platform platform) { S().platform = std::move(platform); }
-bool ImmediateGui::hasPlatform() { return static_cast<bool>(S().platform.newFrame); }
-bool ImmediateGui::frameOpen() { return S().open; }
+void ImmediateGui::SetPlatform(Platform platform) {
+    S().platform = std::move(platform);
+}
+bool ImmediateGui::hasPlatform() {
+    return static_cast<bool>(S().platform.newFrame);
+}
+bool ImmediateGui::frameOpen() {
+    return S().open;
+}
 
-ImDrawData* ImmediateGui::drawData() { return S().created ? ImGui::GetDrawData() : nullptr; }
+ImDrawData* ImmediateGui::drawData() {
+    return S().created ? ImGui::GetDrawData() : nullptr;
+}
 
-bool ImmediateGui::wantsPointer() { return S().created && ImGui::GetIO().WantCaptureMouse; }
-bool ImmediateGui::wantsKeyboard() { return S().created && ImGui::GetIO().WantCaptureKeyboard; }
+bool ImmediateGui::wantsPointer() {
+    return S().created && ImGui::GetIO().WantCaptureMouse;
+}
+bool ImmediateGui::wantsKeyboard() {
+    return S().created && ImGui::GetIO().WantCaptureKeyboard;
+}
 
 void ImmediateGui::BeginFrame() {
     State& s = S();
     CreateContext();
     if (s.open) return;
-    if (s.platform.newFrame) s.platform.newFrame();
-    else FeedHeadless();
+    if (s.platform.newFrame)
+        s.platform.newFrame();
+    else
+        FeedHeadless();
     ImGui::NewFrame();
     s.open = true;
 }

@@ -1,9 +1,9 @@
 #include "game/scenes/backend_test_controller.h"
 
+#include <imgui.h>
+
 #include <cmath>
 #include <cstdio>
-
-#include <imgui.h>
 
 #include "engine/core/input.h"
 #include "engine/core/scene_object.h"
@@ -16,13 +16,16 @@ namespace game {
 
 using namespace engine;
 
-void BackendTestController::OnCreate() { ImmediateGui::EnsureRegistered(); }
+void BackendTestController::OnCreate() {
+    ImmediateGui::EnsureRegistered();
+}
 
 void BackendTestController::OnGui() {
     ImGui::SetNextWindowPos(ImVec2(16, 16), ImGuiCond_FirstUseEver);
     ImGui::Begin("Debug", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
     const float dt = Time::unscaledDeltaTime();
-    ImGui::TextColored(ImVec4(0.45f, 1.0f, 0.55f, 1), "%.1f ms  (%.0f fps)", dt * 1000.0f, dt > 0 ? 1.0f / dt : 0.0f);
+    ImGui::TextColored(ImVec4(0.45f, 1.0f, 0.55f, 1), "%.1f ms  (%.0f fps)", dt * 1000.0f,
+                       dt > 0 ? 1.0f / dt : 0.0f);
     ImGui::Checkbox("Stars", &RenderSettings::stars);
     ImGui::SameLine();
     ImGui::Checkbox("Fog", &RenderSettings::fog);
@@ -87,7 +90,8 @@ void BackendTestController::OnUpdate() {
         rocket->transform()->Rotate({0, spinSpeed * dt, 0});
         // The spin axis as a debug line, past both ends of the rocket.
         Transform* t = rocket->transform();
-        DebugLines::Add(t->TransformPoint({0, -1.6f, 0}), t->TransformPoint({0, 2.25f, 0}), {0.4f, 1.0f, 0.8f, 0.7f});
+        DebugLines::Add(t->TransformPoint({0, -1.6f, 0}), t->TransformPoint({0, 2.25f, 0}),
+                        {0.4f, 1.0f, 0.8f, 0.7f});
     }
     if (shield) shield->transform()->Rotate({0, -spinSpeed * 0.5f * dt, 0}, Space::World);
     if (ring) ring->fillAmount = std::fmod(Time::time() * 0.5f, 1.0f);

@@ -48,15 +48,19 @@ MeshPtr RocketBody() {
     using content::MeshPart;
     std::vector<MeshPart> parts = {
         {.mesh = content::MakeCylinder(0.42f, 2.0f, 32), .color = kWhite},
-        {.mesh = content::MakeCone(0.42f, 0.0f, 0.95f, 32), .transform = glm::translate(glm::mat4(1), {0, 1.475f, 0}),
+        {.mesh = content::MakeCone(0.42f, 0.0f, 0.95f, 32),
+         .transform = glm::translate(glm::mat4(1), {0, 1.475f, 0}),
          .color = kRed},
-        {.mesh = content::MakeCylinder(0.43f, 0.12f, 32), .transform = glm::translate(glm::mat4(1), {0, 0.62f, 0}),
+        {.mesh = content::MakeCylinder(0.43f, 0.12f, 32),
+         .transform = glm::translate(glm::mat4(1), {0, 0.62f, 0}),
          .color = kRed},
-        {.mesh = content::MakeCone(0.34f, 0.24f, 0.34f, 24), .transform = glm::translate(glm::mat4(1), {0, -1.17f, 0}),
+        {.mesh = content::MakeCone(0.34f, 0.24f, 0.34f, 24),
+         .transform = glm::translate(glm::mat4(1), {0, -1.17f, 0}),
          .color = kSteel},
     };
     for (int k = 0; k < 4; ++k) {
-        glm::mat4 m = glm::rotate(glm::mat4(1), glm::radians(45.0f + 90.0f * static_cast<float>(k)), {0, 1, 0});
+        glm::mat4 m =
+            glm::rotate(glm::mat4(1), glm::radians(45.0f + 90.0f * static_cast<float>(k)), {0, 1, 0});
         m = glm::translate(m, {0, -0.72f, 0.55f});
         m = glm::rotate(m, glm::radians(-18.0f), {1, 0, 0});
         parts.push_back({.mesh = content::MakeBox({0.07f, 0.75f, 0.42f}), .transform = m, .color = kRed});
@@ -136,7 +140,8 @@ void BuildWorld(BackendTestController* ctl) {
     wt->anchor = TextAnchor::LowerCenter;
 
     auto rockPaint = Material::Create("Rock", {0.55f, 0.5f, 0.47f, 1});
-    const glm::vec3 rockPlaces[] = {{-3.5f, 2.2f, -9}, {7.5f, -1.6f, -14}, {-1.0f, -2.6f, -18}, {9.0f, 3.0f, -24}};
+    const glm::vec3 rockPlaces[] = {
+        {-3.5f, 2.2f, -9}, {7.5f, -1.6f, -14}, {-1.0f, -2.6f, -18}, {9.0f, 3.0f, -24}};
     for (int i = 0; i < 4; ++i) {
         auto* rock = SceneObject::Create("Rock" + std::to_string(i));
         rock->transform()->SetPosition(rockPlaces[i]);
@@ -154,8 +159,8 @@ void BuildWorld(BackendTestController* ctl) {
     ctl->speaker->playOnAwake = false;
 }
 
-RectTransform* Rect(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                    glm::vec2 pivot = {0.5f, 0.5f}) {
+RectTransform* Rect(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                    glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
     auto* rt = RectTransform::Create(name, parent);
     rt->SetAnchor(anchor);
     rt->pivot = pivot;
@@ -190,19 +195,21 @@ void BuildPanel(BackendTestController* ctl) {
     canvas->matchWidthOrHeight = 1;
     RectTransform::Of(canvasObj);
 
-    auto* panel = Rect(BackendTestScene::kPanel, canvasObj->transform(), {1, 0.5f}, {-36, 0}, {500, 640}, {1, 0.5f});
+    auto* panel =
+        Rect(BackendTestScene::kPanel, canvasObj->transform(), {1, 0.5f}, {-36, 0}, {500, 640}, {1, 0.5f});
     ctl->canvas = canvas;
     ctl->panel = panel;
     AddImage(panel, kPanelColor, 22);
     Transform* p = panel->transform();
 
     AddText(Rect("Title", p, {0, 1}, {28, -24}, {360, 40}, {0, 1}), "<b>Backend test</b>", 30, {1, 1, 1, 1});
-    AddText(Rect("Subtitle", p, {0, 1}, {28, -62}, {420, 24}, {0, 1}), "SDL2 · OpenGL · SDL_ttf · SDL_mixer", 16, kMuted);
+    AddText(Rect("Subtitle", p, {0, 1}, {28, -62}, {420, 24}, {0, 1}), "SDL2 · OpenGL · SDL_ttf · SDL_mixer",
+            16, kMuted);
     auto* ringRt = Rect("Ring", p, {1, 1}, {-28, -24}, {52, 52}, {1, 1});
     auto* ringBack = AddImage(ringRt, {1, 1, 1, 0.12f}, 0, content::MakeRing(128, 14));
     ringBack->raycastTarget = false;
-    auto* ringFill = AddImage(Rect("RingFill", ringRt->transform(), {0.5f, 0.5f}, {0, 0}, {52, 52}), kAccent, 0,
-                              content::MakeRing(128, 14));
+    auto* ringFill = AddImage(Rect("RingFill", ringRt->transform(), {0.5f, 0.5f}, {0, 0}, {52, 52}), kAccent,
+                              0, content::MakeRing(128, 14));
     ringFill->type = ImageType::Filled;
     ringFill->fillMethod = FillMethod::Radial360;
     ringFill->fillOrigin = 2;
@@ -218,12 +225,13 @@ void BuildPanel(BackendTestController* ctl) {
                              "안녕하세요, 세계"};
     for (int i = 0; i < 6; ++i) {
         float y = -110.0f - 54.0f * static_cast<float>(i);
-        auto* row = Rect("Row " + std::string(BackendTestScene::kScripts[i]), p, {0, 1}, {20, y}, {460, 46}, {0, 1});
+        auto* row =
+            Rect("Row " + std::string(BackendTestScene::kScripts[i]), p, {0, 1}, {20, y}, {460, 46}, {0, 1});
         AddImage(row, {1, 1, 1, i % 2 ? 0.0f : 0.05f}, 10)->raycastTarget = false;
         AddText(Rect("Name", row->transform(), {0, 0.5f}, {12, 0}, {110, 40}, {0, 0.5f}),
                 BackendTestScene::kScripts[i], 15, kMuted);
-        AddText(Rect("Text " + std::string(BackendTestScene::kScripts[i]), row->transform(), {0, 0.5f}, {126, 0},
-                     {326, 44}, {0, 0.5f}),
+        AddText(Rect("Text " + std::string(BackendTestScene::kScripts[i]), row->transform(), {0, 0.5f},
+                     {126, 0}, {326, 44}, {0, 0.5f}),
                 samples[i], 24, {1, 1, 1, 1}, i == 2 ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft);
     }
 
@@ -243,14 +251,15 @@ void BuildPanel(BackendTestController* ctl) {
     slider->handleRect = knob;
     slider->SetRange(0, 240);
     ctl->spinSlider = slider;
-    ctl->spinLabel = AddText(Rect("SpinValue", p, {0, 1}, {392, sy}, {90, 36}, {0, 0.5f}), "", 18, {1, 1, 1, 1});
+    ctl->spinLabel =
+        AddText(Rect("SpinValue", p, {0, 1}, {392, sy}, {90, 36}, {0, 0.5f}), "", 18, {1, 1, 1, 1});
 
     auto* button = Rect(BackendTestScene::kSoundButton, p, {0.5f, 0}, {0, 34}, {300, 64}, {0.5f, 0});
     AddImage(button, kAccent, 32);
     ctl->soundButton = button->gameObject()->AddComponent<Button>();
     auto* icon = Rect("Icon", button->transform(), {0, 0.5f}, {30, 0}, {34, 34}, {0, 0.5f});
-    AddImage(icon, {0.12f, 0.08f, 0.05f, 1}, 0, content::MakeIcon(content::IconKind::SoundOn, 96))->raycastTarget =
-        false;
+    AddImage(icon, {0.12f, 0.08f, 0.05f, 1}, 0, content::MakeIcon(content::IconKind::SoundOn, 96))
+        ->raycastTarget = false;
     AddText(Rect("Label", button->transform(), {0.5f, 0.5f}, {18, 0}, {220, 50}), "<b>Play sound</b>", 24,
             {0.12f, 0.08f, 0.05f, 1}, TextAnchor::MiddleCenter);
 }

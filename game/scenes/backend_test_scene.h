@@ -9,7 +9,7 @@
 namespace game {
 
 class BackendTestScene {
-public:
+  public:
     static constexpr const char* kName = "backend-test";
     static void Build(engine::Scene& scene);
 
@@ -21,7 +21,8 @@ public:
     static constexpr const char* kSpinSlider = "SpinSlider";
     static constexpr const char* kController = "BackendTest";
     // One row per script, "Row <script>", holding the sample text "Text <script>", in this order.
-    static constexpr const char* kScripts[] = {"Latin", "Cyrillic", "Arabic", "Chinese", "Japanese", "Korean"};
+    static constexpr const char* kScripts[] = {"Latin",   "Cyrillic", "Arabic",
+                                               "Chinese", "Japanese", "Korean"};
 };
 
 }  // namespace game

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-FontAtlas::FontAtlas(int pageSize, int maxPages) : pageSize_(std::max(pageSize, 64)), maxPages_(std::max(maxPages, 1)) {}
+FontAtlas::FontAtlas(int pageSize, int maxPages)
+    : pageSize_(std::max(pageSize, 64)), maxPages_(std::max(maxPages, 1)) {}
 
 FontAtlas::Page& FontAtlas::NewPage() {
     Page p;
@@ -13,7 +14,8 @@ FontAtlas::Page& FontAtlas::NewPage() {
     p.texture->width = p.texture->height = pageSize_;
     p.texture->rgba.assign(static_cast<size_t>(pageSize_) * pageSize_ * 4, 0);
     // White under transparent pixels so filtering leaves no dark fringe.
-    for (size_t i = 0; i < p.texture->rgba.size(); i += 4) p.texture->rgba[i] = p.texture->rgba[i + 1] = p.texture->rgba[i + 2] = 255;
+    for (size_t i = 0; i < p.texture->rgba.size(); i += 4)
+        p.texture->rgba[i] = p.texture->rgba[i + 1] = p.texture->rgba[i + 2] = 255;
     p.dirtyMin = 0;
     p.dirtyMax = pageSize_;
     pages_.push_back(std::move(p));
@@ -38,7 +40,8 @@ std::optional<FontAtlas::Slot> FontAtlas::Place(Page& page, int index, int width
     const int w = width + 1, h = height + 1;  // padding right and below
     Shelf* best = nullptr;
     for (Shelf& s : page.shelves)
-        if (s.height >= h && s.height <= h + h / 3 + 2 && s.x + w <= pageSize_ && (!best || s.height < best->height))
+        if (s.height >= h && s.height <= h + h / 3 + 2 && s.x + w <= pageSize_ &&
+            (!best || s.height < best->height))
             best = &s;
     if (!best) {
         if (page.nextY + h > pageSize_) return std::nullopt;
@@ -54,7 +57,8 @@ std::optional<FontAtlas::Slot> FontAtlas::Place(Page& page, int index, int width
 std::optional<FontAtlas::Slot> FontAtlas::Add(int width, int height, const uint8_t* coverage, int pitch) {
     if (width <= 0 || height <= 0 || width + 1 > pageSize_ || height + 1 > pageSize_) return std::nullopt;
     std::optional<Slot> slot;
-    for (size_t i = 0; i < pages_.size() && !slot; ++i) slot = Place(pages_[i], static_cast<int>(i), width, height);
+    for (size_t i = 0; i < pages_.size() && !slot; ++i)
+        slot = Place(pages_[i], static_cast<int>(i), width, height);
     if (!slot) {
         if (static_cast<int>(pages_.size()) >= maxPages_) return std::nullopt;
         NewPage();

@@ -9,7 +9,8 @@ namespace engine {
 FramePacer::FramePacer(Desc desc) : desc_(desc) {}
 
 double FramePacer::Now() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 double FramePacer::Next(int targetFrameRate) {

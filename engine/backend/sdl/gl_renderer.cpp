@@ -10,7 +10,9 @@ namespace engine {
 
 using namespace gl;
 
-GlRenderer::~GlRenderer() { ReleaseTarget(); }
+GlRenderer::~GlRenderer() {
+    ReleaseTarget();
+}
 
 void GlRenderer::Init(TextSystem* text, int samples) {
     text_ = text;

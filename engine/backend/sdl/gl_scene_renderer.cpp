@@ -194,7 +194,9 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f);
+}
 
 // Deterministic star field: directions on the sphere, mostly faint.
 std::vector<float> MakeStars(int count) {
@@ -312,7 +314,8 @@ void GlSceneRenderer::DrawStars(const RenderFrame& f, double seconds) {
         }
         glBindVertexArray(starVao_);
         glBindBuffer(GL_ARRAY_BUFFER, starVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
         glBindVertexArray(0);
@@ -325,7 +328,8 @@ void GlSceneRenderer::DrawStars(const RenderFrame& f, double seconds) {
     glm::mat4 rot = glm::mat4(glm::mat3(f.camera.view));
     glUniformMatrix4fv(stars_.Loc("uViewRot"), 1, GL_FALSE, glm::value_ptr(rot));
     glUniformMatrix4fv(stars_.Loc("uProj"), 1, GL_FALSE, glm::value_ptr(f.camera.projection));
-    glUniform1f(stars_.Loc("uDist"), std::min(f.camera.nearClip * 4.0f, (f.camera.nearClip + f.camera.farClip) * 0.5f));
+    glUniform1f(stars_.Loc("uDist"),
+                std::min(f.camera.nearClip * 4.0f, (f.camera.nearClip + f.camera.farClip) * 0.5f));
     glUniform1f(stars_.Loc("uTime"), static_cast<float>(seconds));
     glUniform1f(stars_.Loc("uPointScale"), std::max(1.0f, static_cast<float>(f.height) / 720.0f) * 1.6f);
     glUniform3fv(stars_.Loc("uTop"), 1, glm::value_ptr(f.sky.top));
@@ -408,9 +412,11 @@ void GlSceneRenderer::StreamSprites(size_t quadCount) {
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
         const GLsizei stride = sizeof(SpriteVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, pos)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(SpriteVertex, pos)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
@@ -472,8 +478,8 @@ void GlSceneRenderer::DrawParticles(const RenderFrame& f, GlResources& res) {
     glBindVertexArray(0);
 }
 
-void GlSceneRenderer::DrawWorldTexts(const RenderFrame& f, const std::vector<WorldText*>& texts, GlResources& res,
-                                     TextSystem& text) {
+void GlSceneRenderer::DrawWorldTexts(const RenderFrame& f, const std::vector<WorldText*>& texts,
+                                     GlResources& res, TextSystem& text) {
     if (texts.empty() || !Ensure(sprite_, "sprite", kSpriteVs, kSpriteFs)) return;
     spriteVerts_.clear();
     struct Batch {
@@ -508,19 +514,24 @@ void GlSceneRenderer::DrawWorldTexts(const RenderFrame& f, const std::vector<Wor
             const float left = ha == 0 ? 0 : ha == 1 ? -w * 0.5f : -w;
             const float ax = hn == 0 ? left : hn == 1 ? left + w * 0.5f : left + w;
             const float ay = vn == 0 ? 0 : vn == 1 ? -h * 0.5f : -h;
-            const float lineHeight = layout_.lineCount > 0 ? h / static_cast<float>(layout_.lineCount) : d.fontSize;
+            const float lineHeight =
+                layout_.lineCount > 0 ? h / static_cast<float>(layout_.lineCount) : d.fontSize;
             const float s = wt->characterSize / std::max(lineHeight, 1.0f);
             const glm::mat4 m = wt->transform()->localToWorldMatrix();
             for (const GlyphQuad& q : layout_.quads) {
                 if (batches.empty() || batches.back().page != q.page)
                     batches.push_back({q.page, spriteVerts_.size() / 4, 0});
                 uint8_t col[4] = {ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a)};
-                const glm::vec2 pts[4] = {{q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
-                const glm::vec2 uvs[4] = {{q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMax.x, q.uvMin.y},
+                const glm::vec2 pts[4] = {
+                    {q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
+                const glm::vec2 uvs[4] = {{q.uvMin.x, q.uvMax.y},
+                                          {q.uvMax.x, q.uvMax.y},
+                                          {q.uvMax.x, q.uvMin.y},
                                           {q.uvMin.x, q.uvMin.y}};
                 for (int k = 0; k < 4; ++k) {
                     glm::vec3 p = glm::vec3(m * glm::vec4((pts[k].x - ax) * s, (pts[k].y - ay) * s, 0, 1));
-                    spriteVerts_.push_back({{p.x, p.y, p.z}, {uvs[k].x, uvs[k].y}, {col[0], col[1], col[2], col[3]}});
+                    spriteVerts_.push_back(
+                        {{p.x, p.y, p.z}, {uvs[k].x, uvs[k].y}, {col[0], col[1], col[2], col[3]}});
                 }
                 ++batches.back().quads;
             }
@@ -575,14 +586,16 @@ void GlSceneRenderer::DrawDebugLines(const RenderFrame& f) {
         glBindVertexArray(lineVao_);
         glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, pos)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                              reinterpret_cast<void*>(offsetof(LineVertex, pos)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LineVertex),
                               reinterpret_cast<void*>(offsetof(LineVertex, color)));
     }
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(LineVertex)), verts.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(LineVertex)), verts.data(),
+                 GL_STREAM_DRAW);
     lines_.Use();
     glUniformMatrix4fv(lines_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
     glEnable(GL_BLEND);

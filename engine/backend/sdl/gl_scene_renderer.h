@@ -18,15 +18,15 @@ namespace engine {
 class WorldText;
 
 class GlSceneRenderer {
-public:
+  public:
     GlSceneRenderer() = default;
     ~GlSceneRenderer();
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
     // Draws into the bound framebuffer (already sized to frame.width x frame.height).
-    void Draw(const RenderFrame& frame, const std::vector<WorldText*>& texts, GlResources& res, TextSystem* text,
-              double seconds);
+    void Draw(const RenderFrame& frame, const std::vector<WorldText*>& texts, GlResources& res,
+              TextSystem* text, double seconds);
     // Counters of the last Draw, for benchmarks and tests.
     struct Stats {
         int drawCalls = 0;
@@ -36,11 +36,11 @@ public:
     };
     const Stats& stats() const { return stats_; }
 
-private:
+  private:
     struct MeshProgram {
         GlShader shader;
-        GLint model, viewProj, normalMat, color, emission, unlit, hasTex, lightDir, lightColor, ambient, camPos,
-            fogMode, fogColor, fogParams;
+        GLint model, viewProj, normalMat, color, emission, unlit, hasTex, lightDir, lightColor, ambient,
+            camPos, fogMode, fogColor, fogParams;
     };
     bool Ensure(GlShader& s, const char* name, const char* vs, const char* fs);
     bool EnsureMesh();
@@ -49,7 +49,8 @@ private:
     void DrawStars(const RenderFrame& f, double seconds);
     void DrawMeshes(const RenderFrame& f, const std::vector<MeshDraw>& draws, GlResources& res);
     void DrawParticles(const RenderFrame& f, GlResources& res);
-    void DrawWorldTexts(const RenderFrame& f, const std::vector<WorldText*>& texts, GlResources& res, TextSystem& text);
+    void DrawWorldTexts(const RenderFrame& f, const std::vector<WorldText*>& texts, GlResources& res,
+                        TextSystem& text);
     void DrawDebugLines(const RenderFrame& f);
     void EnsureQuadIndices(size_t quads);
     void StreamSprites(size_t quadCount);

@@ -31,11 +31,13 @@ GlShader::~GlShader() {
 }
 
 std::string GlShader::Header(bool gles) {
-    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump sampler2D;\n"
+    return gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision mediump "
+                  "sampler2D;\n"
                 : "#version 330 core\n";
 }
 
-bool GlShader::Build(std::string_view name, std::string_view vertex, std::string_view fragment, std::string* error) {
+bool GlShader::Build(std::string_view name, std::string_view vertex, std::string_view fragment,
+                     std::string* error) {
     const std::string header = Header(IsGles());
     std::string log;
     GLuint vs = Compile(GL_VERTEX_SHADER, header + std::string(vertex), &log);
@@ -71,7 +73,9 @@ bool GlShader::Build(std::string_view name, std::string_view vertex, std::string
     return true;
 }
 
-void GlShader::Use() const { glUseProgram(program_); }
+void GlShader::Use() const {
+    glUseProgram(program_);
+}
 
 GLint GlShader::Loc(const char* name) {
     auto it = locations_.find(name);

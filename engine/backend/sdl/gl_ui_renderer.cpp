@@ -61,9 +61,13 @@ void main() {
 }
 )";
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f);
+}
 
-bool SameClip(const UiRect& a, const UiRect& b) { return a == b; }
+bool SameClip(const UiRect& a, const UiRect& b) {
+    return a == b;
+}
 
 }  // namespace
 
@@ -86,12 +90,13 @@ void GlUiRenderer::PushQuad(const UiDrawItem& item, const Texture* tex, const Qu
     const glm::vec2 half = item.rect.size() * 0.5f;
     const uint8_t col[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     const glm::vec2 pts[4] = {{q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
-    const glm::vec2 uvs[4] = {{q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y},
-                              {q.uvMin.x, q.uvMax.y}};
+    const glm::vec2 uvs[4] = {
+        {q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMin.x, q.uvMax.y}};
     for (int k = 0; k < 4; ++k) {
         glm::vec2 local = pts[k] - center;
-        glm::vec2 p = item.rotation != 0 ? center + glm::vec2(local.x * cs - local.y * sn, local.x * sn + local.y * cs)
-                                         : pts[k];
+        glm::vec2 p = item.rotation != 0
+                          ? center + glm::vec2(local.x * cs - local.y * sn, local.x * sn + local.y * cs)
+                          : pts[k];
         verts_.push_back({{p.x, p.y},
                           {uvs[k].x, uvs[k].y},
                           {col[0], col[1], col[2], col[3]},
@@ -119,8 +124,10 @@ void GlUiRenderer::AddImage(const UiDrawItem& item, TextSystem* text) {
         sprite->height > 0) {
         float aspect = static_cast<float>(sprite->width) / static_cast<float>(sprite->height);
         glm::vec2 size = r.size();
-        if (size.x / size.y > aspect) size.x = size.y * aspect;
-        else size.y = size.x / aspect;
+        if (size.x / size.y > aspect)
+            size.x = size.y * aspect;
+        else
+            size.y = size.x / aspect;
         glm::vec2 c = r.center();
         whole.min = c - size * 0.5f;
         whole.max = c + size * 0.5f;
@@ -128,8 +135,10 @@ void GlUiRenderer::AddImage(const UiDrawItem& item, TextSystem* text) {
     if (item.imageType == ImageType::Sliced && sprite) {
         const Sprite& s = *item.sprite;
         const float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
-        float l = static_cast<float>(s.borderLeft) * item.scale, rr = static_cast<float>(s.borderRight) * item.scale;
-        float t = static_cast<float>(s.borderTop) * item.scale, b = static_cast<float>(s.borderBottom) * item.scale;
+        float l = static_cast<float>(s.borderLeft) * item.scale,
+              rr = static_cast<float>(s.borderRight) * item.scale;
+        float t = static_cast<float>(s.borderTop) * item.scale,
+              b = static_cast<float>(s.borderBottom) * item.scale;
         // Borders larger than the rectangle shrink together.
         if (l + rr > r.width) {
             float k = r.width / (l + rr);
@@ -143,11 +152,14 @@ void GlUiRenderer::AddImage(const UiDrawItem& item, TextSystem* text) {
         }
         const float xs[4] = {r.xMin(), r.xMin() + l, r.xMax() - rr, r.xMax()};
         const float ys[4] = {r.yMin(), r.yMin() + b, r.yMax() - t, r.yMax()};
-        const float us[4] = {0, static_cast<float>(s.borderLeft) / tw, 1 - static_cast<float>(s.borderRight) / tw, 1};
-        const float vs[4] = {1, 1 - static_cast<float>(s.borderBottom) / th, static_cast<float>(s.borderTop) / th, 0};
+        const float us[4] = {0, static_cast<float>(s.borderLeft) / tw,
+                             1 - static_cast<float>(s.borderRight) / tw, 1};
+        const float vs[4] = {1, 1 - static_cast<float>(s.borderBottom) / th,
+                             static_cast<float>(s.borderTop) / th, 0};
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x)
-                PushQuad(item, tex, {{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}},
+                PushQuad(item, tex,
+                         {{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}, {us[x], vs[y]}, {us[x + 1], vs[y + 1]}},
                          item.color, radius, 1, {0, 0});
         return;
     }
@@ -207,7 +219,8 @@ void GlUiRenderer::AddText(const UiDrawItem& item, TextSystem& text) {
     FontAtlas& atlas = text.atlas();
     for (const GlyphQuad& g : layout_.quads) {
         const Texture* page = atlas.page(g.page).get();
-        PushQuad(item, page, {g.min, g.max, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}}, g.color, 0, 1, {0, 0});
+        PushQuad(item, page, {g.min, g.max, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}}, g.color, 0, 1,
+                 {0, 0});
     }
 }
 
@@ -218,8 +231,10 @@ void GlUiRenderer::Build(std::span<const UiDrawItem> items, TextSystem* text) {
         const uint32_t generation = text ? text->atlasGeneration() : 0;
         for (const UiDrawItem& item : items) {
             if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;
-            if (item.kind == UiDrawKind::Image) AddImage(item, text);
-            else if (text && text->ready()) AddText(item, *text);
+            if (item.kind == UiDrawKind::Image)
+                AddImage(item, text);
+            else if (text && text->ready())
+                AddText(item, *text);
         }
         // A refilled atlas moved glyphs laid out earlier in this frame.
         if (!text || generation == text->atlasGeneration()) break;
@@ -284,8 +299,8 @@ void GlUiRenderer::Draw(std::span<const UiDrawItem> items, GlResources& res, Tex
             o[5] = b + 3;
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
+                     idx.data(), GL_STATIC_DRAW);
         indexCapacity_ = cap;
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -305,7 +320,8 @@ void GlUiRenderer::Draw(std::span<const UiDrawItem> items, GlResources& res, Tex
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),
-                      static_cast<GLsizei>(std::ceil(b.clip.width)), static_cast<GLsizei>(std::ceil(b.clip.height)));
+                      static_cast<GLsizei>(std::ceil(b.clip.width)),
+                      static_cast<GLsizei>(std::ceil(b.clip.height)));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

@@ -41,7 +41,8 @@ std::vector<uint8_t> PngWriter::Encode(int width, int height, const uint8_t* rgb
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return {};
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+        return {};
     packed.resize(packedSize);
 
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -59,7 +60,8 @@ bool PngWriter::Write(const std::string& path, int width, int height, const uint
                       std::string* error) {
     std::vector<uint8_t> bytes = Encode(width, height, rgba, bottomUp);
     if (bytes.empty()) {
-        if (error) *error = "cannot encode a " + std::to_string(width) + "x" + std::to_string(height) + " image";
+        if (error)
+            *error = "cannot encode a " + std::to_string(width) + "x" + std::to_string(height) + " image";
         return false;
     }
     std::string tmp = path + ".tmp";

@@ -44,7 +44,8 @@ std::vector<uint8_t> ToWav(const AudioClip& clip) {
         for (int c = 0; c < ch; ++c) {
             float s = clip.samples[f * static_cast<size_t>(clip.channels) + static_cast<size_t>(c)];
             if (!std::isfinite(s)) s = 0;
-            Put16(b, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+            Put16(b, static_cast<uint16_t>(
+                         static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
         }
     return b;
 }
@@ -87,13 +88,15 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 void SdlAudioBackend::CountBytes(int channel, void*, int len, void*) {
-    if (channel >= 0 && channel < kMaxChannels) bytesPlayed_[static_cast<size_t>(channel)] += static_cast<uint64_t>(len);
+    if (channel >= 0 && channel < kMaxChannels)
+        bytesPlayed_[static_cast<size_t>(channel)] += static_cast<uint64_t>(len);
 }
 
 Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipPtr& clip) {
     auto it = cache_.find(clip.get());
     if (it != cache_.end()) {
-        if (!it->second.clip.expired() && it->second.sampleCount == clip->samples.size()) return it->second.chunk;
+        if (!it->second.clip.expired() && it->second.sampleCount == clip->samples.size())
+            return it->second.chunk;
         Mix_FreeChunk(it->second.chunk);
         cache_.erase(it);
     }
@@ -187,12 +190,15 @@ void SdlAudioBackend::SetPaused(VoiceId voice, bool paused) {
     auto it = voices_.find(voice);
     if (it == voices_.end() || it->second.ended) return;
     it->second.paused = paused;
-    if (paused) Mix_Pause(it->second.channel);
-    else if (!masterPaused_) Mix_Resume(it->second.channel);
+    if (paused)
+        Mix_Pause(it->second.channel);
+    else if (!masterPaused_)
+        Mix_Resume(it->second.channel);
 }
 
 void SdlAudioBackend::ApplyParams(const Voice& v) {
-    Mix_Volume(v.channel, static_cast<int>(std::lround(std::clamp(v.params.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(v.channel,
+               static_cast<int>(std::lround(std::clamp(v.params.gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     float pan = std::clamp(v.params.pan, -1.0f, 1.0f);
     auto left = static_cast<Uint8>(std::lround(255 * (pan > 0 ? 1 - pan : 1)));
     auto right = static_cast<Uint8>(std::lround(255 * (pan < 0 ? 1 + pan : 1)));
@@ -232,7 +238,8 @@ int SdlAudioBackend::ChannelOf(VoiceId voice) const {
 
 double SdlAudioBackend::Played(const Voice& v) const {
     if (v.channel < 0) return 0;
-    return static_cast<double>(bytesPlayed_[static_cast<size_t>(v.channel)].load()) / bytesPerFrame_ / frequency_;
+    return static_cast<double>(bytesPlayed_[static_cast<size_t>(v.channel)].load()) / bytesPerFrame_ /
+           frequency_;
 }
 
 bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
@@ -256,8 +263,10 @@ void SdlAudioBackend::SetMasterPause(bool paused) {
     masterPaused_ = paused;
     for (auto& [id, v] : voices_) {
         if (v.ended) continue;
-        if (paused) Mix_Pause(v.channel);
-        else if (!v.paused) Mix_Resume(v.channel);
+        if (paused)
+            Mix_Pause(v.channel);
+        else if (!v.paused)
+            Mix_Resume(v.channel);
     }
 }
 

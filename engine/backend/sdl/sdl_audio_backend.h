@@ -22,7 +22,7 @@
 namespace engine {
 
 class SdlAudioBackend : public AudioBackend {
-public:
+  public:
     static constexpr int kMaxChannels = 256;
 
     // Null, with the reason, when no audio device can be opened.
@@ -48,7 +48,7 @@ public:
     // The mixer channel of a voice, -1 when it has none.
     int ChannelOf(VoiceId voice) const;
 
-private:
+  private:
     struct Converted {
         std::weak_ptr<AudioClip> clip;
         Mix_Chunk* chunk = nullptr;
@@ -56,11 +56,11 @@ private:
     };
     struct Voice {
         AudioClipPtr clip;
-        Mix_Chunk* chunk = nullptr;     // the whole clip (owned by the cache)
-        Mix_Chunk* partial = nullptr;   // the tail after a start offset (owned here)
+        Mix_Chunk* chunk = nullptr;    // the whole clip (owned by the cache)
+        Mix_Chunk* partial = nullptr;  // the tail after a start offset (owned here)
         int channel = -1;
         VoiceParams params;
-        double startOffset = 0;         // seconds into the clip where the channel began
+        double startOffset = 0;  // seconds into the clip where the channel began
         bool paused = false;
         bool ended = false;
     };

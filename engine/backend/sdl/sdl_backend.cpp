@@ -22,7 +22,9 @@ namespace engine {
 
 using namespace gl;
 
-std::unique_ptr<Backend> CreateWindowedBackend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> CreateWindowedBackend() {
+    return std::make_unique<SdlBackend>();
+}
 
 namespace {
 bool EnvFlag(const char* name, bool fallback) {
@@ -33,7 +35,9 @@ bool EnvFlag(const char* name, bool fallback) {
 }  // namespace
 
 SdlBackend::SdlBackend() = default;
-SdlBackend::~SdlBackend() { Shutdown(); }
+SdlBackend::~SdlBackend() {
+    Shutdown();
+}
 
 bool SdlBackend::Init(const BackendDesc& desc) {
     desc_ = desc;
@@ -60,7 +64,8 @@ bool SdlBackend::Init(const BackendDesc& desc) {
     }
     UpdateScreenSize();
     Screen::SetDpi(window_->displayDpi());
-    pacer_.emplace(FramePacer::Desc{.vsync = desc_.vsync, .refreshRate = window_->refreshRate(), .firstDelta = desc.dt});
+    pacer_.emplace(
+        FramePacer::Desc{.vsync = desc_.vsync, .refreshRate = window_->refreshRate(), .firstDelta = desc.dt});
 
     if (!text_.Init(&why)) Log::Error(why);
     text_.SetFontDirectory(Resources::assetsRoot() + "/fonts");
@@ -76,9 +81,10 @@ bool SdlBackend::Init(const BackendDesc& desc) {
     hooks_.push_back(Engine::AddHook(FramePhase::Render, [this] { Render(); }));
     const char* glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    Log::Info(std::string("window ") + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
-              " on " + SDL_GetCurrentVideoDriver() + ", " + (glVersion ? glVersion : "?") + " / " +
-              (glRenderer ? glRenderer : "?") + ", MSAA " + std::to_string(renderer_->wantedSamples()) + "x");
+    Log::Info(std::string("window ") + std::to_string(Screen::width()) + "x" +
+              std::to_string(Screen::height()) + " on " + SDL_GetCurrentVideoDriver() + ", " +
+              (glVersion ? glVersion : "?") + " / " + (glRenderer ? glRenderer : "?") + ", MSAA " +
+              std::to_string(renderer_->wantedSamples()) + "x");
     return true;
 }
 
@@ -89,7 +95,8 @@ int SdlBackend::MultisampleCount() const {
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
     const bool software = renderer.find("llvmpipe") != std::string::npos ||
-                          renderer.find("softpipe") != std::string::npos || renderer.find("swrast") != std::string::npos;
+                          renderer.find("softpipe") != std::string::npos ||
+                          renderer.find("swrast") != std::string::npos;
     int threads = SDL_GetCPUCount();
     if (const char* lp = std::getenv("LP_NUM_THREADS"); lp && *lp) threads = std::atoi(lp);
     return software && threads < 8 ? 0 : 4;
@@ -143,7 +150,8 @@ void SdlBackend::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (imguiPlatform_) ImGui_ImplSDL2_ProcessEvent(&e);
-        SdlInput::Actions a = input_.Handle(e, m, {ImmediateGui::wantsPointer(), ImmediateGui::wantsKeyboard()});
+        SdlInput::Actions a =
+            input_.Handle(e, m, {ImmediateGui::wantsPointer(), ImmediateGui::wantsKeyboard()});
         if (a.quit) Application::Quit();
         if (a.toggleFullscreen) window_->ToggleFullscreen();
         if (a.resized) {
@@ -185,7 +193,8 @@ void SdlBackend::Render() {
     if (reportFirstFrame_ && framesDrawn_ == 1) {
         timespec ts{};
         clock_gettime(CLOCK_MONOTONIC, &ts);
-        std::printf("first-frame-end-ns %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+        std::printf("first-frame-end-ns %lld\n",
+                    static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
         std::fflush(stdout);
     }
     // With the first frame on screen, set up multisampling for the next ones (if any come).

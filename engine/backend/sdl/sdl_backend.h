@@ -19,8 +19,8 @@
 #include <atomic>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/backend/backend.h"
@@ -35,7 +35,7 @@
 namespace engine {
 
 class SdlBackend : public Backend {
-public:
+  public:
     SdlBackend();
     ~SdlBackend() override;
 
@@ -50,7 +50,7 @@ public:
     GlRenderer* renderer() { return renderer_.get(); }
     int framesDrawn() const { return framesDrawn_; }
 
-private:
+  private:
     void PumpEvents();
     void UpdateScreenSize();
     void Render();

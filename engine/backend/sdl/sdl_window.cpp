@@ -7,7 +7,8 @@ namespace {
 
 void SetContextAttributes(bool gles) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     if (!gles) SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
@@ -41,8 +42,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowDesc& desc, std::string* 
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         bool invisible = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
         if (invisible && !(asked && *asked)) {
-            *error = "no display could be opened (set DISPLAY or WAYLAND_DISPLAY); run with --headless to play "
-                     "without a window";
+            *error =
+                "no display could be opened (set DISPLAY or WAYLAND_DISPLAY); run with --headless to play "
+                "without a window";
             return nullptr;
         }
     }
@@ -62,8 +64,8 @@ bool SdlWindow::CreateContext(const WindowDesc& desc, std::string* error) {
     const bool order[2] = {desc.preferGles, !desc.preferGles};
     for (bool gles : order) {
         SetContextAttributes(gles);
-        window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
-                                   desc.height, flags);
+        window_ = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   desc.width, desc.height, flags);
         if (!window_) {
             reasons += std::string(reasons.empty() ? "" : "; ") + SDL_GetError();
             continue;
@@ -118,7 +120,8 @@ glm::ivec2 SdlWindow::windowSize() const {
 glm::vec2 SdlWindow::pixelScale() const {
     glm::ivec2 d = drawableSize(), w = windowSize();
     if (w.x <= 0 || w.y <= 0) return {1, 1};
-    return {static_cast<float>(d.x) / static_cast<float>(w.x), static_cast<float>(d.y) / static_cast<float>(w.y)};
+    return {static_cast<float>(d.x) / static_cast<float>(w.x),
+            static_cast<float>(d.y) / static_cast<float>(w.y)};
 }
 
 float SdlWindow::displayDpi() const {
@@ -136,6 +139,8 @@ bool SdlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
-bool SdlWindow::minimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
+bool SdlWindow::minimized() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
 
 }  // namespace engine

@@ -24,7 +24,7 @@ struct WindowDesc {
 };
 
 class SdlWindow {
-public:
+  public:
     // Initialises SDL video on first use. Null, with a reason, when no display or GL is there.
     static std::unique_ptr<SdlWindow> Open(const WindowDesc& desc, std::string* error);
     ~SdlWindow();
@@ -50,7 +50,7 @@ public:
     bool fullscreen() const;
     bool minimized() const;
 
-private:
+  private:
     SdlWindow() = default;
     bool CreateContext(const WindowDesc& desc, std::string* error);
 

@@ -3,7 +3,9 @@
 namespace engine {
 namespace {
 
-bool In(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+bool In(char32_t c, char32_t lo, char32_t hi) {
+    return c >= lo && c <= hi;
+}
 
 bool IsArabic(char32_t c) {
     return In(c, 0x0600, 0x06FF) || In(c, 0x0750, 0x077F) || In(c, 0x08A0, 0x08FF) || In(c, 0xFB50, 0xFDFF) ||
@@ -11,17 +13,17 @@ bool IsArabic(char32_t c) {
 }
 
 bool IsCjk(char32_t c) {
-    return In(c, 0x1100, 0x11FF) ||   // Hangul Jamo
-           In(c, 0x2E80, 0x2FDF) ||   // radicals
-           In(c, 0x3000, 0x303F) ||   // CJK punctuation
-           In(c, 0x3040, 0x30FF) ||   // Hiragana, Katakana
-           In(c, 0x3100, 0x31FF) ||   // Bopomofo, Hangul compatibility Jamo, Katakana ext
-           In(c, 0x3200, 0x4DBF) ||   // enclosed, compatibility, ext A
-           In(c, 0x4E00, 0x9FFF) ||   // unified ideographs
+    return In(c, 0x1100, 0x11FF) ||  // Hangul Jamo
+           In(c, 0x2E80, 0x2FDF) ||  // radicals
+           In(c, 0x3000, 0x303F) ||  // CJK punctuation
+           In(c, 0x3040, 0x30FF) ||  // Hiragana, Katakana
+           In(c, 0x3100, 0x31FF) ||  // Bopomofo, Hangul compatibility Jamo, Katakana ext
+           In(c, 0x3200, 0x4DBF) ||  // enclosed, compatibility, ext A
+           In(c, 0x4E00, 0x9FFF) ||  // unified ideographs
            In(c, 0xA960, 0xA97F) || In(c, 0xAC00, 0xD7FF) ||  // Hangul
-           In(c, 0xF900, 0xFAFF) ||   // compatibility ideographs
-           In(c, 0xFE30, 0xFE4F) ||   // compatibility forms
-           In(c, 0xFF00, 0xFFEF) ||   // full and half width forms
+           In(c, 0xF900, 0xFAFF) ||                           // compatibility ideographs
+           In(c, 0xFE30, 0xFE4F) ||                           // compatibility forms
+           In(c, 0xFF00, 0xFFEF) ||                           // full and half width forms
            In(c, 0x20000, 0x2FFFF);
 }
 

@@ -32,7 +32,8 @@ struct TextSystem::Line {
 
 namespace {
 
-constexpr const char* kFaceFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "wqy-microhei.ttc", "DejaVuSansMono.ttf"};
+constexpr const char* kFaceFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "wqy-microhei.ttc",
+                                      "DejaVuSansMono.ttf"};
 constexpr const char* kSystemDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/wqy/",
                                        "/usr/share/fonts/dejavu/", "/usr/share/fonts/wqy-microhei/",
                                        "/usr/share/fonts/TTF/"};
@@ -56,11 +57,31 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
 // Closing punctuation stays on the line of the character before it.
 bool IsClosingPunctuation(char32_t c) {
     switch (c) {
-        case ',': case '.': case '!': case '?': case ':': case ';': case ')': case ']': case '}':
-        case 0x3001: case 0x3002: case 0x300D: case 0x300F: case 0x3011: case 0xFF01: case 0xFF09:
-        case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF1F: case 0x30FC:
+        case ',':
+        case '.':
+        case '!':
+        case '?':
+        case ':':
+        case ';':
+        case ')':
+        case ']':
+        case '}':
+        case 0x3001:
+        case 0x3002:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0xFF01:
+        case 0xFF09:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF1A:
+        case 0xFF1B:
+        case 0xFF1F:
+        case 0x30FC:
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -125,8 +146,8 @@ TextSystem::Font* TextSystem::OpenFont(const FontKey& key) {
         SDL_RWops* rw = SDL_RWFromConstMem(fd.bytes.data(), static_cast<int>(fd.bytes.size()));
         font->ttf = rw ? TTF_OpenFontRW(rw, 1, key.size) : nullptr;
         if (!font->ttf) {
-            Log::Error(std::string("font ") + kFaceFiles[static_cast<int>(key.face)] + " cannot be opened: " +
-                       TTF_GetError());
+            Log::Error(std::string("font ") + kFaceFiles[static_cast<int>(key.face)] +
+                       " cannot be opened: " + TTF_GetError());
         } else {
             TTF_SetFontHinting(font->ttf, TTF_HINTING_LIGHT);
             TTF_SetFontKerning(font->ttf, 1);
@@ -171,12 +192,14 @@ void TextSystem::ResetCaches() {
     atlas_.Reset();
 }
 
-std::optional<TextSystem::Glyph> TextSystem::Rasterize(SDL_Surface* s, int xStart, int ascent, float advance) {
+std::optional<TextSystem::Glyph> TextSystem::Rasterize(SDL_Surface* s, int xStart, int ascent,
+                                                       float advance) {
     Glyph g;
     g.advance = advance;
     if (!s) return g;  // nothing visible: advance only
     SDL_Surface* conv = s;
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888)
+        conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!conv) {
         SDL_FreeSurface(s);
         return g;
@@ -184,7 +207,8 @@ std::optional<TextSystem::Glyph> TextSystem::Rasterize(SDL_Surface* s, int xStar
     SDL_LockSurface(conv);
     int x0 = conv->w, x1 = -1, y0 = conv->h, y1 = -1;
     for (int y = 0; y < conv->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch);
         for (int x = 0; x < conv->w; ++x)
             if (row[x] >> 24) {
                 x0 = std::min(x0, x);
@@ -198,9 +222,10 @@ std::optional<TextSystem::Glyph> TextSystem::Rasterize(SDL_Surface* s, int xStar
         int w = x1 - x0 + 1, h = y1 - y0 + 1;
         std::vector<uint8_t> cov(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y) {
-            const auto* row =
-                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) + (y0 + y) * conv->pitch);
-            for (int x = 0; x < w; ++x) cov[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(row[x0 + x] >> 24);
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) +
+                                                                (y0 + y) * conv->pitch);
+            for (int x = 0; x < w; ++x)
+                cov[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(row[x0 + x] >> 24);
         }
         if (auto slot = atlas_.Add(w, h, cov.data(), w)) {
             g.page = slot->page;
@@ -227,7 +252,9 @@ const TextSystem::Glyph* TextSystem::GetGlyph(Font& font, int fontIndex, char32_
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
     if (TTF_GlyphMetrics32(font.ttf, c, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
-    SDL_Surface* s = ScriptClassifier::IsSpace(c) ? nullptr : TTF_RenderGlyph32_Blended(font.ttf, c, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = ScriptClassifier::IsSpace(c)
+                         ? nullptr
+                         : TTF_RenderGlyph32_Blended(font.ttf, c, SDL_Color{255, 255, 255, 255});
     // SDL_ttf starts the pen after any negative left bearing.
     std::optional<Glyph> g = Rasterize(s, std::max(0, -minx), font.ascent, static_cast<float>(adv));
     if (!g) return nullptr;
@@ -328,8 +355,10 @@ void TextSystem::Tokenize(const TextBlockDesc& desc, std::vector<Token>& tokens)
         }
     std::optional<TextScript> last = first;
     for (Token& t : tokens) {
-        if (t.scriptKnown) last = t.script;
-        else if (last) t.script = *last;
+        if (t.scriptKnown)
+            last = t.script;
+        else if (last)
+            t.script = *last;
     }
     for (Token& t : tokens) {
         // Digits and signs next to Arabic stay left to right in the Latin face: shaping them
@@ -357,7 +386,8 @@ void TextSystem::MeasureToken(Token& t, const TextRun& run, int size, std::strin
         char32_t prev = 0;
         for (char32_t c : t.text) {
             adv = 0;
-            if (TTF_GlyphMetrics32(font->ttf, c, &minx, &maxx, &miny, &maxy, &adv) == 0) t.width += static_cast<float>(adv);
+            if (TTF_GlyphMetrics32(font->ttf, c, &minx, &maxx, &miny, &maxy, &adv) == 0)
+                t.width += static_cast<float>(adv);
             if (prev) t.width += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font->ttf, prev, c));
             prev = c;
         }
@@ -368,8 +398,8 @@ void TextSystem::BreakLines(std::vector<Token>& tokens, float maxWidth, std::vec
     lines.clear();
     Line line;
     line.first = 0;
-    float x = 0;          // width including trailing spaces
-    float contentEnd = 0; // width up to the last non-space token
+    float x = 0;           // width including trailing spaces
+    float contentEnd = 0;  // width up to the last non-space token
     bool afterWrap = false;
     bool lineHasContent = false;
     size_t i = 0;
@@ -421,8 +451,8 @@ void TextSystem::BreakLines(std::vector<Token>& tokens, float maxWidth, std::vec
     // Trailing newline already ended the last real line; an empty one after it is still a line.
 }
 
-void TextSystem::EmitLine(const TextBlockDesc& desc, std::vector<Token>& tokens, const Line& line, float baseline,
-                          float x0, int lineIndex, TextLayout& out) {
+void TextSystem::EmitLine(const TextBlockDesc& desc, std::vector<Token>& tokens, const Line& line,
+                          float baseline, float x0, int lineIndex, TextLayout& out) {
     // Visual order: levels 0 (LTR) / 1 (RTL) in an LTR paragraph, 1 (RTL) / 2 (LTR) in an RTL one;
     // spaces between two tokens of one direction take it, others the paragraph's.
     std::vector<size_t> order;
@@ -508,7 +538,8 @@ void TextSystem::EmitLine(const TextBlockDesc& desc, std::vector<Token>& tokens,
         if (t.space) {
             pen += t.width;
         } else if (t.shaped) {
-            if (const Glyph* g = GetShaped(*font, fontIndex, ScriptClassifier::EncodeUtf8(t.text))) emit(*g, pen);
+            if (const Glyph* g = GetShaped(*font, fontIndex, ScriptClassifier::EncodeUtf8(t.text)))
+                emit(*g, pen);
             pen += t.width;
         } else {
             char32_t prev = 0;
@@ -579,7 +610,9 @@ void TextSystem::Layout(const TextBlockDesc& desc, TextLayout& out) {
             widest = std::max(widest, lines[li].width);
         }
         const int v = VerticalIndex(desc.alignment), h = HorizontalIndex(desc.alignment);
-        float top = v == 0 ? desc.rect.yMax() : v == 1 ? desc.rect.center().y + total * 0.5f : desc.rect.y + total;
+        float top = v == 0   ? desc.rect.yMax()
+                    : v == 1 ? desc.rect.center().y + total * 0.5f
+                             : desc.rect.y + total;
         if (desc.pixelSnap) top = std::round(top);
         float y = top;
         for (size_t li = 0; li < lines.size(); ++li) {

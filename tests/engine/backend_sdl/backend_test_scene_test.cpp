@@ -1,5 +1,7 @@
 // The backend test scene runs headless like any scene: the rocket spins at the slider's speed,
 // the exhaust emits, a tap on the button plays a sound and every script row holds its text.
+#include "game/scenes/backend_test_scene.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
@@ -8,7 +10,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/backend_test_controller.h"
-#include "game/scenes/backend_test_scene.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -23,10 +24,12 @@ float SpinAngle(SceneObject* rocket) {
     return glm::degrees(2.0f * std::atan2(q.y, q.w));
 }
 
-UiRect RectOf(const char* name) { return SceneObject::Find(name)->GetComponent<RectTransform>()->screenRect(); }
+UiRect RectOf(const char* name) {
+    return SceneObject::Find(name)->GetComponent<RectTransform>()->screenRect();
+}
 
 class BackendTestSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SceneManager::SetBuildList({{.name = BackendTestScene::kName, .build = BackendTestScene::Build}});
         SceneManager::LoadScene(BackendTestScene::kName);

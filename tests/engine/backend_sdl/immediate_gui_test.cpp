@@ -1,11 +1,11 @@
 // The immediate GUI runs headless: windows lay out at the Screen's size, a tap from Input clicks
 // an ImGui button, and typed text reaches a focused field within its length limit.
-#include <gtest/gtest.h>
+#include "engine/ui/immediate_gui.h"
 
+#include <gtest/gtest.h>
 #include <imgui.h>
 
 #include "engine/core/core.h"
-#include "engine/ui/immediate_gui.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -13,13 +13,13 @@ using namespace engine;
 namespace {
 
 class ToolWindow : public Component {
-public:
+  public:
     int clicks = 0;
     char field[8] = "";
     ImVec2 buttonMin, buttonMax, fieldMin, fieldMax;
     bool guiRan = false;
 
-protected:
+  protected:
     void OnCreate() override { ImmediateGui::EnsureRegistered(); }
     void OnGui() override {
         guiRan = ImmediateGui::frameOpen();

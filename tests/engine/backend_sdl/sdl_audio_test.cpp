@@ -1,9 +1,8 @@
 // SDL_mixer with the dummy driver (no sound card): clips play at real-time pace and end, every
 // voice has its own channel and volume, one-shots overlap, and pauses hold the play position.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -30,7 +29,7 @@ AudioClipPtr Tone(float seconds, int rate = 22050) {
 }
 
 class SdlAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::string why;
@@ -38,7 +37,8 @@ protected:
         ASSERT_NE(audio, nullptr) << why;
     }
     // Real time passes for the device; bounded so a stuck mixer fails instead of hanging.
-    template <class Pred> bool WaitFor(Pred pred, int maxMs = 5000) {
+    template <class Pred>
+    bool WaitFor(Pred pred, int maxMs = 5000) {
         for (int t = 0; t < maxMs; t += 10) {
             audio->Update(0.01);
             if (pred()) return true;
@@ -95,15 +95,19 @@ TEST_F(SdlAudioTest, PausesHoldThePosition) {
     ASSERT_TRUE(WaitFor([&] { return audio->Position(v) > 0.05f; }));
     for (bool master : {false, true}) {
         SCOPED_TRACE(master ? "listener pause" : "voice pause");
-        if (master) audio->SetMasterPause(true);
-        else audio->SetPaused(v, true);
+        if (master)
+            audio->SetMasterPause(true);
+        else
+            audio->SetPaused(v, true);
         SDL_Delay(30);  // let a mixing pass that was under way finish
         const float held = audio->Position(v);
         SDL_Delay(150);
         EXPECT_FLOAT_EQ(audio->Position(v), held);
         EXPECT_TRUE(audio->IsPlaying(v));  // held voices still count as playing
-        if (master) audio->SetMasterPause(false);
-        else audio->SetPaused(v, false);
+        if (master)
+            audio->SetMasterPause(false);
+        else
+            audio->SetPaused(v, false);
         EXPECT_TRUE(WaitFor([&] { return audio->Position(v) > held + 0.05f; }));
     }
 }

@@ -1,11 +1,12 @@
 // SDL events become engine input the way the game expects: drawable pixels from the bottom left,
 // the mouse as finger 0, real fingers on free ids, Escape and the Android back key as the back
 // key, typed text, and one pause notification per change of focus or minimizing.
+#include "engine/backend/sdl/sdl_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "engine/backend/sdl/sdl_input.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -100,8 +101,9 @@ TEST(SdlInputTest, KeysMapWithEscapeAndBackAsTheBackKey) {
         SDL_Keycode sdl;
         KeyCode key;
     };
-    const Case cases[] = {{SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape}, {SDLK_RETURN, KeyCode::Return},
-                          {SDLK_a, KeyCode::A},           {SDLK_z, KeyCode::Z},           {SDLK_7, KeyCode::Alpha7},
+    const Case cases[] = {{SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape},
+                          {SDLK_RETURN, KeyCode::Return}, {SDLK_a, KeyCode::A},
+                          {SDLK_z, KeyCode::Z},           {SDLK_7, KeyCode::Alpha7},
                           {SDLK_F12, KeyCode::F12},       {SDLK_BACKQUOTE, KeyCode::BackQuote}};
     for (const Case& c : cases) EXPECT_EQ(SdlInput::MapKey(c.sdl), c.key) << c.sdl;
 
@@ -138,7 +140,8 @@ TEST(SdlInputTest, FocusAndMinimizeSendOnePauseNotificationPerChangeAndCloseQuit
     EXPECT_EQ(Input::touchCount(), 0);  // a press held while focus went is released
     // Minimized while already unfocused: still paused, no second notification.
     EXPECT_FALSE(in.Handle(Window(SDL_WINDOWEVENT_MINIMIZED), kHiDpi).pause.has_value());
-    EXPECT_FALSE(in.Handle(Window(SDL_WINDOWEVENT_FOCUS_GAINED), kHiDpi).pause.has_value());  // still minimized
+    EXPECT_FALSE(
+        in.Handle(Window(SDL_WINDOWEVENT_FOCUS_GAINED), kHiDpi).pause.has_value());  // still minimized
     auto back = in.Handle(Window(SDL_WINDOWEVENT_RESTORED), kHiDpi).pause;
     ASSERT_TRUE(back.has_value());
     EXPECT_FALSE(*back);

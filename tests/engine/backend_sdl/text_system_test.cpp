@@ -1,19 +1,20 @@
 // Text through SDL_ttf: each script gets glyphs from its font and direction, mixed directions
 // come out in reading order, wrapping and alignment stay inside the rectangle, rich-text styles
 // reach the quads, and malformed UTF-8 still draws.
+#include "engine/backend/sdl/text_system.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/backend/sdl/text_script.h"
-#include "engine/backend/sdl/text_system.h"
 
 using namespace engine;
 
 namespace {
 
 class TextSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(text.Init()); }
 
     TextLayout Lay(const std::vector<TextRun>& runs, UiRect rect = {0, 0, 2000, 200},
@@ -136,7 +137,8 @@ TEST_F(TextSystemTest, WrapsInsideTheRectangleAndAligns) {
     }
 
     // Without wrapping the same text stays on one line past the edge.
-    TextLayout one = Lay(Plain("The quick brown fox jumps over the lazy dog"), box, TextAnchor::UpperLeft, false);
+    TextLayout one =
+        Lay(Plain("The quick brown fox jumps over the lazy dog"), box, TextAnchor::UpperLeft, false);
     EXPECT_EQ(one.lineCount, 1);
     EXPECT_GT(one.size.x, box.width);
 
@@ -152,7 +154,8 @@ TEST_F(TextSystemTest, WrapsInsideTheRectangleAndAligns) {
 
 TEST_F(TextSystemTest, RichTextColourAndBoldReachTheGlyphs) {
     const glm::vec4 red{1, 0, 0, 1};
-    std::vector<TextRun> runs = {{"Hot", red, false, true}, {" and ", glm::vec4(1), false, false},
+    std::vector<TextRun> runs = {{"Hot", red, false, true},
+                                 {" and ", glm::vec4(1), false, false},
                                  {"bold", glm::vec4(1), true, false}};
     TextBlockDesc d;
     d.runs = runs;
@@ -176,7 +179,9 @@ TEST_F(TextSystemTest, RichTextColourAndBoldReachTheGlyphs) {
 }
 
 TEST_F(TextSystemTest, MalformedUtf8StillDraws) {
-    EXPECT_EQ(ScriptClassifier::DecodeUtf8("a\xff" "b\xe2\x82"), (std::u32string{U'a', 0xFFFD, U'b', 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(ScriptClassifier::DecodeUtf8("a\xff"
+                                           "b\xe2\x82"),
+              (std::u32string{U'a', 0xFFFD, U'b', 0xFFFD, 0xFFFD}));
     EXPECT_EQ(ScriptClassifier::DecodeUtf8("\xc0\xaf"), (std::u32string{0xFFFD, 0xFFFD}));  // overlong '/'
     TextLayout l = Lay(Plain("ok\xff\xfe ok"));
     EXPECT_GE(l.quads.size(), 4u);
@@ -191,7 +196,8 @@ TEST_F(TextSystemTest, AFullAtlasIsRefilledInsteadOfDroppingText) {
     TextBlockDesc d;
     std::vector<TextRun> runs;
     std::string many;
-    for (char32_t c = 0x4E00; c < 0x4E00 + 600; ++c) many += ScriptClassifier::EncodeUtf8(std::u32string(1, c));
+    for (char32_t c = 0x4E00; c < 0x4E00 + 600; ++c)
+        many += ScriptClassifier::EncodeUtf8(std::u32string(1, c));
     runs.push_back({many, glm::vec4(1), false, false});
     d.runs = runs;
     d.fontSize = 128;

@@ -2,7 +2,6 @@
 // the backend test scene is drawn, saved as a PNG, and the picture shows the scene's parts in
 // their colours where the scene puts them. Without any display the backend refuses clearly.
 #include <gtest/gtest.h>
-
 #include <stb/stb_image.h>
 
 #include <cstdlib>
@@ -35,7 +34,8 @@ struct Picture {
         // RM_KEEP_SCREENSHOTS=DIR keeps a copy to look at.
         if (const char* keep = std::getenv("RM_KEEP_SCREENSHOTS")) {
             std::error_code ec;
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / std::filesystem::path(path).filename(),
+            std::filesystem::copy_file(path,
+                                       std::filesystem::path(keep) / std::filesystem::path(path).filename(),
                                        std::filesystem::copy_options::overwrite_existing, ec);
         }
         int n = 0;
@@ -52,16 +52,22 @@ struct Picture {
         return {p[0], p[1], p[2]};
     }
     Rgb At(glm::vec2 p) const { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }
-    template <class Pred> int Count(const UiRect& r, Pred pred) const {
+    template <class Pred>
+    int Count(const UiRect& r, Pred pred) const {
         int n = 0;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += pred(At(x, y)) ? 1 : 0;
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+                n += pred(At(x, y)) ? 1 : 0;
         return n;
     }
 };
 
-bool Orange(Rgb c) { return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 90; }
-bool Bright(Rgb c) { return c.r > 170 && c.g > 170 && c.b > 170; }
+bool Orange(Rgb c) {
+    return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 90;
+}
+bool Bright(Rgb c) {
+    return c.r > 170 && c.g > 170 && c.b > 170;
+}
 
 UiRect RectOf(const char* path) {
     SceneObject* obj = SceneObject::Find(path);
@@ -86,10 +92,12 @@ UiRect RectBelow(const char* parent, const char* child) {
     return t->gameObject()->GetComponent<RectTransform>()->screenRect();
 }
 
-glm::vec2 ScreenOf(glm::vec3 world) { return glm::vec2(Camera::main()->WorldToScreenPoint(world)); }
+glm::vec2 ScreenOf(glm::vec3 world) {
+    return glm::vec2(Camera::main()->WorldToScreenPoint(world));
+}
 
 class WindowSmokeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -151,17 +159,20 @@ TEST_F(WindowSmokeTest, TheBackendTestSceneShowsItsPartsInTheirColours) {
     SceneObject* exhaust = SceneObject::Find(BackendTestScene::kExhaust);
     ASSERT_NE(exhaust, nullptr);
     glm::vec2 nozzle = ScreenOf(exhaust->transform()->position());
-    EXPECT_GT(pic.Count({nozzle.x - 60, nozzle.y - 160, 120, 150}, [](Rgb c) { return c.r > 200 && c.r > c.b + 60; }),
+    EXPECT_GT(pic.Count({nozzle.x - 60, nozzle.y - 160, 120, 150},
+                        [](Rgb c) { return c.r > 200 && c.r > c.b + 60; }),
               300);
 
     // The spin axis debug line shows above the nose tip.
     glm::vec2 axis = ScreenOf(rocket->transform()->TransformPoint({0, 2.1f, 0}));
-    EXPECT_GE(pic.Count({axis.x - 4, axis.y - 4, 8, 8}, [](Rgb c) { return c.g > 140 && c.b > 110 && c.r < c.g - 30; }),
+    EXPECT_GE(pic.Count({axis.x - 4, axis.y - 4, 8, 8},
+                        [](Rgb c) { return c.g > 140 && c.b > 110 && c.r < c.g - 30; }),
               2);
 
     // The world text above the rocket is drawn.
     glm::vec2 label = ScreenOf(SceneObject::Find("Label")->transform()->position());
-    EXPECT_GT(pic.Count({label.x - 150, label.y, 300, 50}, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 190; }),
+    EXPECT_GT(pic.Count({label.x - 150, label.y, 300, 50},
+                        [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 190; }),
               50);
 
     // Panel: rounded, dark blue, with the orange button (its corner cut off) and slider fill.
