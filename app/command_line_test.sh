@@ -26,7 +26,7 @@ expect() {
 
 expect 0 "--headless" -- --help
 expect 0 "ended after 30 frames" -- --headless --frames 30 --seed 7 --data-dir "$tmp/data"
-expect 0 "ended after 5 frames" -- --headless --frames=5 --dt 0.1 --scene Empty --lang ru --platform android --editor
+expect 0 "ended after 5 frames" -- --headless --frames=5 --dt 0.1 --scene backend-test --lang ru --platform android --editor
 
 printf '0.1 tap 640 360\n0.2 key Escape  # back\n' >"$tmp/script.txt"
 expect 0 "" -- --headless --frames 20 --input "$tmp/script.txt" --data-dir "$tmp/data"
@@ -42,7 +42,7 @@ expect 2 "--dt needs a step" -- --headless --dt 0
 expect 2 "--seed needs a whole number" -- --headless --seed abc
 expect 2 "unknown language 'Klingon'" -- --headless --lang Klingon
 expect 2 "unknown platform 'amiga'" -- --headless --platform amiga
-expect 2 "no scene named 'Nowhere' (scenes: Empty" -- --headless --scene Nowhere
+expect 2 "no scene named 'Nowhere' (scenes: Loading, menu, mission, loading" -- --headless --scene Nowhere
 expect 2 "is not a folder" -- --headless --assets "$tmp/script.txt"
 expect 2 "--screenshot needs the windowed backend" -- --headless --screenshot "$tmp/shot.png"
 expect 2 "--headless takes no value" -- --headless=yes

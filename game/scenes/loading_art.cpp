@@ -37,7 +37,7 @@ engine::SceneObject* MakeSpinner(engine::Transform* parent, glm::vec2 anchor, gl
     return rt->gameObject();
 }
 
-void MakeSpaceBackdrop(bool withRocket) {
+void MakeSpaceBackdrop(bool withRocket, glm::vec3 portraitRocket) {
     SetSpaceLook();
     auto* cam = MakeMainCamera({0, 2.4f, 11}, {0, 2.2f, 0}, 45);
     auto* fit = cam->gameObject()->AddComponent<AspectCameraFit>();
@@ -64,7 +64,7 @@ void MakeSpaceBackdrop(bool withRocket) {
     auto* holder = engine::SceneObject::Create("RocketTurntable");
     auto* pose = holder->AddComponent<ResponsivePose>();
     pose->landscapePosition = {4.9f, -0.3f, 0};
-    pose->portraitPosition = {2.2f, -6.4f, 0};
+    pose->portraitPosition = portraitRocket;
     holder->transform()->SetLocalEulerAngles({0, 0, -8});
     BuildShowcaseRocket(holder->transform(), 0, 0, 0);
     holder->AddComponent<SimpleRotator>()->vector3 = {0, 25, 0};

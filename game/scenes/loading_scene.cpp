@@ -41,7 +41,7 @@ void MakeProgressBar(engine::Transform* parent) {
 void LoadingScene::Build(engine::Scene&) {
     // The first scene of a run starts the localization service; the condition below waits for it.
     if (!Localizator::IsInited()) Localizator::Init();
-    scenes::MakeSpaceBackdrop(true);
+    scenes::MakeSpaceBackdrop(true, {1.4f, -3.4f, 0});
 
     auto* canvas = ui::MakeCanvas("LoadingCanvas", 0);
     auto* title =
