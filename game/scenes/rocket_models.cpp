@@ -112,7 +112,7 @@ void Center1(Transform* p, const Paints& c) {
     Tube("Body", p, c.silver, 2.6f, 0.55f, 2.0f);
     for (int i = 0; i < 3; ++i)
         Part("Window" + std::to_string(i), p, M().sphere, c.glass, {0, 2.05f + 0.55f * i, 0.5f},
-             {0.26f, 0.26f, 0.1f});
+             {0.34f, 0.34f, 0.16f});
     Tube("Ring", p, c.blue, 3.5f, 0.57f, 0.1f);
 }
 void Center2(Transform* p, const Paints& c) {
