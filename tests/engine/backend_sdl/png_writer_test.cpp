@@ -2,9 +2,7 @@
 // input is refused with a reason instead of a broken file.
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#include <stb/stb_image.h>
+#include <stb/stb_image.h>  // implemented by Debian's libstb
 
 #include <cstring>
 #include <filesystem>
