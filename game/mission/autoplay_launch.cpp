@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/input.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "game/mission/autoplay_driver.h"
@@ -30,9 +31,9 @@ std::vector<std::string> ChoicePlan(AutoplayDriver& d) {
         plan.push_back("TypePanel/Types/Type" + std::to_string(type));
         plan.push_back((type == 1 ? "ChooseColorPanel" : "ChooseColorPanel2") + std::string("/Swatches/Paint") + pick(4));
     } else {
-        plan.push_back("SectionPanel/Row[rocket_top]/Variant" + pick(3));
-        plan.push_back("SectionPanel/Row[rocket_center]/Variant" + pick(3));
-        plan.push_back("SectionPanel/Row[rocket_bottom]/Variant" + pick(3));
+        plan.push_back("SectionPanel/TopRow/Variant" + pick(3));
+        plan.push_back("SectionPanel/CenterRow/Variant" + pick(3));
+        plan.push_back("SectionPanel/BottomRow/Variant" + pick(3));
     }
     return plan;
 }
@@ -44,8 +45,12 @@ void ChooseAndStart(AutoplayDriver& d, GameController& gc) {
     const std::vector<std::string>& plan = m.plan;
     glm::vec2 at;
     if (m.counter < static_cast<int>(plan.size())) {
-        // A choice that is not on screen (another layout) is simply skipped.
-        if (AutoplayDriver::WidgetCenter(ChoiceWidget(gc, plan[static_cast<size_t>(m.counter)]), &at)) d.Tap(at);
+        // A choice that is not on screen is skipped (and said, so a changed panel shows up).
+        const std::string& path = plan[static_cast<size_t>(m.counter)];
+        if (AutoplayDriver::WidgetCenter(ChoiceWidget(gc, path), &at))
+            d.Tap(at);
+        else
+            engine::Log::Warning("autoplay: cannot see the rocket choice '" + path + "'");
         ++m.counter;
         m.nextAction = d.now() + d.Reaction(0.3f, 0.6f);
         return;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "game/flow/n_game_menu.h"
@@ -31,6 +33,10 @@ class Autoplay : public ::testing::TestWithParam<uint64_t> {};
 
 TEST_P(Autoplay, PlaysFromLoadingToTheEnd) {
     Harness h;
+    std::vector<std::string> blind;  // what the driver looked for and could not see
+    Log::MessageReceived().Subscribe([&](const std::string& text, const std::string&, LogType) {
+        if (text.find("autoplay: cannot see") != std::string::npos) blind.push_back(text);
+    });
     RegisterScenes();
     RegisterMissionSections();
     Random::InitState(GetParam());
@@ -49,6 +55,7 @@ TEST_P(Autoplay, PlaysFromLoadingToTheEnd) {
     }
     Input::SetSource(nullptr);
     SCOPED_TRACE(driver.ResultLine());
+    EXPECT_TRUE(blind.empty()) << blind.front();
     if (stopAt > 34) {
         EXPECT_EQ(driver.result(), AutoplayDriver::Result::Win);
         EXPECT_EQ(driver.stage(), 34);
