@@ -205,17 +205,15 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
             ctx.clipped = true;
         }
     }
+    const auto place = [&](Graphic* g) {
+        st.draws.push_back({g, ctx.canvas, screen, rotation, scale, ctx.alpha, ctx.clipped, ctx.clip});
+        if (g->raycastTarget && ctx.blocks) st.hits.push_back({toScreen, local, ctx.clipped, ctx.clip, obj});
+    };
     for (size_t i = base; i < st.scratch.size(); ++i) {
         UiBehaviour* u = st.scratch[i];
         if (!u->enabled()) continue;
         switch (u->uiKind()) {
-            case UiKind::Image:
-            case UiKind::Text: {
-                auto* g = static_cast<Graphic*>(u);
-                st.draws.push_back({g, ctx.canvas, screen, rotation, scale, ctx.alpha, ctx.clipped, ctx.clip});
-                if (g->raycastTarget && ctx.blocks) st.hits.push_back({toScreen, local, ctx.clipped, ctx.clip, obj});
-                break;
-            }
+            case UiKind::Image: place(static_cast<Graphic*>(u)); break;
             case UiKind::Selectable: {
                 auto* s = static_cast<Selectable*>(u);
                 s->OnLayout();
@@ -229,6 +227,12 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
             }
             default: break;
         }
+    }
+    // Texts after the rest, so a label sits above its own object's image whatever the order of
+    // the components.
+    for (size_t i = base; i < st.scratch.size(); ++i) {
+        UiBehaviour* u = st.scratch[i];
+        if (u->enabled() && u->uiKind() == UiKind::Text) place(static_cast<Graphic*>(u));
     }
     st.scratch.resize(base);
 

@@ -139,6 +139,17 @@ TEST(UiLayout, DrawListKeepsCanvasAndHierarchyOrder) {
     EXPECT_TRUE(items[2].runs[0].bold);
     EXPECT_FLOAT_EQ(items[2].fontSize, 20);
     EXPECT_EQ(items[3].object->name(), "C");
+
+    // The label stays above its own background whichever was added first.
+    auto* d = MakeBox(front->transform(), "D", {300, 100}, {10, 10});
+    d->gameObject()->AddComponent<Text>()->SetText("over");
+    d->gameObject()->AddComponent<Image>();
+    const auto& again = UiSystem::CollectDrawList();
+    ASSERT_EQ(again.size(), 6u);
+    EXPECT_EQ(again[4].object->name(), "D");
+    EXPECT_EQ(again[4].kind, UiDrawKind::Image);
+    EXPECT_EQ(again[5].kind, UiDrawKind::Text);
+    EXPECT_EQ(UiSystem::Raycast({300, 100}), d->gameObject());
 }
 
 TEST(UiLayout, MaskClipsDrawingAndPointer) {
