@@ -95,16 +95,16 @@ void BuildFlame(GameController& gc, Transform* rocket) {
     obj->transform()->SetLocalEulerAngles({0, 180, 0});  // the cone opens backwards
     auto* flame = obj->AddComponent<engine::ParticleEmitter>();
     flame->startLifetime = 0.6f;
-    flame->rateOverTime = 28;
-    flame->startSpeed = 4;
-    flame->startSize = 0.55f;
-    flame->endSizeScale = 3;
-    flame->shapeAngle = 9;
-    flame->shapeRadius = 0.18f;
-    flame->startColor = {1.0f, 0.78f, 0.32f, 1};
-    flame->endColor = {0.55f, 0.55f, 0.6f, 0};
+    flame->rateOverTime = 30;
+    flame->startSpeed = 3;
+    flame->startSize = 0.32f;
+    flame->endSizeScale = 4;
+    flame->shapeAngle = 7;
+    flame->shapeRadius = 0.12f;
+    flame->startColor = {1.0f, 0.55f, 0.18f, 0.45f};
+    flame->endColor = {0.35f, 0.33f, 0.36f, 0};
     flame->simulationSpace = engine::SimulationSpace::World;
-    flame->maxParticles = 1200;
+    flame->maxParticles = 1500;
     gc.flameScene4 = flame;
 }
 
@@ -246,7 +246,8 @@ SceneObject* BuildEarth(Transform* root, float radius) {
 // Clouds along the first part of the course, off to the sides and below it.
 void BuildClouds(Transform* root) {
     const engine::MeshPtr puff = content::MakeSphere(1, 16, 10);
-    auto cloud = engine::Material::Create("Cloud", {1, 1, 1, 0.85f});
+    auto cloud = engine::Material::Create("Cloud", {1, 1, 1, 0.8f});
+    cloud->emission = {0.45f, 0.45f, 0.5f};
     cloud->transparent = true;
     for (int i = 0; i < 14; ++i) {
         const float side = (i % 2) ? 1.0f : -1.0f;
@@ -263,19 +264,20 @@ void BuildClouds(Transform* root) {
 
 void BuildHints(GameController& gc, LevelContext& ctx) {
     Transform* hud = MissionHudRoot(ctx)->transform();
+    // The hand slides up and down on the right, where a thumb steers, clear of the rocket.
     auto* hint = MakeStageHint(hud, {.name = "HintAscent",
                                      .key = "hint_ascent",
                                      .untilState = 12,
                                      .anchor = {0.5f, 0.76f},
                                      .gesture = StageHint::Gesture::SwipeVertical,
                                      .icon = content::IconKind::Hand,
-                                     .iconOffset = {0, -250}});
-    // The walls' warning comes with it, lower on the screen.
+                                     .iconOffset = {330, -230}});
+    // The walls' warning comes with it, just below.
     auto* walls = MakeStageHint(hint->transform(), {.name = "HintWalls",
                                                     .key = "hint_walls",
                                                     .untilState = 12,
                                                     .anchor = {0.5f, 0.5f},
-                                                    .position = {0, -420}});
+                                                    .position = {0, -100}});
     walls->SetActive(true);
     gc.tutor4 = hint;
 }

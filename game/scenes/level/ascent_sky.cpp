@@ -13,12 +13,16 @@ glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float t) {
 
 }  // namespace
 
-float AscentSky::Progress() const {
+float AscentSky::Progress() {
     const GameController* gc = GameController::instance.Get();
-    if (!gc || gc->timeScene4 <= 0) return 0;
-    if (gc->state < 13) return 0;
-    if (gc->state == 13) return std::clamp(1 - gc->timer / gc->timeScene4, 0.0f, 1.0f);
-    return 1;
+    if (!gc || gc->timeScene4 <= 0) return progress_;
+    if (gc->state <= 12)
+        progress_ = 0;
+    else if (gc->state == 13)
+        progress_ = std::clamp(1 - gc->timer / gc->timeScene4, 0.0f, 1.0f);
+    else if (gc->state != 99)
+        progress_ = 1;  // a lost ascent keeps the sky where it was
+    return progress_;
 }
 
 void AscentSky::OnEnable() {
@@ -47,7 +51,7 @@ void AscentSky::Apply(float t) {
     if (earth && rocket) {
         const glm::vec3 r = rocket->transform()->position();
         const float depth = startDepth + (endDepth - startDepth) * s;
-        earth->transform()->SetPosition({r.x, -earthRadius - depth, r.z + earthRadius * 0.35f});
+        earth->transform()->SetPosition({r.x, -earthRadius - depth, r.z + earthRadius * 0.1f});
     }
 }
 

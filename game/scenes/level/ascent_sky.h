@@ -19,10 +19,10 @@ class AscentSky : public engine::Component {
     engine::Ref<engine::SceneObject> earth;  // a large sphere kept below and ahead of the rocket
     engine::Ref<engine::SceneObject> rocket;
     float earthRadius = 600;
-    float startDepth = 14, endDepth = 420;  // the Earth's top below the rocket, start and end
+    float startDepth = 14, endDepth = 75;  // the Earth's top below the rocket, start and end
 
     // 0 on the pad side of the ascent, 1 at its end.
-    float Progress() const;
+    float Progress();
 
   protected:
     void OnEnable() override;
@@ -30,6 +30,7 @@ class AscentSky : public engine::Component {
 
   private:
     void Apply(float t);
+    float progress_ = 0;
 };
 
 }  // namespace game

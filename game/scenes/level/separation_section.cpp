@@ -127,6 +127,7 @@ Transform* LooseBody(const std::string& name, Transform* parent, glm::vec3 pos, 
     auto* body = obj->AddComponent<engine::Rigidbody>();
     body->SetUseGravity(false);
     body->SetMass(1);
+    body->SetDrag(1.2f);  // a slower drop reads better than a plunge out of the frame
     auto* drop = obj->AddComponent<DropAway>();
     drop->push = push;
     drop->spin = spin;
@@ -245,12 +246,13 @@ void BuildCraft(GameController& gc, Rig& rig, Transform* section) {
         {{content::MakeCylinder(0.42f, 0.08f, 32), At(0.04f), kDark},
          {MakeCone(0.42f, 0.2f, 0.55f, 32), At(0.355f), kWhite},
          {content::MakeSphere(0.5f, 16, 10),
-          glm::scale(glm::translate(glm::mat4(1), {0, 0.4f, 0.3f}), {0.16f, 0.16f, 0.08f}),
+          glm::scale(glm::translate(glm::mat4(1), {0, 0.4f, 0.22f}), {0.14f, 0.14f, 0.08f}),
           glm::vec4(0.35f, 0.75f, 1.0f, 1)},
-         {content::MakeCylinder(0.03f, 0.3f, 8), At(0.78f), kSilver},
+         {content::MakeCylinder(0.025f, 0.2f, 8), At(0.72f), kSilver},
          {MakeCone(0.1f, 0.2f, 0.2f, 24), At(-0.1f), kDark}},
         "craft");
-    Part("Model", craft->transform(), model, rig.vertexColored);
+    // Drawn a little larger than its collider, so a graze that looks close still misses.
+    Part("Model", craft->transform(), model, rig.vertexColored, glm::vec3(0), glm::vec3(1.15f));
     auto* engineFlame = SceneObject::Create("CraftFlame", craft->transform());
     engineFlame->transform()->SetLocalPosition({0, -0.22f, 0});
     engineFlame->transform()->SetLocalEulerAngles({-90, 0, 0});  // the cone opens downwards
@@ -305,8 +307,8 @@ void BuildRig(GameController& gc, Transform* section, Rig& rig) {
 void BuildCamera(GameController& gc, Transform* section, const LevelSettings& s) {
     auto* cam = SceneObject::Create("SeparationCamera", section);
     cam->SetTag("MainCamera");
-    cam->transform()->SetPosition({5.5f, 1.0f, 8.0f});
-    cam->transform()->LookAt({0, -0.7f, 0});
+    cam->transform()->SetPosition({4.2f, 0.6f, 6.4f});
+    cam->transform()->LookAt({0, -0.6f, 0});
     auto* camera = cam->AddComponent<engine::Camera>();
     camera->fieldOfView = 55;
     camera->farClipPlane = 2000;
@@ -356,15 +358,15 @@ void RegisterTemplates() {
             auto* e = o->AddComponent<engine::ParticleEmitter>();
             e->shape = engine::EmitterShape::Sphere;
             e->shapeRadius = 0.3f;
-            e->startLifetime = 0.9f;
-            e->rateOverTime = 600;
+            e->startLifetime = 0.7f;
+            e->rateOverTime = 700;
             e->looping = false;
             e->duration = 0.12f;
-            e->startSpeed = 5;
-            e->startSize = 0.8f;
-            e->endSizeScale = 2.5f;
-            e->startColor = {1, 0.9f, 0.5f, 1};
-            e->endColor = {0.8f, 0.2f, 0.05f, 0};
+            e->startSpeed = 7;
+            e->startSize = 1.1f;
+            e->endSizeScale = 2.2f;
+            e->startColor = {1, 0.95f, 0.6f, 1};
+            e->endColor = {1, 0.3f, 0.05f, 0};
             e->simulationSpace = engine::SimulationSpace::World;
             o->AddComponent<DestroyAfterTime>()->timeBeforeDestroy = 2;
             return o;
@@ -414,10 +416,10 @@ void BuildHints(GameController& gc, LevelContext& ctx) {
     gc.tutor5 = MakeStageHint(hud, {.name = "HintAsteroids",
                                     .key = "hint_asteroids",
                                     .untilState = 16,
-                                    .anchor = {0.5f, 0.3f},
+                                    .anchor = {0.5f, 0.62f},
                                     .gesture = StageHint::Gesture::SwipeHorizontal,
                                     .icon = content::IconKind::Hand,
-                                    .iconOffset = {0, -100}});
+                                    .iconOffset = {300, -110}});
 }
 
 }  // namespace
