@@ -5,6 +5,7 @@ namespace game {
 void RegisterAutoplayPolicies() {
     RegisterLaunchAutoplay();
     RegisterFlightAutoplay();
+    RegisterReturnAutoplay();
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@ namespace game {
 
 void RegisterLaunchAutoplay();
 void RegisterFlightAutoplay();
+void RegisterReturnAutoplay();
 
 // Every group's policy; the driver calls this when it is created (repeated calls add nothing).
 void RegisterAutoplayPolicies();
