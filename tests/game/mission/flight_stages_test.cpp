@@ -31,6 +31,7 @@
 #include "game/persistence/player_prefs_helper.h"
 #include "game/rocket/build_rocket_controller.h"
 #include "game/rocket/default_rocket.h"
+#include "game/rocket/inapp_rocket.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -96,7 +97,10 @@ class Flight : public ::testing::Test {
             for (auto* section : {&pad->topDetail, &pad->centerDetail, &pad->bottomDetail})
                 for (int i = 0; i < 3; ++i) section->push_back(Child("Variant", pad->gameObject()));
             builder->baseRocket = pad;
-            gc->abstractRocket = {pad};
+            // One special rocket, whose separation models take the chosen paint.
+            auto* special = Child("Special", root)->AddComponent<InappRocket>();
+            gc->abstractRocket = {pad, special};
+            gc->InappMaterial = {Material::Create("Paint0"), Material::Create("Paint1")};
             for (int i = 0; i < 7; ++i) {
                 auto* s = SceneObject::Create("Section" + std::to_string(i));
                 s->SetActive(i == 0);
@@ -209,6 +213,14 @@ class Flight : public ::testing::Test {
         gc->topCapsule = rocketRoot->transform()->Find("Cover")->gameObject();
         gc->topCapsule->transform()->SetLocalPosition({0, 2, 0});
         gc->topCapsule->transform()->SetLocalEulerAngles({0, 0, 0});
+        RocketsInScene3 special;
+        for (auto* details : {&special.topDetail, &special.midDetail, &special.botDetail}) {
+            auto* o = Child("SpecialPart", rocketRoot);
+            o->AddComponent<MeshRenderer>();
+            o->SetActive(false);
+            details->push_back(o);
+        }
+        gc->rocketsInScene3 = {special};
         for (auto* list : {&gc->topCapsule1, &gc->topCapsule2, &gc->topCapsule3, &gc->centerCapsule,
                            &gc->bottomCapsule, &gc->flameBottom, &gc->flameCenter, &gc->flameTop})
             for (int i = 0; i < 3; ++i) {
@@ -490,6 +502,19 @@ INSTANTIATE_TEST_SUITE_P(Table, SeparationRocket,
                          ::testing::Values(TopCase{0, kAll, kNone, kNone}, TopCase{1, kNone, kTwo, kNone},
                                            TopCase{2, kNone, kNone, kAll}));
 
+TEST_F(Flight, SpecialRocketSeparatesInItsPaint) {
+    PlayerPrefsHelper::SetInt("inappRocketNumber", 1);
+    PlayerPrefsHelper::SetInt("inappMaterialNumber", 1);
+    Build(15);
+    const RocketsInScene3& r = gc->rocketsInScene3[0];
+    for (const auto* details : {&r.topDetail, &r.midDetail, &r.botDetail}) {
+        ASSERT_TRUE((*details)[0]->activeSelf());
+        EXPECT_EQ((*details)[0]->GetComponent<MeshRenderer>()->sharedMaterial(), gc->InappMaterial[1]);
+    }
+    for (const auto* models : {&gc->topCapsule1, &gc->centerCapsule, &gc->bottomCapsule})
+        for (const ObjectRef& o : *models) EXPECT_FALSE(o->activeSelf());
+}
+
 // --- Asteroid field ---
 
 TEST_F(Flight, AnAsteroidHittingTheCraftInTheFieldLosesTheMission) {
@@ -525,6 +550,45 @@ TEST_F(Flight, AfterTheFieldAsteroidsNeitherHitNorSpawn) {
     EXPECT_LT(rock->transform()->position().y, craft->transform()->position().y);  // it fell through
     EXPECT_EQ(Count("hit"), 0);
     EXPECT_EQ(menu->State(), NGameMenuState::Normal);
+}
+
+// The background source: 15 s after it starts it throws from its points in order; each rock
+// takes its speed from its template's koef when it is enabled (the spawner's koef is only kept),
+// and the stage is tested when the list wraps around.
+TEST_F(Flight, BackgroundAsteroidsComeInOrderUntilTheFieldIsOver) {
+    Resources::RegisterTemplate("Test/Far", [] {
+        auto* o = SceneObject::Create("Far");
+        o->AddComponent<AsteroidNew>()->koef = 2;
+        return o;
+    });
+    Build();
+    gc->state = 16;
+    gc->asteroidSpeedScene5 = 3;
+    auto* spawner = SceneObject::Create("Spawner")->AddComponent<SpawnAsteroids>();
+    spawner->asteroids = {"Test/Far"};
+    spawner->asteroidParameter = {{.SpawnPos = {-10, 50, -5}, .Koef = 5},
+                                  {.SpawnPos = {12, 50, -8}, .Koef = 5}};
+    spawner->delay = 1;
+    auto rocks = [] { return FindObjectsOfType<AsteroidNew>(); };
+    h.StepSeconds(14.9);
+    EXPECT_TRUE(rocks().empty());
+    h.StepSeconds(0.2);
+    ASSERT_EQ(rocks().size(), 1u);
+    const AsteroidNew* first = rocks()[0];
+    EXPECT_EQ(first->movePoint, glm::vec3(-10, -1, -5));
+    EXPECT_FLOAT_EQ(first->speed, 6);
+    EXPECT_FLOAT_EQ(first->koef, 5);
+    EXPECT_LT(first->transform()->position().y, 50);  // it falls whatever the stage
+    h.StepSeconds(1);
+    ASSERT_EQ(rocks().size(), 2u);
+    EXPECT_EQ(rocks()[1]->movePoint, glm::vec3(12, -1, -8));
+    gc->state = 18;  // the list wraps around after the field: no more rocks
+    h.StepSeconds(3);
+    EXPECT_EQ(rocks().size(), 2u);
+    gc->state = 19;  // the docking clears them
+    h.Step();
+    h.Step();
+    EXPECT_TRUE(rocks().empty());
 }
 
 TEST_F(Flight, AsteroidFallsToTheFloorAndIsGoneOnTheNextFrame) {
