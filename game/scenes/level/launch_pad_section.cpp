@@ -118,7 +118,8 @@ void BuildDesk(GameController& gc, Transform* root, const Looks& looks) {
     const auto box = content::MakeBox(glm::vec3(1));
     Part("Body", d, box, looks.dark, {0, 0.45f, 0}, {2.3f, 0.9f, 0.9f});
     Part("Top", d, box, looks.deskTop, {0, 0.93f, 0}, {2.4f, 0.06f, 1.0f});
-    Part("Back", d, box, looks.dark, {0, 1.35f, -0.42f}, {2.4f, 0.8f, 0.12f});
+    // A low back panel, so the rocket's base and its flame show over it.
+    Part("Back", d, box, looks.dark, {0, 1.255f, -0.42f}, {2.4f, 0.62f, 0.12f});
 
     const auto symbols = content::MakeSymbols(128);
     const auto quad = MakeQuad();
@@ -139,37 +140,37 @@ void BuildDesk(GameController& gc, Transform* root, const Looks& looks) {
     }
     gc.symbols = symbols;
 
-    // Lamps along the back panel, one per right answer.
+    // Lamps in a row under the monitor, one per right answer.
     const auto lampMesh = content::MakeSphere(0.5f, 14, 8);
     for (int i = 0; i < 10; ++i) {
         auto* lamp = Part("Lamp" + std::to_string(i), d, lampMesh, engine::Material::Create("Lamp", {1, 1, 1, 1}),
-                          {-0.9f + 0.2f * i, 1.12f, -0.34f}, glm::vec3(0.12f));
+                          {-0.9f + 0.2f * i, 1.04f, -0.35f}, glm::vec3(0.085f));
         lamp->material()->unlit = true;
         gc.lamps.push_back(lamp);
     }
 
     // The time bar shrinks toward its left end: the bar hangs from a pivot at that end.
     auto* pivot = SceneObject::Create("TimeBar", d);
-    pivot->transform()->SetLocalPosition({-0.95f, 1.62f, -0.34f});
-    Part("Bar", pivot->transform(), box, looks.bar, {0.55f, 0, 0}, {1.1f, 0.07f, 0.04f});
+    pivot->transform()->SetLocalPosition({-0.95f, 1.47f, -0.34f});
+    Part("Bar", pivot->transform(), box, looks.bar, {0.55f, 0, 0}, {1.1f, 0.06f, 0.04f});
     gc.timerSlider = pivot;
 
     auto* score = SceneObject::Create("Score", d);
-    score->transform()->SetLocalPosition({0.75f, 1.42f, -0.34f});
+    score->transform()->SetLocalPosition({0.75f, 1.23f, -0.34f});
     auto* text = score->AddComponent<engine::WorldText>();
     text->SetText("0");
-    text->characterSize = 0.28f;
+    text->characterSize = 0.24f;
     text->bold = true;
     text->color = {0.4f, 1.0f, 0.5f, 1};
     gc.tempIndicator = text;
 
     // The monitor: the symbol display the controller writes, shown on the desk's screen.
     auto* screen = Part("Monitor", d, quad, engine::Material::Create("Screen", {0.3f, 1.0f, 0.8f, 1}),
-                        {0.0f, 1.42f, -0.35f}, {0.34f, 0.34f, 1});
+                        {0.0f, 1.23f, -0.35f}, {0.24f, 0.24f, 1});
     screen->material()->unlit = true;
     screen->material()->transparent = true;
     Part("ScreenFrame", d, box, engine::Material::Create("ScreenGlass", {0.02f, 0.05f, 0.07f, 1}),
-         {0.0f, 1.42f, -0.37f}, {0.44f, 0.44f, 0.02f});
+         {0.0f, 1.23f, -0.37f}, {0.3f, 0.3f, 0.02f});
     auto* display = screen->gameObject()->AddComponent<engine::Image>();  // never drawn: not on a canvas
     display->sprite = symbols.front();
     gc.monitor = display;
