@@ -201,7 +201,7 @@ public:
     engine::Ref<engine::ParticleEmitter> flameScene9;
     ObjectRef trails;
 
-    // --- Operations (Part of the controller's contract with scenes and actors) ---
+    // --- Operations: the controller's contract with scenes and actors ---
     void RestartGame();
     void CheckState();
     void State1();
@@ -254,7 +254,7 @@ public:
     void InvokeMethodRepeating(const std::string& method, float delay, float rate);
     // "mm:ss" of a time span: minutes and seconds parts, whole seconds truncated.
     static std::string TimerText(std::chrono::milliseconds span);
-    // The checkpoint key and the value of a fresh mission.
+    // The checkpoint key (progress entry, scrambled).
     static constexpr const char* kCheckpointKey = "Save_DeathLvl";
 
 protected:
