@@ -5,9 +5,14 @@
 
 namespace game {
 
+void MonitorMirror::OnStart() {
+    image_ = GetComponent<engine::Image>();
+    screen_ = GetComponent<engine::MeshRenderer>();
+}
+
 void MonitorMirror::OnUpdate() {
-    auto* image = GetComponent<engine::Image>();
-    auto* screen = GetComponent<engine::MeshRenderer>();
+    engine::Image* image = image_.Get();
+    engine::MeshRenderer* screen = screen_.Get();
     if (!image || !screen) return;
     engine::TexturePtr picture = image->sprite ? image->sprite->texture : nullptr;
     if (screen->material()->texture != picture) screen->material()->texture = picture;
