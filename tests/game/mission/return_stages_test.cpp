@@ -23,6 +23,11 @@
 #include "game/mission/spawn_wreckage.h"
 #include "game/mission/wreckage.h"
 #include "game/persistence/player_prefs_helper.h"
+#include "game/scenes/level/docking_section.h"
+#include "game/scenes/level/landing_section.h"
+#include "game/scenes/level/level_context.h"
+#include "game/scenes/level/reentry_section.h"
+#include "game/scenes/level/rescue_section.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -638,6 +643,61 @@ TEST_F(Return, ReentryTimeOutGlidesInAndWinsAtThirtyFour) {
     EXPECT_EQ(gc->state, 0);
     EXPECT_EQ(Count("win"), 1);
     EXPECT_EQ(Count("lose"), 0);
+}
+
+// --- The sections as the level builds them ---
+
+TEST(ReturnSections, FillEveryFieldTheStagesMoveAndPlayTheDockingView) {
+    Harness h;
+    LevelContext ctx;
+    {
+        BuildScope scope;
+        ctx.controller = SceneObject::Create("GameController")->AddComponent<GameController>();
+        for (size_t i = 0; i < ctx.sections.size(); ++i) {
+            ctx.sections[i] = SceneObject::Create("Section" + std::to_string(i));
+            ctx.sections[i]->SetActive(false);
+            ctx.controller->gameScenes[i] = ctx.sections[i];
+        }
+        BuildDockingSection(ctx);
+        BuildRescueSection(ctx);
+        BuildReentrySection(ctx);
+        BuildLandingSection(ctx);
+    }
+    GameController& gc = *ctx.controller;
+    for (const ObjectRef& o : {gc.capsuleRocketScene6, gc.shuttleScene6, gc.cameraScene6, gc.startPoint,
+                               gc.movePoint1Scene6, gc.movePoint2Scene6, gc.doorL, gc.doorR, gc.aim,
+                               gc.cameraPointScene7, gc.tutor0Scene5, gc.explosion1, gc.shuttleScene8, gc.tutor0Scene8,
+                               gc.shuttleScene9, gc.trails})
+        EXPECT_TRUE(o);
+    EXPECT_EQ(gc.tutorScene6.size(), 3u);
+    for (auto& hint : gc.tutorScene6) EXPECT_TRUE(hint);
+    EXPECT_TRUE(gc.pointLight && gc.glowShuttleScene6 && gc.flameRocketScene6);
+    for (auto& flame : gc.flameShuttleScene6) EXPECT_TRUE(flame);
+    EXPECT_TRUE(gc.spawnCosmonaut && gc.spawnWreckage && gc.labelScore && gc.cosmonautLabelAlpha);
+    EXPECT_TRUE(gc.temperatureSlider && gc.accelerationSlider && gc.temperatureSliderAlpha &&
+                gc.accelerationSliderAlpha && gc.tweenShuttleScene8 && gc.cameraScene8 && gc.derectionalLight &&
+                gc.tutor1Scene8 && gc.tutor2Scene8 && gc.flameShuttleScene8 && gc.flameScene9);
+    EXPECT_GT(gc.timeScene6, 0);
+    EXPECT_GT(gc.speedScene6, 0);
+    EXPECT_GT(gc.timeScene7, 0);
+    EXPECT_GT(gc.scoreForWin, 0);
+    EXPECT_TRUE(Resources::HasTemplate(gc.spawnCosmonaut->cosmonaut));
+    for (const auto& t : gc.spawnWreckage->wreckage) EXPECT_TRUE(Resources::HasTemplate(t));
+    EXPECT_TRUE(Resources::HasTemplate(gc.explosion0));
+    // The re-entry camera hangs on a rig below the shuttle, which the descent leaves behind.
+    EXPECT_EQ(gc.cameraScene8->transform()->parent()->parent(), gc.shuttleScene8->transform());
+
+    // The docking view looks at the port: centred there, the port sits on the cross-hair and the
+    // capsule docks at its face.
+    ctx.sections[3]->SetActive(true);
+    auto* cam = gc.cameraScene6->GetComponent<Camera>();
+    gc.cameraScene6->transform()->SetPosition(gc.movePoint1Scene6->transform()->position());
+    gc.cameraScene6->transform()->SetRotation(gc.movePoint1Scene6->transform()->rotation());
+    EXPECT_EQ(Camera::main(), cam);
+    const glm::vec3 port = cam->WorldToScreenPoint(SceneObject::Find("DockingTarget")->transform()->position());
+    EXPECT_NEAR(port.x, Screen::width() / 2.0f, 1);
+    EXPECT_NEAR(port.y, Screen::height() / 2.0f, 1);
+    EXPECT_NEAR(SceneObject::Find("DockingTarget")->transform()->position().z, 15.8f - 1.5f, 0.1f);
 }
 
 }  // namespace
