@@ -23,6 +23,7 @@ using Value = std::variant<int, float, std::string>;
 std::map<std::string, Value> store;
 bool loaded = false;
 bool dirty = false;
+bool onDisk = false;  // the file was read or written and matches the store
 bool readFailed = false;
 int skip = 0;  // SaveIfDirty calls to wait after a failed save
 std::string directory;
@@ -40,6 +41,7 @@ void KeepAside(const std::string& path, const std::string& why) {
 void Load() {
     if (loaded) return;
     loaded = true;
+    onDisk = false;
     store.clear();
     const std::string path = Prefs::FilePath();
     readFailed = false;
@@ -69,6 +71,7 @@ void Load() {
         else if (t == "f" && v.is_number()) store[key] = v.get<float>();
         else if (t == "s" && v.is_string()) store[key] = v.get<std::string>();
     }
+    onDisk = true;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -100,20 +103,28 @@ void Prefs::Reload() {
     skip = 0;
 }
 
-void Prefs::SetInt(const std::string& key, int v) {
-    Load();
+// Writing the value an entry already holds changes nothing, so it costs no disk write.
+template <class T>
+static void Put(const std::string& key, const T& v) {
+    auto it = store.find(key);
+    if (it != store.end()) {
+        if (auto* p = std::get_if<T>(&it->second); p && *p == v) return;
+    }
     store[key] = v;
     dirty = true;
+}
+
+void Prefs::SetInt(const std::string& key, int v) {
+    Load();
+    Put(key, v);
 }
 void Prefs::SetFloat(const std::string& key, float v) {
     Load();
-    store[key] = v;
-    dirty = true;
+    Put(key, v);
 }
 void Prefs::SetString(const std::string& key, const std::string& v) {
     Load();
-    store[key] = v;
-    dirty = true;
+    Put(key, v);
 }
 
 int Prefs::GetInt(const std::string& key, int def) {
@@ -157,6 +168,7 @@ bool Prefs::Save() {
         Log::Error("Preferences: not saved, " + FilePath() + " could not be read");
         return false;
     }
+    if (!dirty && onDisk) return true;  // the file already holds exactly this store
     nlohmann::json entries = nlohmann::json::object();
     for (auto& [k, v] : store) {
         if (auto* i = std::get_if<int>(&v)) entries[k] = {{"t", "i"}, {"v", *i}};
@@ -189,6 +201,7 @@ bool Prefs::Save() {
         ::close(dfd);
     }
     dirty = false;
+    onDisk = true;
     return true;
 }
 

@@ -163,3 +163,30 @@ TEST(Prefs, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
         if (HasFailure()) break;
     }
 }
+
+namespace {
+ino_t Inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+}  // namespace
+
+// Each save replaces the file (new inode); a save that would write the same store is skipped, so a value
+// re-written every frame costs no disk traffic, while any real change still reaches the disk.
+TEST(Prefs, RewritingTheSameValuesTouchesNoDiskButChangesDo) {
+    Harness h;
+    Prefs::SetInt("checkpoint", 28);
+    Prefs::SetString("name", "Юрий");
+    ASSERT_TRUE(Prefs::Save());
+    const ino_t first = Inode(Prefs::FilePath());
+    ASSERT_NE(first, 0u);
+    Prefs::SetInt("checkpoint", 28);
+    Prefs::SetString("name", "Юрий");
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(Inode(Prefs::FilePath()), first);
+    Prefs::SetFloat("checkpoint", 28.0f);  // same number, other type: a change
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_NE(Inode(Prefs::FilePath()), first);
+    Prefs::Reload();
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("checkpoint"), 28.0f);
+}
