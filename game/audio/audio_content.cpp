@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/clip_library.h"
+#include "engine/core/application.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
@@ -65,8 +66,11 @@ const Clips& Render(Rendered& r, const std::function<void(float)>& report) {
             }
         } else {
             const auto mood = r.kind == Kind::MenuMusic ? content::MusicMood::Menu : content::MusicMood::Game;
+            // Headless there is no device to hear music: compose the pieces (names and lengths,
+            // which drive the playlist) without rendering their samples.
+            const bool silent = engine::Application::isHeadless();
             for (int i = 0; i < content::kMusicPiecesPerMood; ++i) {
-                made.push_back(content::MakeMusicPiece(mood, i));
+                made.push_back(silent ? content::MakeSilentMusicPiece(mood, i) : content::MakeMusicPiece(mood, i));
                 if (report)
                     report(static_cast<float>(i + 1) / static_cast<float>(content::kMusicPiecesPerMood));
             }

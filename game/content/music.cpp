@@ -221,6 +221,16 @@ engine::AudioClipPtr MakeMusicPiece(MusicMood mood, int index, float maxSeconds)
     return RenderMusic(score, MusicPieceName(mood, index), kMusicSampleRate, maxSeconds);
 }
 
+engine::AudioClipPtr MakeSilentMusicPiece(MusicMood mood, int index) {
+    const MusicScore score = ComposeMusic(mood, MusicPieceSeed(mood, index));
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = MusicPieceName(mood, index);
+    clip->frequency = kMusicSampleRate;
+    clip->channels = 1;
+    clip->samples.assign(static_cast<size_t>(score.seconds * static_cast<float>(kMusicSampleRate)), 0.0f);
+    return clip;
+}
+
 std::vector<engine::AudioClipPtr> MakeMusic(MusicMood mood) {
     std::vector<engine::AudioClipPtr> pieces;
     for (int i = 0; i < kMusicPiecesPerMood; ++i) pieces.push_back(MakeMusicPiece(mood, i));

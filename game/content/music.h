@@ -24,6 +24,9 @@ uint32_t MusicPieceSeed(MusicMood mood, int index);
 // One built-in piece; maxSeconds > 0 renders only its beginning (with a short fade-out), which is
 // what tests and previews need.
 engine::AudioClipPtr MakeMusicPiece(MusicMood mood, int index, float maxSeconds = 0.0f);
+// The same piece composed but not rendered: its name, rate and length, all silent. For runs with no
+// audio device, where only the clip's length matters to playback.
+engine::AudioClipPtr MakeSilentMusicPiece(MusicMood mood, int index);
 // Every built-in piece of a mood, in order.
 std::vector<engine::AudioClipPtr> MakeMusic(MusicMood mood);
 // Renders any score.
