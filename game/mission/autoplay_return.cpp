@@ -16,7 +16,7 @@
 #include "game/mission/autoplay_policies.h"
 #include "game/mission/cosmonaut.h"
 #include "game/mission/game_controller.h"
-#include "game/mission/rocket_movement_scene5.h"
+#include "game/mission/spawn_cosmonaut.h"
 #include "game/mission/wreckage.h"
 
 namespace game {
@@ -82,7 +82,10 @@ float Correct(float offset, float& on) {
 }
 
 void SteerDocking(AutoplayDriver& d, GameController& gc) {
-    engine::SceneObject* port = engine::SceneObject::Find("DockingTarget");
+    // The port the player centres on; looked up once per docking section.
+    static engine::Ref<engine::SceneObject> target;
+    if (!target) target = engine::SceneObject::Find("DockingTarget");
+    engine::SceneObject* port = target.Get();
     float scale = 0;
     glm::vec2 onScreen;
     if (!port || !ScreenScale(port->transform()->position(), &scale, &onScreen)) {
@@ -122,16 +125,21 @@ struct Seen {
     float height;  // world height
 };
 
-// Objects of type T as the player sees them beside the craft.
-template <class T> std::vector<Seen> SeenBeside(const glm::vec3& craft) {
-    std::vector<Seen> out;
-    for (const T* obj : engine::FindObjectsOfType<T>()) {
+// The cosmonauts and the debris as the player sees them beside the craft (they appear among the
+// objects of the rescue section).
+void SeenBeside(const glm::vec3& craft, engine::Transform* field, std::vector<Seen>* cosmonauts,
+                std::vector<Seen>* debris) {
+    for (engine::Transform* t : field->children()) {
+        engine::SceneObject* obj = t->gameObject();
+        if (!obj->activeInHierarchy()) continue;
+        std::vector<Seen>* into = obj->GetComponent<Cosmonaut>() ? cosmonauts
+                                  : obj->GetComponent<Wreckage>() ? debris
+                                                                  : nullptr;
         glm::vec2 s;
         glm::vec3 p;
-        if (!AutoplayDriver::OnScreen(obj->transform()->position(), &s) || !InFlightPlane(s, &p)) continue;
-        out.push_back({craft.z - p.z, p.y});
+        if (!into || !AutoplayDriver::OnScreen(t->position(), &s) || !InFlightPlane(s, &p)) continue;
+        into->push_back({craft.z - p.z, p.y});
     }
-    return out;
 }
 
 // The craft's height `t` seconds after it sets off from y0 toward h, a reaction late and a
@@ -153,18 +161,19 @@ bool Meets(float y0, float h, const std::vector<Seen>& debris) {
     return false;
 }
 
-void FlyRescue(AutoplayDriver& d) {
-    const RocketMovementScene5* mover = engine::FindObjectOfType<RocketMovementScene5>();
-    if (!mover) return;
+void FlyRescue(AutoplayDriver& d, GameController& gc) {
+    SpawnCosmonaut* spawner = gc.spawnCosmonaut.Get();
+    engine::SceneObject* ship = spawner ? spawner->playerTrans.Get() : nullptr;
+    engine::Transform* field = spawner ? spawner->transform()->parent() : nullptr;
     glm::vec2 s;
     glm::vec3 craft;
-    if (!AutoplayDriver::OnScreen(mover->transform()->position(), &s) || !InFlightPlane(s, &craft)) {
+    if (!ship || !field || !AutoplayDriver::OnScreen(ship->transform()->position(), &s) || !InFlightPlane(s, &craft)) {
         Slide(d, {0, 0});
         return;
     }
-    const std::vector<Seen> cosmonauts = SeenBeside<Cosmonaut>(craft);
-    std::vector<Seen> debris;
-    for (const Seen& w : SeenBeside<Wreckage>(craft))
+    std::vector<Seen> cosmonauts, seenDebris, debris;
+    SeenBeside(craft, field, &cosmonauts, &seenDebris);
+    for (const Seen& w : seenDebris)
         if (w.ahead > -kDebrisClearance && w.ahead < kDebrisWatch) debris.push_back(w);
     // Aim at the nearest cosmonaut still to come, else stay; then take the height nearest to it
     // that can be reached without meeting the debris on the way.
@@ -226,7 +235,7 @@ void BalanceReentry(AutoplayDriver& d, GameController& gc) {
 void StepReturnAutoplay(AutoplayDriver& d, GameController& gc) {
     switch (gc.state) {
         case 21: SteerDocking(d, gc); break;
-        case 25: FlyRescue(d); break;
+        case 25: FlyRescue(d, gc); break;
         case 30: BalanceReentry(d, gc); break;
         default:
             if (d.holding()) d.Release();  // approach, cut-scenes, countdowns and the landing
