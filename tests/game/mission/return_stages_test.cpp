@@ -283,7 +283,7 @@ TEST_F(Return, DockingSwipesMoveTheViewTheWayTheFingerGoes) {
     EXPECT_GE(Count("red") - reds, 1);
 }
 
-TEST_F(Return, DockingHorizontalAxisIsMirroredForACameraFacingTheStationFromMinusZ) {
+TEST_F(Return, DockingSwipeRightLowersXWhenTheCameraRightIsMinusX) {
     // The camera's screen right is world -x: a swipe right lowers x (the sign the rule was written with).
     EnterDocking();
     gc->cameraScene6->transform()->SetLocalEulerAngles({0, 180, 0});
