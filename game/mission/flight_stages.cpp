@@ -128,8 +128,12 @@ void StepAscent(GameController& gc, float dt) {
     }
 }
 
+// The gauge fades out first; only then does the blackout come in.
 void StepAscentEnd(GameController& gc, float dt) {
-    if (!fade::Out(gc.indicatorFuelAlpha.Get(), dt)) return;
+    if (engine::FadeGroup* gauge = gc.indicatorFuelAlpha.Get(); gauge && gauge->alpha > 0) {
+        fade::Out(gauge, dt);
+        return;
+    }
     if (fade::In(gc.blackout.Get(), dt)) gc.state += 1;
 }
 
