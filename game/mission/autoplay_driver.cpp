@@ -158,7 +158,8 @@ void AutoplayDriver::PlayLevel(GameController& gc) {
     if (memo_.state != gc.state) {
         if (options_.trace)
             engine::Log::Info("autoplay: stage " + std::to_string(gc.state) + " at " +
-                              std::to_string(engine::Time::realtimeSinceStartup()) + " s");
+                              std::to_string(engine::Time::realtimeSinceStartup()) + " s, frame " +
+                              std::to_string(engine::Time::frameCount()));
         memo_ = Memo{};
         memo_.state = gc.state;
         memo_.since = now();
