@@ -603,9 +603,10 @@ TEST_F(Flight, AsteroidFallsToTheFloorAndIsGoneOnTheNextFrame) {
     EXPECT_EQ(rock->transform()->position().y, 50);
     h.StepSeconds(12.74);
     ASSERT_TRUE(ref);
-    EXPECT_GT(rock->transform()->position().y, -1);
-    h.Step(2);
-    EXPECT_EQ(rock->transform()->position(), glm::vec3(2, -1, 0));
+    EXPECT_GT(ref->transform()->position().y, -1);
+    h.Step();
+    ASSERT_TRUE(ref);  // read through the handle: a rock freed early must fail here, not read freed memory
+    EXPECT_EQ(ref->transform()->position(), glm::vec3(2, -1, 0));
     h.Step();
     EXPECT_FALSE(ref);
 }
