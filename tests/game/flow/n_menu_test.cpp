@@ -129,14 +129,17 @@ TEST_F(Menu, BackKeyLeavesSettingsSilentlyAndQuitsExceptOnIos) {
 TEST_F(Menu, PlayWritesAFreshMissionAndAfterAFifthOfASecondAsksForTheNextScene) {
     Localizator::Init();
     PlayerPrefsHelper::SetInt("Save_DeathLvl", 12);
-    NMenu* menu = Open();
+    // Held through a handle: the menu scene goes away once the loader switches scenes.
+    Ref<NMenu> menu = Open();
     menu->OnPlayButton_Click();
     EXPECT_EQ(PlayerPrefsHelper::GetInt("Save_DeathLvl", 0), 1);
     EXPECT_EQ(sounds.Count("click"), 1);
+    const float clicked = Time::time();
     h.StepSeconds(0.1);
     EXPECT_EQ(menu->State(), NMenuState::Normal);
-    h.StepSeconds(0.15);
-    EXPECT_EQ(menu->State(), NMenuState::Loading);
+    ASSERT_TRUE(h.StepUntil([&] { return !menu || menu->State() == NMenuState::Loading; }, 30));
+    ASSERT_TRUE(menu);  // the request is made while the menu is still there
+    EXPECT_NEAR(Time::time() - clicked, 0.2f, 1.5f / 60);
     EXPECT_EQ(Shown(), "000000");
     // The menu sits at build index 1; the level one further on.
     EXPECT_EQ(CustomLevelLoader::SceneIndexToLoad, 2);
