@@ -183,6 +183,7 @@ int Fail(const std::string& message, int code = 2) {
 int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     Application::SetProductName("rocket-mission");
     Application::SetHeadless(o.headless);
+    SceneManager::SetPrepareOnMainThread(o.headless);
     Application::SetEditor(o.editor);
     if (!o.platform.empty()) {
         auto p = Application::ParsePlatform(o.platform);

@@ -23,6 +23,7 @@ struct AsyncLoad {
 // calls Reset() for an orderly end.
 struct State {
     std::vector<SceneDesc> buildList;
+    bool prepareOnMainThread = false;  // see SetPrepareOnMainThread
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
     int pendingIndex = -1;
@@ -62,6 +63,14 @@ void StartAsync(AsyncLoad& load) {
     auto op = load.op;
     auto prepared = load.prepared;
     auto prepare = desc.prepare;
+    if (S().prepareOnMainThread) {
+        // Frames that run faster than real time (headless) must not depend on how many of them
+        // pass while a worker prepares: the preparation runs here, in this frame.
+        prepare([op](float p) { op->SetProgress(0.9f * std::clamp(p, 0.0f, 1.0f)); });
+        op->SetProgress(0.9f);
+        prepared->store(true);
+        return;
+    }
     load.worker = std::thread([op, prepared, prepare] {
         prepare([op](float p) { op->SetProgress(0.9f * std::clamp(p, 0.0f, 1.0f)); });
         op->SetProgress(0.9f);
@@ -71,6 +80,7 @@ void StartAsync(AsyncLoad& load) {
 }  // namespace
 
 void SceneManager::SetBuildList(std::vector<SceneDesc> list) { S().buildList = std::move(list); }
+void SceneManager::SetPrepareOnMainThread(bool on) { S().prepareOnMainThread = on; }
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().buildList.size()); }
 
 int SceneManager::BuildIndexOf(std::string_view name) {
@@ -170,6 +180,7 @@ void SceneManager::ProcessPending() {
 }
 
 void SceneManager::Reset() {
+    S().prepareOnMainThread = false;
     for (auto& l : S().asyncLoads)
         if (l->worker.joinable()) l->worker.join();
     S().asyncLoads.clear();

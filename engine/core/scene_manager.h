@@ -30,6 +30,10 @@ struct SceneDesc {
 class SceneManager {
 public:
     static void SetBuildList(std::vector<SceneDesc> list);
+    // Runs background-load preparation on the main thread, inside the frame that starts the load.
+    // Headless runs set it: their frames outpace real time, so a worker's speed must not decide
+    // how many frames a load takes (the run stays repeatable with --seed).
+    static void SetPrepareOnMainThread(bool on);
     static int sceneCountInBuildSettings();
     // -1 when no scene of the build list has this name or alias.
     static int BuildIndexOf(std::string_view name);

@@ -195,3 +195,28 @@ TEST(Scenes, ABackgroundLoadWithoutPreparationActivatesOnTheNextFrame) {
     EXPECT_EQ(SceneManager::BuildIndexOf("b"), 1);
     EXPECT_EQ(SceneManager::NameOf(0), "a");
 }
+
+// Headless runs prepare on the main thread, in the frame that starts the load, so a run's frame
+// count never depends on a worker's speed; activation still waits for permission.
+TEST(Scenes, PreparationOnTheMainThreadFinishesInTheStartingFrame) {
+    Harness h;
+    SceneManager::SetPrepareOnMainThread(true);
+    std::thread::id preparedOn;
+    SceneManager::SetBuildList({{.name = "a"},
+                                {.name = "b",
+                                 .prepare = [&](const std::function<void(float)>& progress) {
+                                     preparedOn = std::this_thread::get_id();
+                                     progress(0.5f);
+                                 }}});
+    auto op = SceneManager::LoadSceneAsync(1);
+    ASSERT_TRUE(op);
+    op->SetAllowSceneActivation(false);
+    h.Step();
+    EXPECT_EQ(preparedOn, std::this_thread::get_id());
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    op->SetAllowSceneActivation(true);
+    h.Step();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "b");
+}

@@ -39,6 +39,7 @@ TEST_P(Autoplay, PlaysFromLoadingToTheEnd) {
     });
     RegisterScenes();
     RegisterMissionSections();
+    SceneManager::SetPrepareOnMainThread(true);  // as the headless app does: repeatable per seed
     Random::InitState(GetParam());
     AutoplayDriver driver({.seed = GetParam()});
     Input::SetSource(&driver);
