@@ -22,6 +22,8 @@ Harness::Harness(double dt) : dt_(dt) {
     engine::Engine::ResetForTests();
     engine::Log::SetStderrEnabled(std::getenv("RM_TEST_LOG") != nullptr);
     engine::Application::SetHeadless(true);
+    // As the headless app: loads prepare in their frame, so no test depends on a worker's speed.
+    engine::SceneManager::SetPrepareOnMainThread(true);
     engine::Application::SetEditor(false);
     engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);

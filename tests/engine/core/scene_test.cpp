@@ -109,6 +109,7 @@ TEST(Scenes, SwitchingDestroysTheOldSceneButNotSurvivors) {
 
 TEST(Scenes, BackgroundLoadReportsProgressAndHoldsActivationUntilAllowed) {
     Harness h;
+    SceneManager::SetPrepareOnMainThread(false);  // the preparation runs on a worker here
     journal.clear();
     Gate gate;
     std::thread::id buildThread;
