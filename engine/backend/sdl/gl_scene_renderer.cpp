@@ -66,11 +66,11 @@ void main() {
         float diffuse = max(dot(n, l), 0.0);
         vec3 v = normalize(uCamPos - vWorld);
         vec3 h = normalize(l + v);
-        float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.3 : 0.0;
+        float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.3 : 0.0;
         // A soft rim keeps silhouettes readable against a dark sky.
         float r = 1.0 - max(dot(n, v), 0.0);
         float rim = r * r * r * 0.15;
-        rgb = rgb * (uAmbient + uLightColor * diffuse) + uLightColor * spec + rgb * rim * uAmbient;
+        rgb = rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + rgb * rim * uAmbient;
     }
     if (uFogMode > 0) {
         float d = length(vWorld - uCamPos);
