@@ -19,6 +19,7 @@
 #include "engine/backend/headless/scripted_input.h"
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
+#include "game/config/game_config.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
@@ -224,6 +225,7 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     } else {
         Log::Warning("No assets folder next to the program or in the source tree; use --assets DIR");
     }
+    game::GameConfig::Load();
 
     if (!o.input.empty()) {
         std::ifstream f(o.input, std::ios::binary);
