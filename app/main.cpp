@@ -19,6 +19,7 @@
 #include "engine/backend/headless/scripted_input.h"
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
+#include "game/analytics/analytics_event_log.h"
 #include "game/config/game_config.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/scenes/level/mission_sections.h"
@@ -50,6 +51,7 @@ constexpr const char* kUsage = R"(Usage: rocket-mission [options]
   --autoplay         play the mission through the input layer and print one result line;
                      exit status 0 on a win, 1 on a loss
   --screenshot FILE  save the last frame as a PNG (windowed runs only)
+  --analytics-log FILE  append every analytics event as one JSON line to FILE
   --help             show this help
 )";
 
@@ -61,7 +63,7 @@ struct Options {
     int frames = 0;
     double dt = 1.0 / 60.0;
     std::optional<uint64_t> seed;
-    std::string dataDir, assets, lang, platform, scene, input, screenshot;
+    std::string dataDir, assets, lang, platform, scene, input, screenshot, analyticsLog;
 };
 
 // Whole-string numbers only: "10x" or "" are errors, not 10 or 0.
@@ -130,7 +132,7 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--platform" ||
-                   flag == "--scene" || flag == "--input" || flag == "--screenshot") {
+                   flag == "--scene" || flag == "--input" || flag == "--screenshot" || flag == "--analytics-log") {
             auto v = value();
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -143,6 +145,7 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                                  : flag == "--platform" ? &o.platform
                                  : flag == "--scene"    ? &o.scene
                                  : flag == "--input"    ? &o.input
+                                 : flag == "--analytics-log" ? &o.analyticsLog
                                                         : &o.screenshot;
             *field = *v;
         } else {
@@ -226,6 +229,8 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
         Log::Warning("No assets folder next to the program or in the source tree; use --assets DIR");
     }
     game::GameConfig::Load();
+    if (!o.analyticsLog.empty()) game::GameConfig::Override(game::AnalyticsEventLog::kConfigKey, o.analyticsLog);
+    game::AnalyticsEventLog::OpenConfigured();  // a file that cannot be opened is reported; the run goes on
 
     if (!o.input.empty()) {
         std::ifstream f(o.input, std::ios::binary);
@@ -303,6 +308,7 @@ int main(int argc, char** argv) {
     if (!desc.screenshotPath.empty() && !backend->SaveScreenshot(desc.screenshotPath))
         code = Fail("could not save the screenshot to '" + desc.screenshotPath + "'", 1);
     Engine::Shutdown();
+    game::AnalyticsEventLog::Close();  // after the quit notification's "EndSession"
     SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
     Prefs::SaveIfDirty();
     Input::SetSource(nullptr);
