@@ -61,7 +61,7 @@ int Number(const std::string& s, size_t from, size_t n) { return std::stoi(s.sub
 // A square-ish toolbar control: a button, drawn pressed while `on`.
 bool ToolbarButton(const char* label, float side, bool on, const char* tooltip) {
     if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-    const float textW = ImGui::CalcTextSize(label).x + ImGui::GetStyle().FramePadding.x * 2;
+    const float textW = ImGui::CalcTextSize(label).x + side * 0.4f;
     const bool clicked = ImGui::Button(label, ImVec2(std::max(side, textW), side));
     if (on) ImGui::PopStyleColor();
     if (tooltip && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", tooltip);

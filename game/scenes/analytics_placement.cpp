@@ -56,6 +56,8 @@ void PlaceServices() {
 }
 
 void PlaceStartupServices(Transform* canvas) {
+    // The console first, so that it hears the start of the others.
+    SceneObject::Create("QixLoggerConsole")->AddComponent<QixLoggerConsole>();
     // The first bridge of the run: it and its companions survive the scene.
     auto* bridge = SceneObject::Create("AnaliticsBridge");
     bridge->AddComponent<AnaliticsBridge>();
@@ -63,7 +65,6 @@ void PlaceStartupServices(Transform* canvas) {
     bridge->AddComponent<OfferAnalytics>();
     // Enabled once per launch: the start-up scene is shown once.
     SceneObject::Create("SessionCounter")->AddComponent<SessionCountKeySetter>()->key = "session";
-    SceneObject::Create("QixLoggerConsole")->AddComponent<QixLoggerConsole>();
     PlaceLoadingAnalytics(canvas);
 }
 
