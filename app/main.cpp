@@ -20,6 +20,7 @@
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
 #include "game/config/game_config.h"
+#include "game/diagnostics/c_debug.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
@@ -225,6 +226,7 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     } else {
         Log::Warning("No assets folder next to the program or in the source tree; use --assets DIR");
     }
+    game::CDebug::logLevel();  // the shipped level also holds for lines written to stderr directly
     game::GameConfig::Load();
 
     if (!o.input.empty()) {
