@@ -310,10 +310,9 @@ int main(int argc, char** argv) {
     Input::SetSource(nullptr);
     backend->Shutdown();
     if (opts->headless) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Headless run ended after %d frames (%.2f s of game time)", frame,
-                      static_cast<double>(Time::time()));
-        Log::Info(line);
+        // The run's summary, on stdout like the autoplay's result: it is not a log line the level hides.
+        std::printf("Headless run ended after %d frames (%.2f s of game time)\n", frame,
+                    static_cast<double>(Time::time()));
     }
     return code;
 }
