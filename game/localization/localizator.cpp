@@ -115,26 +115,35 @@ const std::vector<Language>& Localizator::KnownLanguages() {
 
 void Localizator::Init() {
     EnsureResetHook();
-    if (engine::Prefs::HasKey(kPrefsLang)) {
-        const std::string stored = engine::Prefs::GetString(kPrefsLang);
-        auto parsed = engine::Application::ParseLanguage(stored);
-        if (parsed && Name(*parsed) == stored)
-            defaultLanguage = *parsed;
-        else
-            Log::Warning("Localizator: stored language \"" + stored + "\" is unknown and was ignored");
-    }
+    if (auto stored = StoredLanguage(kPrefsLang)) defaultLanguage = *stored;
 
-    std::string text;
-    if (!LocalizatorJsonData::TryGetFileStreamingAssets("langs.json", text)) return;
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error("Localizator: langs.json is not a JSON object; localization is not initialized");
-        return;
-    }
-    const std::vector<std::string> appTokens = TokenList(j, "app_lang");
-    const std::vector<std::string> offerTokens = TokenList(j, "offer_lang");
+    // Without a usable language list the game still has to start: it goes on in English, read
+    // from the string files' EN elements, after one error line.
+    static const std::vector<std::string> kFallbackTokens = {"EN"};
+    std::vector<std::string> appTokens, offerTokens;
     LanguageTable app, offer;
-    if (!BuildTable(appTokens, app) || !BuildTable(offerTokens, offer)) return;
+    std::string text, problem;
+    if (!LocalizatorJsonData::TryGetFileStreamingAssets("langs.json", text)) {
+        problem = "missing";  // the reader has reported it
+    } else if (const nlohmann::json j = nlohmann::json::parse(text, nullptr, false); j.is_discarded() || !j.is_object()) {
+        problem = "is not a JSON object";
+    } else {
+        appTokens = TokenList(j, "app_lang");
+        offerTokens = TokenList(j, "offer_lang");
+        if (!BuildTable(appTokens, app) || !BuildTable(offerTokens, offer)) problem = "gives two tokens one element";
+    }
+    if (!problem.empty()) {
+        const std::string line = "Localizator: langs.json " + problem + "; the game goes on in English";
+        if (problem == "missing")
+            Log::Info(line);
+        else
+            Log::Error(line);
+        appTokens = offerTokens = kFallbackTokens;
+        app.clear();
+        offer.clear();
+        BuildTable(appTokens, app);
+        BuildTable(offerTokens, offer);
+    }
     LanguagesApp = std::move(app);
     LanguagesOffer = std::move(offer);
 
@@ -186,7 +195,9 @@ void Localizator::ResolveLanguage() {
     }
     const Language device = engine::Application::systemLanguage();
     Log::Info("Localizator: Язык системы устройства " + Name(device));
-    const Language candidate = engine::Application::isEditor() ? defaultLanguage : Unify(device);
+    Language candidate = engine::Application::isEditor() ? defaultLanguage : Unify(device);
+    if (!engine::Application::isEditor())
+        if (auto chosen = StoredLanguage(kPlayerLang)) candidate = *chosen;
     Log::Info("Localizator: Итоговый язык " + Name(candidate));
     auto has = [](Language l) {
         return std::find(current_languages.begin(), current_languages.end(), l) != current_languages.end();
@@ -311,6 +322,21 @@ void Localizator::SetCurrentLanguage(Language lang) {
     onChangedLang().Raise();
     engine::Prefs::SetString(kPrefsLang, Name(defaultLanguage));
     engine::Prefs::Save();
+}
+
+void Localizator::SetPlayerLanguage(Language lang) {
+    SetCurrentLanguage(lang);
+    engine::Prefs::SetString(kPlayerLang, Name(defaultLanguage));
+    engine::Prefs::Save();
+}
+
+std::optional<Language> Localizator::StoredLanguage(const char* key) {
+    if (!engine::Prefs::HasKey(key)) return std::nullopt;
+    const std::string stored = engine::Prefs::GetString(key);
+    auto parsed = engine::Application::ParseLanguage(stored);
+    if (parsed && Name(*parsed) == stored) return parsed;
+    Log::Warning("Localizator: stored language \"" + stored + "\" under " + key + " is unknown and was ignored");
+    return std::nullopt;
 }
 
 Language Localizator::CheckLang(Language lang) {

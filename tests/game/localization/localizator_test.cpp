@@ -129,19 +129,58 @@ TEST_F(LocalizatorTest, StoredLanguageDecidesOnlyInEditor) {
     engine::Application::SetEditor(false);
 }
 
+// The settings' language pick survives a restart on a device of another language; a manual
+// change alone (PrefsLang) still counts only in the editor.
+TEST_F(LocalizatorTest, PlayersPickIsKeptAcrossLaunches) {
+    Langs(R"(["EN","RU","DE"])");
+    engine::Application::SetSystemLanguage(Language::German);
+    Localizator::SetCurrentLanguage(Language::Russian);
+    Localizator::Reset();
+    EXPECT_EQ(Localizator::CurrentLanguage(), Language::German);
+
+    Localizator::SetPlayerLanguage(Language::Russian);
+    EXPECT_EQ(engine::Prefs::GetString(Localizator::kPrefsLang), "Russian");
+    engine::Prefs::Reload();  // a new run reads the file
+    Localizator::Reset();
+    EXPECT_EQ(Localizator::CurrentLanguage(), Language::Russian);
+
+    engine::Prefs::SetString(Localizator::kPlayerLang, "Klingon");
+    Localizator::Reset();
+    EXPECT_EQ(Localizator::CurrentLanguage(), Language::German);
+    EXPECT_TRUE(Logged("Localizator: stored language \"Klingon\" under PlayerLang is unknown and was ignored"));
+}
+
+TEST_F(LocalizatorTest, UnusableLanguageListFallsBackToEnglishAndStillStarts) {
+    struct Case {
+        const char* langs;  // nullptr: no file
+        const char* logged;
+    } cases[] = {
+        {nullptr, "Отсутствует файл langs.json"},
+        {"{not json", "Localizator: langs.json is not a JSON object; the game goes on in English"},
+        {R"({"app_lang":["EN","XX","JP","JA"],"offer_lang":[]})",
+         "Localizator: langs.json gives two tokens one element; the game goes on in English"},
+    };
+    Resources::RegisterText("app_loc", LocFile(R"(<Line text="play"><EN>Play</EN><RU>Играть</RU></Line>)"));
+    Resources::RegisterText("offer_loc", LocFile(""));
+    engine::Application::SetSystemLanguage(Language::Russian);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.langs ? c.langs : "no file");
+        Localizator::Reset();
+        log.clear();
+        if (c.langs)
+            Resources::RegisterText("package:langs.json", c.langs);
+        else
+            Resources::UnregisterText("package:langs.json");
+        EXPECT_EQ(Localizator::GetString("play"), "Play");
+        EXPECT_TRUE(Localizator::IsInited());
+        EXPECT_EQ(Localizator::CurrentLanguage(), Language::English);
+        EXPECT_TRUE(Logged(c.logged));
+    }
+}
+
 TEST_F(LocalizatorTest, BadInputIsReportedAndSurvived) {
-    // No langs.json: not initialized, look-ups still answer.
-    EXPECT_EQ(Localizator::GetString("x"), "String 'x' не найдена (dl: False)");
-    EXPECT_FALSE(Localizator::IsInited());
-    EXPECT_TRUE(Logged("Отсутствует файл langs.json"));
-
-    Resources::RegisterText("package:langs.json", "{not json");
+    Langs(R"(["EN","XX"])");
     Localizator::Init();
-    EXPECT_FALSE(Localizator::IsInited());
-
-    Langs(R"(["EN","XX","JP","JA"])");  // JP and JA both name element JA
-    Localizator::Init();
-    EXPECT_FALSE(Localizator::IsInited());
     EXPECT_TRUE(Logged("Localizator: Токен языка XX не используется!"));
 
     // A damaged optional file keeps what the mandatory files gave.
