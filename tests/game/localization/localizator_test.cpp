@@ -99,6 +99,14 @@ TEST_F(LocalizatorTest, MissingKeyMessageAndSubstitution) {
     EXPECT_EQ(Localizator::Localize("[a-b] stays"), "[a-b] stays");
     EXPECT_EQ(Localizator::Localize("x[]y"), "xString '' не найдена (dl: True)y");
     EXPECT_EQ(Localizator::Localize("[[level]] [two words]"), "[Level] spaced");
+    // Letters of any script are key characters; punctuation, symbols and emoji are not.
+    Resources::RegisterText("user_loc", LocFile(R"(<Line text="уровень"><EN>level ru</EN></Line>)"
+                                                R"(<Line text="ステージ2"><EN>stage jp</EN></Line>)"
+                                                R"(<Line text="café"><EN>coffee</EN></Line>)"));
+    Localizator::Init();
+    EXPECT_EQ(Localizator::Localize("[уровень]/[ステージ2]/[café]"), "level ru/stage jp/coffee");
+    for (const char* kept : {"[a—b]", "[🚀]", "[a«b»]", "[2×2]", "[\xC3(]", "[\xE2\x80]"})
+        EXPECT_EQ(Localizator::Localize(kept), kept) << kept;
     // Pathological input stays linear: a long run of "[" and word characters.
     const std::string huge(200000, '[');
     EXPECT_EQ(Localizator::Localize(huge), huge);
