@@ -14,6 +14,8 @@
 #include "game/mission/game_controller.h"
 #include "game/persistence/player_prefs_helper.h"
 #include "game/rocket/build_rocket_controller.h"
+#include "game/rocket/inapp_rocket.h"
+#include "game/rocket/color_customize.h"
 #include "game/scenes/scene_list.h"
 #include "tests/support/harness.h"
 
@@ -89,6 +91,19 @@ TEST_F(Level, RocketChoiceButtonsDriveTheControllerAndTheBuilder) {
     TapAt("StartButton");
     EXPECT_GE(gc->state, 3);
     EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kCenterKey, -1), 2);
+}
+
+// Each special rocket wears the paint whose swatch is ticked from the moment it is shown.
+TEST_F(Level, EverySpecialRocketShowsTheTickedPaint) {
+    for (const char* type : {"Type1", "Type2"}) {
+        SCOPED_TRACE(type);
+        TapAt(type);
+        ASSERT_GE(gc->inappMaterialNumber, 0);
+        const MaterialPtr ticked = gc->InappMaterial[static_cast<size_t>(gc->inappMaterialNumber)];
+        auto* special = dynamic_cast<InappRocket*>(gc->abstractRocket[static_cast<size_t>(gc->inappRocketNumber)].Get());
+        ASSERT_NE(special, nullptr);
+        for (auto& r : special->colorCustomize->meshRenderers) EXPECT_EQ(r->sharedMaterial(), ticked);
+    }
 }
 
 TEST_F(Level, TheVideoRestartNeedsAGrantedRewardAndKeepsTheCheckpoint) {
