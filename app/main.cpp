@@ -20,6 +20,7 @@
 #include "engine/backend/headless/scripted_input.h"
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/number_text.h"
 #include "game/config/game_config.h"
 #include "game/diagnostics/c_debug.h"
 #include "game/mission/autoplay_driver.h"
@@ -71,10 +72,8 @@ struct Options {
 
 // Whole-string numbers only: "10x" or "" are errors, not 10 or 0.
 template <class T> std::optional<T> ParseNumber(const std::string& s) {
-    std::istringstream in(s);
-    T v;
-    if (s.empty() || s.front() == '-' || s.front() == '+' || !(in >> v) || !in.eof()) return std::nullopt;
-    return v;
+    if (s.empty() || s.front() == '-' || s.front() == '+') return std::nullopt;
+    return ParseNumberText<T>(s);  // " -5" or "1e999" are no numbers either
 }
 
 // "720x1280": two whole numbers in a range every backend can open.
@@ -246,6 +245,8 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
         Application::SetPersistentDataPath(o.dataDir);
         Prefs::SetDirectory(o.dataDir);
     }
+    if (Application::persistentDataPath().empty())
+        return Fail("no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
 
     uint64_t seed = 0;
     if (o.seed) {

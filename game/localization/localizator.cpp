@@ -273,6 +273,8 @@ void Localizator::LoadStrings() {
     strings.clear();
     static const char* basic_filenames[] = {"app_loc", "offer_loc"};
     static const char* ext_filenames[] = {"user_loc", "fake_update_loc"};
+    // Each file is taken whole or not at all, on its own: a missing or damaged file costs only its
+    // own strings, never those of the files before or after it.
     auto loadList = [](const char* const* names, size_t count, bool mandatory) {
         for (size_t i = 0; i < count; ++i) {
             const std::string name = names[i];
@@ -282,16 +284,14 @@ void Localizator::LoadStrings() {
                 Log::Error(
                     "Localizator: Не загружен app_loc.xml или offer_loc.xml файл! Убедитесь в его наличии в папках "
                     "Resources!");
-                return;
+                continue;
             }
             const LanguageTable& table = name.find("offer") != std::string::npos ? LanguagesOffer : LanguagesApp;
-            // A file is taken whole or not at all, so a damaged file never costs the strings of
-            // the files read before it.
             StringTable parsed;
             std::string error;
-            if (!ParseFile(*text, table, parsed, error)) {
-                Log::Error("Localizator: Не загружен loc файл по причине (" + error + ")");
-                return;
+            if (!ParseFile(name, *text, table, parsed, error)) {
+                Log::Error("Localizator: Не загружен loc файл по причине (" + name + ": " + error + ")");
+                continue;
             }
             for (auto& [key, texts] : parsed) {
                 auto& target = strings[key];
@@ -303,8 +303,8 @@ void Localizator::LoadStrings() {
     loadList(ext_filenames, 2, false);
 }
 
-bool Localizator::ParseFile(const std::string& text, const LanguageTable& table, StringTable& out,
-                            std::string& error) {
+bool Localizator::ParseFile(const std::string& name, const std::string& text, const LanguageTable& table,
+                            StringTable& out, std::string& error) {
     pugi::xml_document doc;
     // Texts are taken as written: no entity or character reference decoding.
     const unsigned flags = (pugi::parse_default | pugi::parse_cdata) & ~pugi::parse_escapes;
@@ -318,7 +318,7 @@ bool Localizator::ParseFile(const std::string& text, const LanguageTable& table,
     for (pugi::xml_node b = root.child("body"); b; b = b.next_sibling("body")) body = b;
     if (!body && std::string_view(root.name()) == "body") body = root;
     if (!body) {
-        Log::Error("Localizator: <body> tag в loc файле не найден!");
+        Log::Error("Localizator: <body> tag в loc файле не найден! (" + name + ")");
         return true;
     }
     pugi::xml_node textNode;

@@ -67,7 +67,9 @@ private:
     static bool BuildTable(const std::vector<std::string>& tokens, LanguageTable& table);
     static void ResolveLanguage();
     static void LoadStrings();
-    static bool ParseFile(const std::string& text, const LanguageTable& table, StringTable& out, std::string& error);
+    // The strings of one file (name for the log lines); false with the reason when it is damaged.
+    static bool ParseFile(const std::string& name, const std::string& text, const LanguageTable& table,
+                          StringTable& out, std::string& error);
     static void EnsureResetHook();
 
     static inline Language defaultLanguage = Language::English;

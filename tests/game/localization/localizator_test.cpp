@@ -206,4 +206,35 @@ TEST_F(LocalizatorTest, BadInputIsReportedAndSurvived) {
         "Localizator: Не загружен app_loc.xml или offer_loc.xml файл! Убедитесь в его наличии в папках Resources!"));
 }
 
+TEST_F(LocalizatorTest, EachStringFileLoadsOrFailsOnItsOwnAndTheLineNamesIt) {
+    Langs(R"(["EN"])", R"(["EN"])");
+    Resources::RegisterText("offer_loc", LocFile(R"(<Line text="offer"><EN>from offer</EN></Line>)"));
+    Resources::RegisterText("user_loc", LocFile(R"(<Line text="user"><EN>from user</EN></Line>)"));
+    Resources::RegisterText("fake_update_loc", LocFile(R"(<Line text="update"><EN>from update</EN></Line>)"));
+    const std::vector<std::pair<std::string, std::string>> damaged = {
+        {"app_loc", "<root><body><Text><Line text='a'><EN>cut short"},
+        {"offer_loc", "<root><body><Text><Line><EN>no key</EN></Line></Text></body></root>"},
+        {"user_loc", "<root><body></body></root>"},
+    };
+    for (const auto& [name, text] : damaged) {
+        SCOPED_TRACE(name);
+        Resources::RegisterText("app_loc", LocFile(R"(<Line text="app"><EN>from app</EN></Line>)"));
+        Resources::RegisterText(name, text);
+        log.clear();
+        Localizator::Init();
+        EXPECT_TRUE(Localizator::IsInited());
+        for (const auto& [key, file] : std::vector<std::pair<std::string, std::string>>{
+                 {"app", "app_loc"}, {"offer", "offer_loc"}, {"user", "user_loc"}, {"update", "fake_update_loc"}}) {
+            if (file == name) continue;
+            EXPECT_EQ(Localizator::GetString(key), "from " + key) << key;
+        }
+        bool named = false;
+        for (auto& l : log)
+            named |= l.rfind("Localizator: Не загружен loc файл по причине (" + name + ": ", 0) == 0;
+        EXPECT_TRUE(named) << name;
+        Resources::RegisterText(name, LocFile("<Line text=\"" + name.substr(0, name.find('_')) + "\"><EN>from " +
+                                              name.substr(0, name.find('_')) + "</EN></Line>"));
+    }
+}
+
 }  // namespace
