@@ -7,6 +7,7 @@
 #include "engine/core/core.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
+#include "game/analytics/analitics_bridge.h"
 #include "game/audio/audio_content.h"
 #include "game/flow/custom_level_loader.h"
 #include "game/flow/n_game_menu.h"
@@ -207,6 +208,32 @@ TEST_F(Level, TheVideoRestartNeedsAGrantedRewardAndKeepsTheCheckpoint) {
     EXPECT_EQ(menu->State(), NGameMenuState::Loading);
     EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, LevelScene::kName);
     EXPECT_EQ(PlayerPrefsHelper::GetInt(GameController::kCheckpointKey, 0), 7);
+}
+
+// What the analytics bridge lets through, as "name key=value ...".
+struct AnalyticsRecorder : IAnalyticsLogger {
+    explicit AnalyticsRecorder(std::vector<std::string>* out) : out(out) {}
+    void LogEvent(const std::string& n) override { out->push_back(n); }
+    void LogEventWithData(const std::string& n, const EventData& d) override {
+        std::string line = n;
+        for (const auto& [k, v] : d) line += " " + k + "=" + v;
+        out->push_back(line);
+    }
+    std::vector<std::string>* out;
+};
+
+TEST_F(Level, StagesResultsAndButtonsReachAnalyticsWithTheStageAndPlaceWords) {
+    std::vector<std::string> sent;
+    AnaliticsBridge::SetAnalyticsLogger(std::make_unique<AnalyticsRecorder>(&sent));
+    SceneObject::Find("LaunchPad")->SetActive(false);
+    gc->gameScenes[1]->SetActive(true);
+    h.StepSeconds(0.2);
+    menu->OnLost();
+    h.Step();
+    TapAt("LossPanel", "Dialog/RestartButton");
+    EXPECT_EQ(sent, (std::vector<std::string>{"Stage_Reached stage=2 stage_name=Ascent",
+                                              "Level_Lose stage=2 stage_name=Ascent",
+                                              "Button_Restart place=Loss"}));
 }
 
 TEST_F(Level, TheNextLevelOfTheOnlyLevelIsTheMenu) {
