@@ -21,6 +21,7 @@
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/number_text.h"
+#include "game/analytics/analytics_event_log.h"
 #include "game/config/game_config.h"
 #include "game/diagnostics/c_debug.h"
 #include "game/mission/autoplay_driver.h"
@@ -55,6 +56,7 @@ constexpr const char* kUsage = R"(Usage: rocket-mission [options]
   --screenshot FILE  save the last frame as a PNG (windowed runs only)
   --window WxH       window size in pixels, e.g. 720x1280 for portrait (headless: the screen size
                      layout and autoplay see); a window the player resizes is remembered
+  --analytics-log FILE  append every analytics event as one JSON line to FILE
   --help             show this help
 )";
 
@@ -67,7 +69,7 @@ struct Options {
     double dt = 1.0 / 60.0;
     std::optional<uint64_t> seed;
     std::optional<glm::ivec2> window;
-    std::string dataDir, assets, lang, platform, scene, input, screenshot;
+    std::string dataDir, assets, lang, platform, scene, input, screenshot, analyticsLog;
 };
 
 // Whole-string numbers only: "10x" or "" are errors, not 10 or 0.
@@ -170,7 +172,7 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--platform" ||
-                   flag == "--scene" || flag == "--input" || flag == "--screenshot") {
+                   flag == "--scene" || flag == "--input" || flag == "--screenshot" || flag == "--analytics-log") {
             auto v = value();
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -183,6 +185,7 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                                  : flag == "--platform" ? &o.platform
                                  : flag == "--scene"    ? &o.scene
                                  : flag == "--input"    ? &o.input
+                                 : flag == "--analytics-log" ? &o.analyticsLog
                                                         : &o.screenshot;
             *field = *v;
         } else {
@@ -269,6 +272,8 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     }
     game::CDebug::logLevel();  // the shipped level also holds for lines written to stderr directly
     game::GameConfig::Load();
+    if (!o.analyticsLog.empty()) game::GameConfig::Override(game::AnalyticsEventLog::kConfigKey, o.analyticsLog);
+    game::AnalyticsEventLog::OpenConfigured();  // a file that cannot be opened is reported; the run goes on
 
     if (!o.input.empty()) {
         std::ifstream f(o.input, std::ios::binary);
@@ -353,6 +358,7 @@ int main(int argc, char** argv) {
     if (!desc.screenshotPath.empty() && !backend->SaveScreenshot(desc.screenshotPath))
         code = Fail("could not save the screenshot to '" + desc.screenshotPath + "'", 1);
     Engine::Shutdown();
+    game::AnalyticsEventLog::Close();  // after the quit notification's "EndSession"
     SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
     Prefs::SaveIfDirty();
     Input::SetSource(nullptr);
