@@ -21,6 +21,8 @@
 #include "engine/core/main_thread.h"
 #include "game/config/game_config.h"
 #include "game/mission/autoplay_driver.h"
+#include "game/privacy/add_wrapper_object.h"
+#include "game/privacy/policy.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
 
@@ -50,6 +52,7 @@ constexpr const char* kUsage = R"(Usage: rocket-mission [options]
   --autoplay         play the mission through the input layer and print one result line;
                      exit status 0 on a win, 1 on a loss
   --screenshot FILE  save the last frame as a PNG (windowed runs only)
+  --privacy-url URL  base address of the privacy server (https, or http for a loopback host)
   --help             show this help
 )";
 
@@ -61,7 +64,7 @@ struct Options {
     int frames = 0;
     double dt = 1.0 / 60.0;
     std::optional<uint64_t> seed;
-    std::string dataDir, assets, lang, platform, scene, input, screenshot;
+    std::string dataDir, assets, lang, platform, scene, input, screenshot, privacyUrl;
 };
 
 // Whole-string numbers only: "10x" or "" are errors, not 10 or 0.
@@ -130,7 +133,7 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--platform" ||
-                   flag == "--scene" || flag == "--input" || flag == "--screenshot") {
+                   flag == "--scene" || flag == "--input" || flag == "--screenshot" || flag == "--privacy-url") {
             auto v = value();
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -143,6 +146,7 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                                  : flag == "--platform" ? &o.platform
                                  : flag == "--scene"    ? &o.scene
                                  : flag == "--input"    ? &o.input
+                                 : flag == "--privacy-url" ? &o.privacyUrl
                                                         : &o.screenshot;
             *field = *v;
         } else {
@@ -226,6 +230,11 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
         Log::Warning("No assets folder next to the program or in the source tree; use --assets DIR");
     }
     game::GameConfig::Load();
+    if (!o.privacyUrl.empty()) {
+        if (!game::GDPRWrapper::Policy::IsAllowedBase(o.privacyUrl))
+            return Fail("--privacy-url needs an https address (or http for a loopback host), not '" + o.privacyUrl + "'");
+        game::GameConfig::Override(game::GDPRWrapper::Policy::kBaseUrlSetting, o.privacyUrl);
+    }
 
     if (!o.input.empty()) {
         std::ifstream f(o.input, std::ios::binary);
@@ -239,6 +248,7 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
 
     game::RegisterScenes();
     game::RegisterMissionSections();
+    game::GDPRWrapper::AddWrapperObject::InstallStartupHook();
     if (SceneManager::sceneCountInBuildSettings() == 0) return Fail("the game registered no scenes", 1);
     if (!o.scene.empty() && !SceneManager::CanLoad(o.scene))
         return Fail("no scene named '" + o.scene + "' (scenes: " + SceneNames() + ")");
