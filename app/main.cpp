@@ -19,6 +19,7 @@
 #include "engine/backend/headless/scripted_input.h"
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
+#include "engine/net/http.h"
 #include "game/config/game_config.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/privacy/add_wrapper_object.h"
@@ -299,6 +300,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnStopSignal);
     int frame = 0;
     for (; !Application::quitRequested() && (desc.frames == 0 || frame < desc.frames); ++frame) {
+        if (opts->headless) Http::WaitForTransfers(Http::kDefaultTimeoutSeconds);
         Engine::RunFrame(backend->NextFrameDelta());
         if (stopSignal) Application::Quit();
         if (autoplay && autoplay->finished()) break;

@@ -136,6 +136,7 @@ void AutoplayDriver::PlayMenus() {
         const double t = engine::Time::realtimeSinceStartup();
         if (consentPressAt_ < 0) consentPressAt_ = t + Reaction(0.8f, 1.5f);
         if (t >= consentPressAt_) {
+            if (options_.trace) engine::Log::Info("autoplay: agrees in the consent window at " + std::to_string(t) + " s");
             Tap(at);
             consentPressAt_ = t + 1;
         }

@@ -10,7 +10,9 @@
 #include "engine/net/http.h"
 #include "engine/ui/ui.h"
 #include "game/privacy/gdpr_window.h"
+#include "game/privacy/add_wrapper_object.h"
 #include "game/privacy/native_bridge.h"
+#include "game/scenes/scene_list.h"
 #include "tests/game/privacy/privacy_fixture.h"
 
 using namespace engine;
@@ -246,6 +248,35 @@ TEST_F(PolicyTest, IsInitPluginRunsAtOnceWhenLoadedOtherwiseOnLoadAndSurvivesATh
     run.Start(Base());
     ASSERT_TRUE(run.StepUntil([] { return FindObjectsOfType<Policy>().size() == 1; }, 500));
     EXPECT_EQ(Policy::Instance.Get(), first);
+}
+
+}  // namespace
+
+namespace {
+
+// The real start-up: the hook makes the service after the first scene, the loading scene waits
+// for it, and the window covers the menu until the player agrees.
+TEST_F(PolicyTest, AtStartUpTheWindowCoversTheMenuUntilThePlayerAgrees) {
+    Serve(200, Answer(true));
+    game::GameConfig::Override(Policy::kBaseUrlSetting, Base());
+    game::GameConfig::Override(Policy::kAppKeySetting, privacy_test::kKey);
+    game::RegisterScenes();
+    game::GDPRWrapper::AddWrapperObject::InstallStartupHook();
+    SceneManager::LoadScene(0);
+    ASSERT_TRUE(run.StepUntil([] { return SceneObject::Find("PlayButton") != nullptr; }, 3000));
+    ASSERT_TRUE(WindowShown());
+    auto* play = SceneObject::Find("PlayButton")->GetComponent<RectTransform>();
+    h.Step();
+    h.Tap(play->screenRect().center());
+    h.StepSeconds(1);
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "menu") << "the window takes the touch, not the menu";
+    TapAgree();
+    h.Step();
+    EXPECT_FALSE(WindowShown());
+    EXPECT_EQ(Prefs::GetString("basePolicyAcceptedUser"), "true");
+    h.Tap(play->screenRect().center());
+    h.StepSeconds(1);
+    EXPECT_NE(SceneManager::GetActiveScene()->name(), "menu");
 }
 
 }  // namespace
