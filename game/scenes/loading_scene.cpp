@@ -15,6 +15,7 @@
 #include "game/flow/view_load.h"
 #include "game/localization/localizator.h"
 #include "game/scenes/analytics_placement.h"
+#include "game/privacy/privacy_condition.h"
 #include "game/scenes/loading_art.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/scene_setup.h"
@@ -59,6 +60,7 @@ void LoadingScene::Build(engine::Scene&) {
     auto* loader = engine::SceneObject::Create("SceneLoader");
     auto* conditions = loader->AddComponent<ConditionsBeforeLoad>();
     conditions->conditions.push_back(std::make_shared<LocalizationCondition>());
+    conditions->conditions.push_back(std::make_shared<GDPRWrapper::PrivacyCondition>());
     auto* controller = loader->AddComponent<LoadSceneController>();
     controller->conditionsBeforeLoad = conditions;
     controller->firstNextScene = "Menu";
