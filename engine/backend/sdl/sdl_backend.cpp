@@ -182,7 +182,9 @@ void SdlBackend::Render() {
     ++framesDrawn_;
     // The app saves after the loop; the back buffer is undefined after a swap, so keep the
     // pixels of the frame to be saved now.
-    if (!desc_.screenshotPath.empty() && (desc_.frames <= 0 || framesDrawn_ >= desc_.frames)) {
+    // A run that quits by itself ends with this frame, whatever its frame count.
+    const bool last = desc_.frames <= 0 || framesDrawn_ >= desc_.frames || Application::quitRequested();
+    if (!desc_.screenshotPath.empty() && last) {
         if (renderer_->ReadPixels(w, h, captured_)) {
             capturedW_ = w;
             capturedH_ = h;
