@@ -131,6 +131,9 @@ void MakeSectionRow(Transform* panel, const std::string& name, const std::string
                                       {0.5f, 0}, {(i - 1) * 100.0f, 36}, [b, choose, i] {
                                           if (b) (b.Get()->*choose)(i);
                                       });
+        // The digit needs little room: the kit's side margins would squeeze it out of a compact key.
+        if (Transform* label = button->transform()->Find("Label"))
+            engine::RectTransform::Of(label->gameObject())->SetOffsets({4, 0}, {-4, 0});
         auto* buttonLayout = button->gameObject()->AddComponent<ui::ResponsiveLayout>();
         buttonLayout->landscape = {.anchor = {0.5f, 0}, .pos = {(i - 1) * 100.0f, 36}, .size = {88, 64}};
         buttonLayout->portrait = {.anchor = {0.5f, 0}, .pos = {(i - 1) * 64.0f, 34}, .size = {58, 58}};
