@@ -15,6 +15,7 @@ void Wall::OnTriggerEnter(const engine::Collision& c) {
         gc->camPointScene4->transform()->SetParent(section ? section->transform() : nullptr, true);
     }
     GameController::WriteCheckpoint(10);
+    gc->NoteLossReason("loss_wall");
     gc->state = 99;
     StartRoutine(LoseLater());
 }

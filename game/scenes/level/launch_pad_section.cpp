@@ -196,7 +196,7 @@ void BuildCamera(GameController& gc, LevelContext& ctx, Transform* root) {
     point->transform()->SetPosition(kPanelView);
     auto* fit = point->AddComponent<PanelViewFit>();
     fit->wide = kPanelView;
-    fit->narrowOffset = {0, 0.9f, 3.0f};
+    fit->narrowOffset = {0, 0.35f, 0.75f};  // the key rows across a tall screen, keys big enough to tap
     gc.movePoint1Scene2 = point;
 }
 

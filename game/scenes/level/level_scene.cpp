@@ -26,6 +26,7 @@
 #include "game/rocket/inapp_rocket.h"
 #include "game/scenes/aspect_camera_fit.h"
 #include "game/scenes/choice_highlight.h"
+#include "game/scenes/level/loss_reason_text.h"
 #include "game/scenes/press_feedback.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/rocket_glyphs.h"
@@ -408,10 +409,13 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
             if (m) m->OnMenuButton_Click();
         });
 
-    menu->lossLabel = MakeShadeDialog(canvas, "LossPanel", {600, 540}, d);
+    menu->lossLabel = MakeShadeDialog(canvas, "LossPanel", {600, 600}, d);
     ui::MakeLabel("Title", d, {0.5f, 1}, {0, -64}, {540, 70}, "[lose_title]", 46, ui::palette::kDanger,
                   engine::TextAnchor::MiddleCenter, true);
-    auto* toastRt = ui::MakeRect("VideoUnavailable", d, {0.5f, 1}, {0, -126}, {560, 44});
+    auto* reason = ui::MakeLabel("Reason", d, {0.5f, 1}, {0, -130}, {540, 64}, "", 25, ui::palette::kText,
+                                 engine::TextAnchor::MiddleCenter, true);
+    reason->gameObject()->AddComponent<LossReasonText>();
+    auto* toastRt = ui::MakeRect("VideoUnavailable", d, {0.5f, 1}, {0, -188}, {560, 44});
     ui::MakeLabel("Text", toastRt->transform(), {0.5f, 0.5f}, {0, 0}, {560, 44}, "[video_unavailable]", 24,
                   ui::palette::kTextSoft);
     auto* toast = toastRt->gameObject()->AddComponent<ui::Toast>();
@@ -424,7 +428,7 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
                                   .kind = ui::ButtonKind::Success,
                                   .size = {530, 96},
                                   .fontSize = 26},
-                                 {0.5f, 1}, {0, -210}, [m, tr] {
+                                 {0.5f, 1}, {0, -266}, [m, tr] {
                                      RewardedRestart::Show([m, tr](bool granted) {
                                          if (granted && m)
                                              m->OnRestartAfterReward();
@@ -433,13 +437,15 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
                                      });
                                  });
     video->gameObject()->AddComponent<TapClick>();
+    // The longest caption of the panel: in most languages it takes two lines.
+    if (Transform* label = video->transform()->Find("Label")) label->gameObject()->GetComponent<engine::Text>()->wrap = true;
     ui::MakeButton(d, {.name = "RestartButton", .label = "[restart]", .icon = IconKind::Restart}, {0.5f, 1},
-                   {0, -330}, [m] {
+                   {0, -386}, [m] {
                        if (m) m->OnRestartButton_Click();
                    });
     ui::MakeButton(
         d, {.name = "MenuButton", .label = "[menu]", .icon = IconKind::Home, .kind = ui::ButtonKind::Neutral},
-        {0.5f, 1}, {0, -436}, [m] {
+        {0.5f, 1}, {0, -492}, [m] {
             if (m) m->OnMenuButton_Click();
         });
 

@@ -1,7 +1,8 @@
 // Every screen the player meets, from the start-up loader through the menu and every stage of the
 // mission to the win panel, laid out on a landscape and a portrait screen in each of the game's
 // languages: each shown text fits its box (measured with the real fonts) and stays on the screen,
-// and each button is big enough to hit with a finger. The autoplay driver walks the screens.
+// and each button (and each key of the control desk) is big enough to hit with a finger. The
+// autoplay driver walks the screens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +14,13 @@
 
 #include "engine/backend/sdl/text_system.h"
 #include "engine/core/core.h"
+#include "engine/physics/box_collider.h"
 #include "engine/ui/ui.h"
 #include "game/localization/localizator.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/mission/game_controller.h"
+#include "game/flow/n_game_menu.h"
+#include "game/scenes/level/level_scene.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
 #include "tests/support/harness.h"
@@ -63,7 +67,19 @@ bool PressedByFinger(const UiDrawItem& d) {
 
 class ScreenLayout : public ::testing::TestWithParam<Case> {
   protected:
-    void SetUp() override { ASSERT_TRUE(text.Init()); }
+    void SetUp() override {
+        ASSERT_TRUE(text.Init());
+        Screen::SetSize(GetParam().width, GetParam().height);
+        Application::SetSystemLanguage(GetParam().lang);
+        RegisterScenes();
+        RegisterMissionSections();
+    }
+
+    void ExpectNoFaults() const {
+        std::string all;
+        for (const std::string& f : faults) all += "\n  " + f;
+        EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:" << all;
+    }
 
     // One look at the draw list: each fault seen now is counted, the ones not seen are reset.
     void Look(const std::string& where) {
@@ -81,6 +97,13 @@ class ScreenLayout : public ::testing::TestWithParam<Case> {
             const std::string fault = TextFault(d, w, h);
             if (!fault.empty()) now[PathOf(d.object) + " '" + s + "'"] = fault;
         }
+        if (const GameController* gc = GameController::instance.Get(); gc && gc->state >= 6 && gc->state <= 7)
+            for (const auto& key : gc->buttons)
+                if (SceneObject* k = key.Get()) {
+                    const glm::vec2 side = KeyOnScreen(*k);
+                    if (std::min(side.x, side.y) < kMinTarget - 0.5f)
+                        now[PathOf(k)] = "desk key " + Size(side) + " on screen is smaller than 44 px";
+                }
         for (auto it = seen.begin(); it != seen.end();)
             it = now.count(it->first) ? std::next(it) : seen.erase(it);
         for (const auto& [key, fault] : now)
@@ -106,25 +129,37 @@ class ScreenLayout : public ::testing::TestWithParam<Case> {
         return "";
     }
 
+    // The size of a desk key on the screen (the box around its corners as the main camera shows
+    // them): what a finger can hit.
+    static glm::vec2 KeyOnScreen(const SceneObject& key) {
+        const auto* box = key.GetComponent<BoxCollider>();
+        const glm::vec3 half = (box ? box->size() : glm::vec3(0.3f)) * 0.5f;
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
+            glm::vec2 p;
+            if (!AutoplayDriver::OnScreen(key.transform()->TransformPoint(corner), &p)) return glm::vec2(0);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        const bool inside = lo.x >= 0 && lo.y >= 0 && hi.x <= static_cast<float>(Screen::width()) &&
+                            hi.y <= static_cast<float>(Screen::height());
+        return inside ? hi - lo : glm::vec2(0);  // a key off the screen cannot be pressed at all
+    }
+
     static std::string Size(glm::vec2 v) {
         char b[48];
         std::snprintf(b, sizeof b, "%.0fx%.0f", v.x, v.y);
         return b;
     }
 
+    testing_support::Harness h;
     TextSystem text;
     std::map<std::string, int> seen;
     std::set<std::string> faults;
 };
 
 TEST_P(ScreenLayout, TextsFitTheirBoxesOnScreenAndButtonsAreBigEnough) {
-    const Case c = GetParam();
-    testing_support::Harness h;
-    Screen::SetSize(c.width, c.height);
-    Application::SetSystemLanguage(c.lang);
-    RegisterScenes();
-    RegisterMissionSections();
-    SceneManager::SetPrepareOnMainThread(true);
     Random::InitState(3);
     AutoplayDriver driver({.seed = 3});
     Input::SetSource(&driver);
@@ -138,9 +173,29 @@ TEST_P(ScreenLayout, TextsFitTheirBoxesOnScreenAndButtonsAreBigEnough) {
     }
     Input::SetSource(nullptr);
     EXPECT_EQ(driver.result(), AutoplayDriver::Result::Win) << driver.ResultLine();
-    std::string all;
-    for (const std::string& f : faults) all += "\n  " + f;
-    EXPECT_TRUE(faults.empty()) << faults.size() << " layout faults:" << all;
+    ExpectNoFaults();
+}
+
+// The loss panel is one the autoplay never opens: it is shown here with each cause of a loss.
+TEST_P(ScreenLayout, TheLossPanelFitsEveryReason) {
+    SceneManager::LoadScene(LevelScene::kName);
+    h.StepSeconds(1.2);
+    GameController* gc = GameController::instance.Get();
+    NGameMenu* menu = NGameMenu::Instance.Get();
+    ASSERT_TRUE(gc && menu);
+    menu->OnLost();
+    for (const char* key : {"loss_fuel", "loss_wall", "loss_asteroid", "loss_docking_drift", "loss_docking_late",
+                            "loss_rescue_slow", "loss_debris", "loss_burned", "loss_acceleration"}) {
+        gc->lossReason = key;
+        menu->lossLabel->SetActive(false);
+        menu->lossLabel->SetActive(true);
+        for (int look = 0; look < kPersists; ++look) {
+            h.Step(kSampleEvery);
+            Look(std::string("loss panel, ") + key);
+        }
+        EXPECT_FALSE(Localizator::GetString(key).empty()) << key;
+    }
+    ExpectNoFaults();
 }
 
 std::vector<Case> AllCases() {
