@@ -21,6 +21,10 @@
 #include "engine/backend/headless/scripted_input.h"
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/number_text.h"
+#include "game/analytics/analytics_event_log.h"
+#include "game/config/game_config.h"
+#include "game/diagnostics/c_debug.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
@@ -53,6 +57,7 @@ constexpr const char* kUsage = R"(Usage: rocket-mission [options]
   --screenshot FILE  save the last frame as a PNG (windowed runs only)
   --window WxH       window size in pixels, e.g. 720x1280 for portrait (headless: the screen size
                      layout and autoplay see); a window the player resizes is remembered
+  --analytics-log FILE  append every analytics event as one JSON line to FILE
   --help             show this help
 )";
 
@@ -65,15 +70,13 @@ struct Options {
     double dt = 1.0 / 60.0;
     std::optional<uint64_t> seed;
     std::optional<glm::ivec2> window;
-    std::string dataDir, assets, lang, platform, scene, input, screenshot;
+    std::string dataDir, assets, lang, platform, scene, input, screenshot, analyticsLog;
 };
 
 // Whole-string numbers only: "10x" or "" are errors, not 10 or 0.
 template <class T> std::optional<T> ParseNumber(const std::string& s) {
-    std::istringstream in(s);
-    T v;
-    if (s.empty() || s.front() == '-' || s.front() == '+' || !(in >> v) || !in.eof()) return std::nullopt;
-    return v;
+    if (s.empty() || s.front() == '-' || s.front() == '+') return std::nullopt;
+    return ParseNumberText<T>(s);  // " -5" or "1e999" are no numbers either
 }
 
 // "720x1280": two whole numbers in a range every backend can open.
@@ -170,7 +173,7 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--platform" ||
-                   flag == "--scene" || flag == "--input" || flag == "--screenshot") {
+                   flag == "--scene" || flag == "--input" || flag == "--screenshot" || flag == "--analytics-log") {
             auto v = value();
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -183,6 +186,7 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                                  : flag == "--platform" ? &o.platform
                                  : flag == "--scene"    ? &o.scene
                                  : flag == "--input"    ? &o.input
+                                 : flag == "--analytics-log" ? &o.analyticsLog
                                                         : &o.screenshot;
             *field = *v;
         } else {
@@ -245,6 +249,8 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
         Application::SetPersistentDataPath(o.dataDir);
         Prefs::SetDirectory(o.dataDir);
     }
+    if (Application::persistentDataPath().empty())
+        return Fail("no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
 
     uint64_t seed = 0;
     if (o.seed) {
@@ -265,6 +271,10 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     } else {
         Log::Warning("No assets folder next to the program or in the source tree; use --assets DIR");
     }
+    game::CDebug::logLevel();  // the shipped level also holds for lines written to stderr directly
+    game::GameConfig::Load();
+    if (!o.analyticsLog.empty()) game::GameConfig::Override(game::AnalyticsEventLog::kConfigKey, o.analyticsLog);
+    game::AnalyticsEventLog::OpenConfigured();  // a file that cannot be opened is reported; the run goes on
 
     if (!o.input.empty()) {
         std::ifstream f(o.input, std::ios::binary);
@@ -355,15 +365,15 @@ int main(int argc, char** argv) {
     if (!desc.screenshotPath.empty() && !backend->SaveScreenshot(desc.screenshotPath))
         code = Fail("could not save the screenshot to '" + desc.screenshotPath + "'", 1);
     Engine::Shutdown();
+    game::AnalyticsEventLog::Close();  // after the quit notification's "EndSession"
     SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
     Prefs::SaveIfDirty();
     Input::SetSource(nullptr);
     backend->Shutdown();
     if (opts->headless) {
-        char line[128];
-        std::snprintf(line, sizeof line, "Headless run ended after %d frames (%.2f s of game time) on a %dx%d screen",
-                      frame, static_cast<double>(Time::time()), Screen::width(), Screen::height());
-        Log::Info(line);
+        // The run's summary, on stdout like the autoplay's result: it is not a log line the level hides.
+        std::printf("Headless run ended after %d frames (%.2f s of game time) on a %dx%d screen\n", frame,
+                    static_cast<double>(Time::time()), Screen::width(), Screen::height());
     }
     return code;
 }

@@ -9,6 +9,7 @@
 #include "game/audio/sound_volume_bar.h"
 #include "game/flow/language_choice.h"
 #include "game/flow/n_menu.h"
+#include "game/scenes/analytics_placement.h"
 #include "game/scenes/loading_art.h"
 #include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/responsive_layout.h"
@@ -152,6 +153,7 @@ void MenuScene::Build(engine::Scene&) {
     auto* menu = engine::SceneObject::Create("Menu")->AddComponent<NMenu>();
     MakeMainPanel(menu, canvas->transform());
     MakeSettingsPanel(menu, canvas->transform());
+    scenes::PlaceMenuAnalytics(menu, canvas->transform());
 }
 
 }  // namespace game
