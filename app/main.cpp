@@ -22,6 +22,9 @@
 #include "game/mission/autoplay_driver.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/web_page.h"
+#endif
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -183,7 +186,7 @@ int Fail(const std::string& message, int code = 2) {
 int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     Application::SetProductName("rocket-mission");
     Application::SetHeadless(o.headless);
-    SceneManager::SetPrepareOnMainThread(o.headless);
+    SceneManager::SetPrepareOnMainThread(o.headless || !MainThread::workersAvailable());
     Application::SetEditor(o.editor);
     if (!o.platform.empty()) {
         auto p = Application::ParsePlatform(o.platform);
@@ -192,6 +195,11 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     } else if (o.editor) {
         Application::SetPlatform(RuntimePlatform::LinuxEditor);
     }
+#ifdef __EMSCRIPTEN__
+    else {
+        Application::SetPlatform(RuntimePlatform::WebGL);
+    }
+#endif
     if (!o.lang.empty()) {
         auto l = Application::ParseLanguage(o.lang);
         if (!l) return Fail("unknown language '" + o.lang + "' (a name such as Russian, or a code such as ru)");
@@ -243,6 +251,50 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     return 0;
 }
 
+// What one run keeps between frames; on the heap, since a browser frame loop outlives main().
+struct Run {
+    Options opts;
+    BackendDesc desc;
+    std::unique_ptr<Backend> backend;
+    std::optional<ScriptedInput> script;
+    std::optional<game::AutoplayDriver> autoplay;
+    int frame = 0;
+};
+
+// One frame; false once the run is over.
+bool Step(Run& r) {
+    if (Application::quitRequested() || (r.desc.frames != 0 && r.frame >= r.desc.frames)) return false;
+    Engine::RunFrame(r.backend->NextFrameDelta());
+    if (stopSignal) Application::Quit();
+    if (r.autoplay && r.autoplay->finished()) return false;
+    ++r.frame;
+    return true;
+}
+
+// After the last frame: results, screenshot, orderly shutdown. Returns the exit code.
+int Finish(Run& r) {
+    int code = 0;
+    if (r.autoplay) {
+        std::printf("%s\n", r.autoplay->ResultLine().c_str());
+        std::fflush(stdout);
+        code = r.autoplay->finished() ? r.autoplay->ExitCode() : 1;  // stopped before the end
+    }
+    if (!r.desc.screenshotPath.empty() && !r.backend->SaveScreenshot(r.desc.screenshotPath))
+        code = Fail("could not save the screenshot to '" + r.desc.screenshotPath + "'", 1);
+    Engine::Shutdown();
+    SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
+    Prefs::SaveIfDirty();
+    Input::SetSource(nullptr);
+    r.backend->Shutdown();
+    if (r.opts.headless) {
+        char line[96];
+        std::snprintf(line, sizeof line, "Headless run ended after %d frames (%.2f s of game time)", r.frame,
+                      static_cast<double>(Time::time()));
+        Log::Info(line);
+    }
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -258,26 +310,32 @@ int main(int argc, char** argv) {
         return Fail("--screenshot needs the windowed backend: a headless run draws nothing");
 
     MainThread::MarkMainThread();
-    std::optional<ScriptedInput> script;
-    if (const int code = Configure(*opts, script)) return code;
+    auto run = std::make_unique<Run>();
+    run->opts = *opts;
+    if (const int code = Configure(*opts, run->script)) return code;
 
-    std::unique_ptr<Backend> backend = opts->headless ? CreateHeadlessBackend() : CreateWindowedBackend();
-    if (!backend)
+    run->backend = opts->headless ? CreateHeadlessBackend() : CreateWindowedBackend();
+    if (!run->backend)
         return Fail("this build has no windowed backend; run with --headless");
-    const BackendDesc desc{.headless = opts->headless,
-                           .dt = opts->dt,
-                           .frames = opts->frames,
-                           .screenshotPath = opts->screenshot};
-    if (!backend->Init(desc)) {
-        backend->Shutdown();
+    run->desc = BackendDesc{.headless = opts->headless,
+                            .dt = opts->dt,
+                            .frames = opts->frames,
+                            .screenshotPath = opts->screenshot};
+#ifdef __EMSCRIPTEN__
+    web::InstallPageServices();
+    web::PageSize(run->desc.width, run->desc.height);
+#endif
+    Backend& backend = *run->backend;
+    if (!backend.Init(run->desc)) {
+        backend.Shutdown();
         return Fail(opts->headless ? "the headless backend could not start"
                                    : "cannot open a window here (no display?); run with --headless");
     }
     if (!opts->seed) Log::Info("Random seed " + std::to_string(runSeed) + " (--seed repeats this run)");
-    if (script) Input::SetSource(&*script);
-    std::optional<game::AutoplayDriver> autoplay;
-    if (opts->autoplay) Input::SetSource(&autoplay.emplace(game::AutoplayDriver::Options{
-                           .seed = runSeed, .trace = std::getenv("RM_AUTOPLAY_TRACE") != nullptr}));
+    if (run->script) Input::SetSource(&*run->script);
+    if (opts->autoplay)
+        Input::SetSource(&run->autoplay.emplace(game::AutoplayDriver::Options{
+            .seed = runSeed, .trace = std::getenv("RM_AUTOPLAY_TRACE") != nullptr}));
     if (opts->scene.empty())
         SceneManager::LoadScene(0);
     else
@@ -285,31 +343,17 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
-    int frame = 0;
-    for (; !Application::quitRequested() && (desc.frames == 0 || frame < desc.frames); ++frame) {
-        Engine::RunFrame(backend->NextFrameDelta());
-        if (stopSignal) Application::Quit();
-        if (autoplay && autoplay->finished()) break;
+#ifdef __EMSCRIPTEN__
+    Run* r = run.release();  // the page's frame loop owns it now
+    web::RunFrameLoop([r] { return Step(*r); }, [r] {
+        const int code = Finish(*r);
+        delete r;
+        return code;
+    });
+    return 0;
+#else
+    while (Step(*run)) {
     }
-
-    int code = 0;
-    if (autoplay) {
-        std::printf("%s\n", autoplay->ResultLine().c_str());
-        std::fflush(stdout);
-        code = autoplay->finished() ? autoplay->ExitCode() : 1;  // stopped before the end
-    }
-    if (!desc.screenshotPath.empty() && !backend->SaveScreenshot(desc.screenshotPath))
-        code = Fail("could not save the screenshot to '" + desc.screenshotPath + "'", 1);
-    Engine::Shutdown();
-    SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
-    Prefs::SaveIfDirty();
-    Input::SetSource(nullptr);
-    backend->Shutdown();
-    if (opts->headless) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Headless run ended after %d frames (%.2f s of game time)", frame,
-                      static_cast<double>(Time::time()));
-        Log::Info(line);
-    }
-    return code;
+    return Finish(*run);
+#endif
 }

@@ -1,6 +1,8 @@
 #include "engine/core/log.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -14,6 +16,9 @@ namespace {
 std::atomic<bool> stderrOn{true};
 
 std::string CaptureStack() {
+#if !__has_include(<execinfo.h>)
+    return {};  // no native stack to walk (the browser build)
+#else
     void* frames[24];
     const int n = backtrace(frames, 24);
     char** names = backtrace_symbols(frames, n);
@@ -24,6 +29,7 @@ std::string CaptureStack() {
     }
     free(names);
     return out;
+#endif
 }
 
 const char* Label(LogType t) {

@@ -25,6 +25,7 @@ bool loaded = false;
 bool dirty = false;
 bool onDisk = false;  // the file was read or written and matches the store
 bool readFailed = false;
+std::function<void()> savedHook;
 int skip = 0;  // SaveIfDirty calls to wait after a failed save
 std::string directory;
 
@@ -202,8 +203,11 @@ bool Prefs::Save() {
     }
     dirty = false;
     onDisk = true;
+    if (savedHook) savedHook();
     return true;
 }
+
+void Prefs::SetSavedHook(std::function<void()> hook) { savedHook = std::move(hook); }
 
 void Prefs::SaveIfDirty() {
     // An unreadable file was reported once, at load; a failing disk is retried every few

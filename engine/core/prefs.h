@@ -2,6 +2,7 @@
 // The preference store: typed int / float / string entries under string keys, in one file
 // (prefs.json in the data folder), written atomically with mode 0600. A damaged file is kept
 // aside as prefs.json.corrupt and reported; the game then starts with an empty store.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ public:
     // Writes the file now (temp file, fsync, rename, fsync the folder). False on failure.
     static bool Save();
     static void SaveIfDirty();
+    // Runs after each write that reached the file (the browser build flushes its storage there).
+    static void SetSavedHook(std::function<void()> hook);
 
     // The folder defaults to the application's data path; tests and --data-dir set it.
     static void SetDirectory(std::string dir);
