@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -19,6 +20,9 @@
 #include "engine/backend/headless/scripted_input.h"
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/number_text.h"
+#include "game/config/game_config.h"
+#include "game/diagnostics/c_debug.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
@@ -52,6 +56,8 @@ constexpr const char* kUsage = R"(Usage: rocket-mission [options]
   --autoplay         play the mission through the input layer and print one result line;
                      exit status 0 on a win, 1 on a loss
   --screenshot FILE  save the last frame as a PNG (windowed runs only)
+  --window WxH       window size in pixels, e.g. 720x1280 for portrait (headless: the screen size
+                     layout and autoplay see); a window the player resizes is remembered
   --help             show this help
 )";
 
@@ -63,15 +69,42 @@ struct Options {
     int frames = 0;
     double dt = 1.0 / 60.0;
     std::optional<uint64_t> seed;
+    std::optional<glm::ivec2> window;
     std::string dataDir, assets, lang, platform, scene, input, screenshot;
 };
 
 // Whole-string numbers only: "10x" or "" are errors, not 10 or 0.
 template <class T> std::optional<T> ParseNumber(const std::string& s) {
-    std::istringstream in(s);
-    T v;
-    if (s.empty() || s.front() == '-' || s.front() == '+' || !(in >> v) || !in.eof()) return std::nullopt;
-    return v;
+    if (s.empty() || s.front() == '-' || s.front() == '+') return std::nullopt;
+    return ParseNumberText<T>(s);  // " -5" or "1e999" are no numbers either
+}
+
+// "720x1280": two whole numbers in a range every backend can open.
+std::optional<glm::ivec2> ParseWindowSize(const std::string& s) {
+    const size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto w = ParseNumber<int>(s.substr(0, x)), h = ParseNumber<int>(s.substr(x + 1));
+    if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384) return std::nullopt;
+    return glm::ivec2{*w, *h};
+}
+
+// Size of a window the player resized in an earlier run, kept in the preferences.
+constexpr const char* kWindowWidthKey = "WindowWidth";
+constexpr const char* kWindowHeightKey = "WindowHeight";
+
+glm::ivec2 StartWindowSize(const Options& o) {
+    if (o.window) return *o.window;
+    const BackendDesc defaults;
+    if (o.headless) return {defaults.width, defaults.height};  // repeatable: never from the preferences
+    const int w = Prefs::GetInt(kWindowWidthKey), h = Prefs::GetInt(kWindowHeightKey);
+    if (w >= 16 && h >= 16 && w <= 16384 && h <= 16384) return {w, h};
+    return {defaults.width, defaults.height};
+}
+
+void RememberWindowSize(glm::ivec2 size) {
+    if (Prefs::GetInt(kWindowWidthKey) == size.x && Prefs::GetInt(kWindowHeightKey) == size.y) return;
+    Prefs::SetInt(kWindowWidthKey, size.x);
+    Prefs::SetInt(kWindowHeightKey, size.y);
 }
 
 std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
@@ -129,6 +162,14 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
             o.seed = ParseNumber<uint64_t>(*v);
             if (!o.seed) {
                 error = "--seed needs a whole number, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (flag == "--window") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.window = ParseWindowSize(*v);
+            if (!o.window) {
+                error = "--window needs a size WxH between 16 and 16384 pixels, e.g. 720x1280, not '" + *v + "'";
                 return std::nullopt;
             }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--platform" ||
@@ -212,6 +253,8 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
         Application::SetPersistentDataPath(o.dataDir);
         Prefs::SetDirectory(o.dataDir);
     }
+    if (Application::persistentDataPath().empty())
+        return Fail("no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
 
     uint64_t seed = 0;
     if (o.seed) {
@@ -232,6 +275,8 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     } else {
         Log::Warning("No assets folder next to the program or in the source tree; use --assets DIR");
     }
+    game::CDebug::logLevel();  // the shipped level also holds for lines written to stderr directly
+    game::GameConfig::Load();
 
     if (!o.input.empty()) {
         std::ifstream f(o.input, std::ios::binary);
@@ -259,12 +304,16 @@ struct Run {
     std::optional<ScriptedInput> script;
     std::optional<game::AutoplayDriver> autoplay;
     int frame = 0;
+    glm::ivec2 screen{0, 0};
 };
 
 // One frame; false once the run is over.
 bool Step(Run& r) {
     if (Application::quitRequested() || (r.desc.frames != 0 && r.frame >= r.desc.frames)) return false;
     Engine::RunFrame(r.backend->NextFrameDelta());
+    const glm::ivec2 now{Screen::width(), Screen::height()};
+    if (!r.opts.headless && now != r.screen) RememberWindowSize(now);  // saved with the rest at the end
+    r.screen = now;
     if (stopSignal) Application::Quit();
     if (r.autoplay && r.autoplay->finished()) return false;
     ++r.frame;
@@ -287,10 +336,9 @@ int Finish(Run& r) {
     Input::SetSource(nullptr);
     r.backend->Shutdown();
     if (r.opts.headless) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Headless run ended after %d frames (%.2f s of game time)", r.frame,
-                      static_cast<double>(Time::time()));
-        Log::Info(line);
+        // The run's summary, on stdout like the autoplay's result: it is not a log line the level hides.
+        std::printf("Headless run ended after %d frames (%.2f s of game time) on a %dx%d screen\n", r.frame,
+                    static_cast<double>(Time::time()), Screen::width(), Screen::height());
     }
     return code;
 }
@@ -317,13 +365,16 @@ int main(int argc, char** argv) {
     run->backend = opts->headless ? CreateHeadlessBackend() : CreateWindowedBackend();
     if (!run->backend)
         return Fail("this build has no windowed backend; run with --headless");
-    run->desc = BackendDesc{.headless = opts->headless,
+    const glm::ivec2 windowSize = StartWindowSize(*opts);
+    run->desc = BackendDesc{.width = windowSize.x,
+                            .height = windowSize.y,
+                            .headless = opts->headless,
                             .dt = opts->dt,
                             .frames = opts->frames,
                             .screenshotPath = opts->screenshot};
 #ifdef __EMSCRIPTEN__
     web::InstallPageServices();
-    web::PageSize(run->desc.width, run->desc.height);
+    if (!opts->window) web::PageSize(run->desc.width, run->desc.height);  // the page, not a remembered window
 #endif
     Backend& backend = *run->backend;
     if (!backend.Init(run->desc)) {
@@ -343,6 +394,7 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+    run->screen = {Screen::width(), Screen::height()};
 #ifdef __EMSCRIPTEN__
     Run* r = run.release();  // the page's frame loop owns it now
     web::RunFrameLoop([r] { return Step(*r); }, [r] {

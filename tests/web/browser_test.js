@@ -148,6 +148,7 @@ async function main() {
   const browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
+    protocolTimeout: 0,  // waits below carry their own timeouts (a whole mission takes minutes)
     userDataDir: profile,
     // Audio waits for a tap, as in a browser with its default settings.
     args: ['--no-sandbox', '--autoplay-policy=user-gesture-required', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include "engine/audio/audio_system.h"
 #include "engine/backend/sdl/png_writer.h"
@@ -103,9 +106,19 @@ int SdlBackend::MultisampleCount() const {
     // allows (about twice the work per frame): it draws without them unless RM_MSAA=1.
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
-    const bool software = renderer.find("llvmpipe") != std::string::npos ||
-                          renderer.find("softpipe") != std::string::npos ||
-                          renderer.find("swrast") != std::string::npos;
+    bool software = renderer.find("llvmpipe") != std::string::npos ||
+                    renderer.find("softpipe") != std::string::npos ||
+                    renderer.find("swrast") != std::string::npos;
+#ifdef __EMSCRIPTEN__
+    // WebGL calls itself "WebKit WebGL"; whether the browser draws in software (SwiftShader) is
+    // behind an extension.
+    software = software || EM_ASM_INT({
+                   var ctx = Module.ctx;
+                   var ext = ctx && ctx.getExtension('WEBGL_debug_renderer_info');
+                   var name = ext ? String(ctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : "";
+                   return /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+               }) != 0;
+#endif
     int threads = SDL_GetCPUCount();
     if (const char* lp = std::getenv("LP_NUM_THREADS"); lp && *lp) threads = std::atoi(lp);
     return software && threads < 8 ? 0 : 4;
@@ -201,7 +214,9 @@ void SdlBackend::Render() {
     ++framesDrawn_;
     // The app saves after the loop; the back buffer is undefined after a swap, so keep the
     // pixels of the frame to be saved now.
-    if (!desc_.screenshotPath.empty() && (desc_.frames <= 0 || framesDrawn_ >= desc_.frames)) {
+    // A run that quits by itself ends with this frame, whatever its frame count.
+    const bool last = desc_.frames <= 0 || framesDrawn_ >= desc_.frames || Application::quitRequested();
+    if (!desc_.screenshotPath.empty() && last) {
         if (renderer_->ReadPixels(w, h, captured_)) {
             capturedW_ = w;
             capturedH_ = h;
