@@ -33,8 +33,8 @@ HttpResponse Result(emscripten_fetch_t* f, const Transfer& t) {
         return HttpResponse::Failure("Couldn't connect to server");
     }
     if (f->numBytes > static_cast<uint64_t>(Http::kMaxBodyBytes))
-        return HttpResponse::Failure("response body larger than 1 MiB (" + std::to_string(Http::kMaxBodyBytes) +
-                                     " bytes); request abandoned");
+        return HttpResponse::Failure("response body larger than 1 MiB (" +
+                                     std::to_string(Http::kMaxBodyBytes) + " bytes); request abandoned");
     HttpResponse r;
     r.ok = true;
     r.statusCode = f->status;
@@ -50,7 +50,8 @@ void Done(emscripten_fetch_t* f) {
     HttpResponse r = Result(f, t);
     emscripten_fetch_close(f);
     if (t.state->cancelled.load()) return;
-    MainThread::Post([state = std::move(t.state), r = std::move(r)]() mutable { state->Deliver(std::move(r)); });
+    MainThread::Post(
+        [state = std::move(t.state), r = std::move(r)]() mutable { state->Deliver(std::move(r)); });
 }
 
 }  // namespace

@@ -158,8 +158,8 @@ void AutoplayDriver::PlayLevel(GameController& gc) {
     if (memo_.state != gc.state) {
         // On stdout like the result line: a trace asked for is shown whatever the log level.
         if (options_.trace)
-            std::printf("autoplay: stage %d at %f s, frame %d\n", gc.state, engine::Time::realtimeSinceStartup(),
-                        static_cast<int>(engine::Time::frameCount()));
+            std::printf("autoplay: stage %d at %f s, frame %d\n", gc.state,
+                        engine::Time::realtimeSinceStartup(), static_cast<int>(engine::Time::frameCount()));
         memo_ = Memo{};
         memo_.state = gc.state;
         memo_.since = now();

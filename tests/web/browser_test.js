@@ -114,6 +114,7 @@ async function walk(browser, width, height, label, first, log) {
           `preference ${key} was ${JSON.stringify(stored[key])} before the reload, ` +
           `${JSON.stringify(again && again[key])} after`);
     await sceneIs(page, 'menu', 120000);
+    console.log(`preference ${key} = ${JSON.stringify(again[key])} kept across a reload`);
   }
   await page.close();
 }
@@ -121,6 +122,16 @@ async function walk(browser, width, height, label, first, log) {
 // A whole mission by the autoplay driver; fps per stage from its trace lines.
 async function autoplay(browser, log) {
   const page = await open(browser, 1280, 720, `?autoplay=1&seed=${autoplaySeed}&trace=1`, log);
+  // A look at a few stages on the way (the page closes the game at the end).
+  const looks = new Set(['3', '8', '13', '17', '21', '25', '30']);
+  page.on('console', (m) => {
+    const stage = /^autoplay: stage (\d+)/.exec(m.text());
+    if (!stage) return;
+    console.log(m.text());
+    if (shots && looks.delete(stage[1]))
+      setTimeout(() => page.screenshot({ path: path.join(shots, `autoplay-stage-${stage[1]}.png`) }).catch(() => {}),
+                 1500);
+  });
   await page.waitForFunction(() => window.Module && Module.rmExitCode !== undefined,
                              { timeout: 900000, polling: 500 });
   const code = await page.evaluate(() => Module.rmExitCode);
@@ -136,7 +147,6 @@ async function autoplay(browser, log) {
     const fps = (b.frame - a.frame) / Math.max(b.t - a.t, 1e-6);
     console.log(`stage ${a.stage}: ${(b.t - a.t).toFixed(1)} s, ${b.frame - a.frame} frames, ${fps.toFixed(1)} fps`);
   }
-  if (shots) fs.writeFileSync(path.join(shots, 'autoplay-end.png'), await page.screenshot({ type: 'png' }));
   check(code === 0 && result && result.startsWith('result=win'), `the autoplay mission did not win (${result})`);
 }
 

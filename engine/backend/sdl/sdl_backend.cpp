@@ -76,8 +76,8 @@ bool SdlBackend::Init(const BackendDesc& desc) {
     }
     UpdateScreenSize();
     Screen::SetDpi(window_->displayDpi());
-    pacer_.emplace(
-        FramePacer::Desc{.vsync = desc_.vsync && !kBrowser, .refreshRate = window_->refreshRate(), .firstDelta = desc.dt});
+    pacer_.emplace(FramePacer::Desc{
+        .vsync = desc_.vsync && !kBrowser, .refreshRate = window_->refreshRate(), .firstDelta = desc.dt});
 
     if (!text_.Init(&why)) Log::Error(why);
     text_.SetFontDirectory(Resources::assetsRoot() + "/fonts");

@@ -28,7 +28,10 @@ void Frame(void* arg) {
     emscripten_cancel_main_loop();
     const int code = loop->done();
     delete loop;
-    EM_ASM({ Module.rmExitCode = $0; }, code);
+    EM_ASM({
+        Module.rmExitCode = $0;
+        if (Module.onGameEnded) Module.onGameEnded($0);
+    }, code);
 }
 
 }  // namespace
@@ -61,7 +64,8 @@ void InstallPageServices() {
 
 void PageSize(int& width, int& height) {
     double w = 0, h = 0;
-    if (emscripten_get_element_css_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1) return;
+    if (emscripten_get_element_css_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    if (w < 1 || h < 1) return;
     width = static_cast<int>(std::lround(w));
     height = static_cast<int>(std::lround(h));
 }

@@ -45,7 +45,8 @@ template <class T> to_chars_result ToChars(char* first, char* last, T value) {
 
 template <class T> from_chars_result FromChars(const char* first, const char* last, T& value) {
     // Same grammar as the standard's: no leading blank or '+', no hex prefix, no locale.
-    if (first == last || *first == ' ' || *first == '+' || *first == '\t') return {first, errc::invalid_argument};
+    if (first == last || *first == ' ' || *first == '+' || *first == '\t')
+        return {first, errc::invalid_argument};
     char buf[400];
     const size_t n = std::min<size_t>(static_cast<size_t>(last - first), sizeof buf - 1);
     std::memcpy(buf, first, n);
