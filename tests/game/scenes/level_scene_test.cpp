@@ -13,6 +13,7 @@
 #include "game/flow/n_game_menu.h"
 #include "engine/net/network.h"
 #include "game/ads/reward_ready_view.h"
+#include "game/localization/localizator.h"
 #include "game/mission/game_controller.h"
 #include "game/persistence/player_prefs_helper.h"
 #include "game/rocket/build_rocket_controller.h"
@@ -100,6 +101,23 @@ TEST_F(Level, RocketChoiceButtonsDriveTheControllerAndTheBuilder) {
     TapAt("StartButton");
     EXPECT_GE(gc->state, 3);
     EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kCenterKey, -1), 2);
+}
+
+TEST_F(Level, TheLossPanelSaysWhatEndedTheMissionInTheCurrentLanguage) {
+    auto reason = [] {
+        SceneObject* panel = SceneObject::Find("LossPanel");
+        Transform* t = panel ? panel->transform()->Find("Dialog/Reason") : nullptr;
+        return t && t->gameObject()->activeInHierarchy() ? t->gameObject()->GetComponent<Text>()->text()
+                                                         : std::string("(not shown)");
+    };
+    gc->NoteLossReason("loss_wall");
+    gc->NoteLossReason("loss_fuel");  // the first cause stays
+    menu->OnLost();
+    h.Step();
+    EXPECT_EQ(reason(), "The rocket crashed into a wall");
+    Localizator::SetCurrentLanguage(SystemLanguage::Russian);
+    h.Step();
+    EXPECT_EQ(reason(), "Ракета врезалась в стену");
 }
 
 // Each special rocket wears the paint whose swatch is ticked from the moment it is shown.
