@@ -44,7 +44,9 @@ void ExpectWonSessionTrace(const std::string& path) {
         events.push_back(j["data"].contains("Screen_Name") ? name + ":" + j["data"]["Screen_Name"].get<std::string>()
                                                             : name);
         if (name == "Stage_Reached") stages.push_back(j["data"]["stage"]);
-        if (name == "Button_Play") EXPECT_EQ(j["data"]["place"], "Menu");
+        if (name == "Button_Play") {
+            EXPECT_EQ(j["data"]["place"], "Menu");
+        }
     }
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(events[0], "InitBalance");
