@@ -16,11 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/stage_shots.h"
 #include "engine/backend/backend.h"
 #include "engine/backend/headless/scripted_input.h"
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/number_text.h"
+#include "game/analytics/analytics_event_log.h"
 #include "engine/net/http.h"
 #include "game/config/game_config.h"
 #include "game/diagnostics/c_debug.h"
@@ -58,6 +60,7 @@ constexpr const char* kUsage = R"(Usage: rocket-mission [options]
   --screenshot FILE  save the last frame as a PNG (windowed runs only)
   --window WxH       window size in pixels, e.g. 720x1280 for portrait (headless: the screen size
                      layout and autoplay see); a window the player resizes is remembered
+  --analytics-log FILE  append every analytics event as one JSON line to FILE
   --privacy-url URL  base address of the privacy server (https, or http for a loopback host)
   --help             show this help
 )";
@@ -71,7 +74,7 @@ struct Options {
     double dt = 1.0 / 60.0;
     std::optional<uint64_t> seed;
     std::optional<glm::ivec2> window;
-    std::string dataDir, assets, lang, platform, scene, input, screenshot, privacyUrl;
+    std::string dataDir, assets, lang, platform, scene, input, screenshot, analyticsLog, privacyUrl;
 };
 
 // Whole-string numbers only: "10x" or "" are errors, not 10 or 0.
@@ -174,7 +177,8 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--platform" ||
-                   flag == "--scene" || flag == "--input" || flag == "--screenshot" || flag == "--privacy-url") {
+                   flag == "--scene" || flag == "--input" || flag == "--screenshot" || flag == "--analytics-log" ||
+                   flag == "--privacy-url") {
             auto v = value();
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -187,6 +191,7 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                                  : flag == "--platform" ? &o.platform
                                  : flag == "--scene"    ? &o.scene
                                  : flag == "--input"    ? &o.input
+                                 : flag == "--analytics-log" ? &o.analyticsLog
                                  : flag == "--privacy-url" ? &o.privacyUrl
                                                         : &o.screenshot;
             *field = *v;
@@ -274,6 +279,8 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     }
     game::CDebug::logLevel();  // the shipped level also holds for lines written to stderr directly
     game::GameConfig::Load();
+    if (!o.analyticsLog.empty()) game::GameConfig::Override(game::AnalyticsEventLog::kConfigKey, o.analyticsLog);
+    game::AnalyticsEventLog::OpenConfigured();  // a file that cannot be opened is reported; the run goes on
     if (!o.privacyUrl.empty()) {
         if (!game::GDPRWrapper::Policy::IsAllowedBase(o.privacyUrl))
             return Fail("--privacy-url needs an https address (or http for a loopback host), not '" + o.privacyUrl + "'");
@@ -321,12 +328,14 @@ int main(int argc, char** argv) {
     if (!backend)
         return Fail("this build has no windowed backend; run with --headless");
     const glm::ivec2 windowSize = StartWindowSize(*opts);
+    const char* shotsDir = opts->headless ? nullptr : std::getenv("RM_STAGE_SHOTS");
     const BackendDesc desc{.width = windowSize.x,
                            .height = windowSize.y,
                            .headless = opts->headless,
                            .dt = opts->dt,
                            .frames = opts->frames,
-                           .screenshotPath = opts->screenshot};
+                           .screenshotPath = opts->screenshot.empty() && shotsDir ? std::string(shotsDir) + "/last.png"
+                                                                           : opts->screenshot};
     if (!backend->Init(desc)) {
         backend->Shutdown();
         return Fail(opts->headless ? "the headless backend could not start"
@@ -346,9 +355,13 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnStopSignal);
     int frame = 0;
     glm::ivec2 screen{Screen::width(), Screen::height()};
+    std::optional<StageShots> shots;
+    if (shotsDir) shots.emplace(shotsDir, *backend);
     for (; !Application::quitRequested() && (desc.frames == 0 || frame < desc.frames); ++frame) {
         if (opts->headless) Http::WaitForTransfers(Http::kDefaultTimeoutSeconds);
-        Engine::RunFrame(backend->NextFrameDelta());
+        const double delta = backend->NextFrameDelta();
+        Engine::RunFrame(shots ? desc.dt : delta);
+        if (shots) shots->AfterFrame();
         const glm::ivec2 now{Screen::width(), Screen::height()};
         if (!opts->headless && now != screen) RememberWindowSize(now);  // saved with the rest at the end
         screen = now;
@@ -365,6 +378,7 @@ int main(int argc, char** argv) {
     if (!desc.screenshotPath.empty() && !backend->SaveScreenshot(desc.screenshotPath))
         code = Fail("could not save the screenshot to '" + desc.screenshotPath + "'", 1);
     Engine::Shutdown();
+    game::AnalyticsEventLog::Close();  // after the quit notification's "EndSession"
     SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
     Prefs::SaveIfDirty();
     Input::SetSource(nullptr);

@@ -1,6 +1,7 @@
 #include "game/scenes/scene_list.h"
 
 #include "engine/core/scene_manager.h"
+#include "game/analytics/amplitude_wrapper/add_wrapper_object.h"
 #include "game/audio/audio_content.h"
 #include "game/scenes/backend_test_scene.h"
 #include "game/scenes/level/level_scene.h"
@@ -24,6 +25,7 @@ void RegisterScenes() {
     RegisterAudioContent();
     scenes::RegisterServiceTemplates();
     RegisterMissionSections();
+    AmplitudeWrapper::AddWrapperObject::Install();
     engine::SceneManager::SetBuildList({
         {.name = LoadingScene::kName, .build = LoadingScene::Build},
         {.name = MenuScene::kName,

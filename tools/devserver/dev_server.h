@@ -4,6 +4,7 @@
 //   /status/<code>[?body=text]    that status, body "status <code>" or the given text
 //   /delay/<ms>[?status=<code>]   answers after ms milliseconds (at most 60 s)
 //   /big?bytes=N[&chunked=1]      N bytes of 'x', with a length or chunked (at most 64 MiB)
+//   /header?bytes=N               200 with one response header of N bytes
 //   /redirect/<n>                 n redirects, then 200 "redirected"
 //   /redirect?to=<url>            one redirect to url
 //   /admin/files/check_connection.html   a small page for the connectivity check
