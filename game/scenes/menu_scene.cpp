@@ -7,8 +7,13 @@
 #include "engine/ui/text.h"
 #include "game/audio/music_volume_bar.h"
 #include "game/audio/sound_volume_bar.h"
+#include "game/flow/campaign.h"
+#include "game/flow/display_settings.h"
+#include "game/mission/device_controls.h"
 #include "game/flow/language_choice.h"
 #include "game/flow/n_menu.h"
+#include "game/scenes/full_screen_switch.h"
+#include "game/scenes/level_choice.h"
 #include "game/scenes/loading_art.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/scene_setup.h"
@@ -22,7 +27,7 @@ using engine::Ref;
 using engine::Transform;
 
 void MakeMainPanel(NMenu* menu, Transform* canvas) {
-    auto* panel = ui::MakeRect("NormalPanel", canvas, {0.5f, 0.5f}, {0, -60}, {480, 360});
+    auto* panel = ui::MakeRect("NormalPanel", canvas, {0.5f, 0.5f}, {0, -10}, {480, 360});
     menu->NormalPanel = panel->gameObject();
     Ref<NMenu> m = menu;
     Transform* t = panel->transform();
@@ -34,7 +39,7 @@ void MakeMainPanel(NMenu* menu, Transform* canvas) {
                     .size = {440, 108},
                     .fontSize = 46},
                    {0.5f, 1}, {0, -60}, [m] {
-                       if (m) m->OnPlayButton_Click();
+                       if (m) m->OnLevelButton_Click(Campaign::FurthestUnlocked());
                    });
     ui::MakeButton(t, {.name = "SettingsButton", .label = "[settings]", .icon = IconKind::Gear}, {0.5f, 1},
                    {0, -190}, [m] {
@@ -46,6 +51,7 @@ void MakeMainPanel(NMenu* menu, Transform* canvas) {
         {0.5f, 1}, {0, -300}, [m] {
             if (m) m->OnExitButton_Click();
         });
+    ui::MakeLevelChoice(t, menu);
 }
 
 // A row of the settings dialog: its caption at the left; the control goes at the right.
@@ -77,7 +83,7 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
     auto* shade = ui::MakeFill("SettingsPanel", canvas);
     shade->gameObject()->AddComponent<engine::Image>()->color = ui::palette::kShade;
     menu->SettingsPanel = shade->gameObject();
-    auto* dialog = ui::MakeDialog("Dialog", shade->transform(), {640, 600});
+    auto* dialog = ui::MakeDialog("Dialog", shade->transform(), {640, 690});
     Ref<NMenu> m = menu;
     Transform* t = dialog->transform();
     ui::MakeLabel("Title", t, {0.5f, 1}, {0, -52}, {560, 70}, "[settings]", 44, ui::palette::kTitle,
@@ -125,6 +131,15 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
                             if (c) c->Next();
                         });
 
+    Transform* display = MakeRow(t, "FullScreenRow", "[fullscreen]", -510);
+    auto* fullScreen = display->gameObject()->AddComponent<ui::FullScreenSwitch>();
+    NMenu::ObjectRef on, off;
+    MakeSwitchPair(
+        display, IconKind::Check, IconKind::Close, on, off, [] { DisplaySettings::SetFullScreen(false); },
+        [] { DisplaySettings::SetFullScreen(true); });
+    fullScreen->on = on;
+    fullScreen->off = off;
+
     ui::MakeButton(t,
                    {.name = "BackButton",
                     .label = "[back]",
@@ -150,6 +165,7 @@ void MenuScene::Build(engine::Scene&) {
     auto* menu = engine::SceneObject::Create("Menu")->AddComponent<NMenu>();
     MakeMainPanel(menu, canvas->transform());
     MakeSettingsPanel(menu, canvas->transform());
+    engine::SceneObject::Create("DeviceControls")->AddComponent<DeviceControls>();
 }
 
 }  // namespace game

@@ -55,6 +55,9 @@ bool SdlBackend::Init(const BackendDesc& desc) {
                                .height = desc.height,
                                .vsync = desc_.vsync,
                                .resizable = desc.resizable,
+                               .fullscreen = Screen::fullScreen(),
+                               .iconSize = desc.iconSize,
+                               .iconRgba = desc.iconRgba,
                                .preferGles = EnvFlag("RM_GLES", false)},
                               &why);
     if (!window_) {
@@ -62,8 +65,12 @@ bool SdlBackend::Init(const BackendDesc& desc) {
         Shutdown();
         return false;
     }
+    fullScreen_ = Screen::fullScreen();
     UpdateScreenSize();
     Screen::SetDpi(window_->displayDpi());
+    // Controllers plugged in now arrive as device-added events on the first poll.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("No game controllers: ") + SDL_GetError());
     pacer_.emplace(
         FramePacer::Desc{.vsync = desc_.vsync, .refreshRate = window_->refreshRate(), .firstDelta = desc.dt});
 
@@ -153,12 +160,17 @@ void SdlBackend::PumpEvents() {
         SdlInput::Actions a =
             input_.Handle(e, m, {ImmediateGui::wantsPointer(), ImmediateGui::wantsKeyboard()});
         if (a.quit) Application::Quit();
-        if (a.toggleFullscreen) window_->ToggleFullscreen();
+        if (a.toggleFullscreen) Screen::SetFullScreen(!Screen::fullScreen());
         if (a.resized) {
             m = {window_->windowSize(), window_->drawableSize()};
             UpdateScreenSize();
         }
         if (a.pause) Application::NotifyPause(*a.pause);
+    }
+    if (Screen::fullScreen() != fullScreen_) {
+        fullScreen_ = Screen::fullScreen();
+        window_->SetFullscreen(fullScreen_);
+        UpdateScreenSize();
     }
 }
 
@@ -231,6 +243,7 @@ void SdlBackend::Shutdown() {
     if (ownsAudio_) AudioSystem::SetBackend(nullptr);
     ownsAudio_ = false;
     renderer_.reset();
+    input_.CloseGamepads();
     window_.reset();
     pacer_.reset();
     if (ownsSdl_) {

@@ -109,16 +109,16 @@ TEST_F(Level, TheVideoRestartNeedsAGrantedRewardAndKeepsTheCheckpoint) {
     TapAt("RestartAfterVideoButton");
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(menu->State(), NGameMenuState::Loading);
-    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, LevelScene::kName);
+    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, "mission1");  // the scene "mission" reaches
     EXPECT_EQ(PlayerPrefsHelper::GetInt(GameController::kCheckpointKey, 0), 7);
 }
 
-TEST_F(Level, TheNextLevelOfTheOnlyLevelIsTheMenu) {
+TEST_F(Level, TheNextLevelOfTheFirstLevelIsTheSecond) {
     menu->OnWon();
     h.Step();
     TapAt("NextLevelButton");
     EXPECT_EQ(menu->State(), NGameMenuState::Loading);
-    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, "menu");
+    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, "mission2");
 }
 
 }  // namespace
