@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -19,10 +20,17 @@
 #include "engine/backend/headless/scripted_input.h"
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/number_text.h"
+#include "engine/net/http.h"
+#include "game/analytics/analytics_event_log.h"
+#include "game/config/game_config.h"
+#include "game/diagnostics/c_debug.h"
 #include "game/flow/campaign.h"
-#include "game/flow/display_settings.h"
 #include "game/flow/custom_level_loader.h"
+#include "game/flow/display_settings.h"
 #include "game/mission/autoplay_driver.h"
+#include "game/privacy/add_wrapper_object.h"
+#include "game/privacy/policy.h"
 #include "game/scenes/app_icon.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
@@ -54,6 +62,10 @@ constexpr const char* kUsage = R"(Usage: rocket-mission [options]
   --autoplay         play the mission through the input layer and print one result line;
                      exit status 0 on a win, 1 on a loss
   --screenshot FILE  save the last frame as a PNG (windowed runs only)
+  --window WxH       window size in pixels, e.g. 720x1280 for portrait (headless: the screen size
+                     layout and autoplay see); a window the player resizes is remembered
+  --analytics-log FILE  append every analytics event as one JSON line to FILE
+  --privacy-url URL  base address of the privacy server (https, or http for a loopback host)
   --help             show this help
 )";
 
@@ -66,15 +78,42 @@ struct Options {
     int level = 0;
     double dt = 1.0 / 60.0;
     std::optional<uint64_t> seed;
-    std::string dataDir, assets, lang, platform, scene, input, screenshot;
+    std::optional<glm::ivec2> window;
+    std::string dataDir, assets, lang, platform, scene, input, screenshot, analyticsLog, privacyUrl;
 };
 
 // Whole-string numbers only: "10x" or "" are errors, not 10 or 0.
 template <class T> std::optional<T> ParseNumber(const std::string& s) {
-    std::istringstream in(s);
-    T v;
-    if (s.empty() || s.front() == '-' || s.front() == '+' || !(in >> v) || !in.eof()) return std::nullopt;
-    return v;
+    if (s.empty() || s.front() == '-' || s.front() == '+') return std::nullopt;
+    return ParseNumberText<T>(s);  // " -5" or "1e999" are no numbers either
+}
+
+// "720x1280": two whole numbers in a range every backend can open.
+std::optional<glm::ivec2> ParseWindowSize(const std::string& s) {
+    const size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto w = ParseNumber<int>(s.substr(0, x)), h = ParseNumber<int>(s.substr(x + 1));
+    if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384) return std::nullopt;
+    return glm::ivec2{*w, *h};
+}
+
+// Size of a window the player resized in an earlier run, kept in the preferences.
+constexpr const char* kWindowWidthKey = "WindowWidth";
+constexpr const char* kWindowHeightKey = "WindowHeight";
+
+glm::ivec2 StartWindowSize(const Options& o) {
+    if (o.window) return *o.window;
+    const BackendDesc defaults;
+    if (o.headless) return {defaults.width, defaults.height};  // repeatable: never from the preferences
+    const int w = Prefs::GetInt(kWindowWidthKey), h = Prefs::GetInt(kWindowHeightKey);
+    if (w >= 16 && h >= 16 && w <= 16384 && h <= 16384) return {w, h};
+    return {defaults.width, defaults.height};
+}
+
+void RememberWindowSize(glm::ivec2 size) {
+    if (Prefs::GetInt(kWindowWidthKey) == size.x && Prefs::GetInt(kWindowHeightKey) == size.y) return;
+    Prefs::SetInt(kWindowWidthKey, size.x);
+    Prefs::SetInt(kWindowHeightKey, size.y);
 }
 
 std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
@@ -143,8 +182,17 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                 error = "--seed needs a whole number, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (flag == "--window") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.window = ParseWindowSize(*v);
+            if (!o.window) {
+                error = "--window needs a size WxH between 16 and 16384 pixels, e.g. 720x1280, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--platform" ||
-                   flag == "--scene" || flag == "--input" || flag == "--screenshot") {
+                   flag == "--scene" || flag == "--input" || flag == "--screenshot" || flag == "--analytics-log" ||
+                   flag == "--privacy-url") {
             auto v = value();
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -157,6 +205,8 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                                  : flag == "--platform" ? &o.platform
                                  : flag == "--scene"    ? &o.scene
                                  : flag == "--input"    ? &o.input
+                                 : flag == "--analytics-log" ? &o.analyticsLog
+                                 : flag == "--privacy-url" ? &o.privacyUrl
                                                         : &o.screenshot;
             *field = *v;
         } else {
@@ -224,6 +274,8 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
         Application::SetPersistentDataPath(o.dataDir);
         Prefs::SetDirectory(o.dataDir);
     }
+    if (Application::persistentDataPath().empty())
+        return Fail("no data folder: neither XDG_DATA_HOME nor HOME is set; pass --data-dir DIR");
 
     uint64_t seed = 0;
     if (o.seed) {
@@ -245,6 +297,15 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     } else {
         Log::Warning("No assets folder next to the program or in the source tree; use --assets DIR");
     }
+    game::CDebug::logLevel();  // the shipped level also holds for lines written to stderr directly
+    game::GameConfig::Load();
+    if (!o.analyticsLog.empty()) game::GameConfig::Override(game::AnalyticsEventLog::kConfigKey, o.analyticsLog);
+    game::AnalyticsEventLog::OpenConfigured();  // a file that cannot be opened is reported; the run goes on
+    if (!o.privacyUrl.empty()) {
+        if (!game::GDPRWrapper::Policy::IsAllowedBase(o.privacyUrl))
+            return Fail("--privacy-url needs an https address (or http for a loopback host), not '" + o.privacyUrl + "'");
+        game::GameConfig::Override(game::GDPRWrapper::Policy::kBaseUrlSetting, o.privacyUrl);
+    }
 
     if (!o.input.empty()) {
         std::ifstream f(o.input, std::ios::binary);
@@ -259,6 +320,7 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     game::DisplaySettings::Load();
     game::RegisterScenes();
     game::RegisterMissionSections();
+    game::GDPRWrapper::AddWrapperObject::InstallStartupHook();
     if (SceneManager::sceneCountInBuildSettings() == 0) return Fail("the game registered no scenes", 1);
     if (!o.scene.empty() && !SceneManager::CanLoad(o.scene))
         return Fail("no scene named '" + o.scene + "' (scenes: " + SceneNames() + ")");
@@ -288,9 +350,12 @@ int main(int argc, char** argv) {
     if (!backend)
         return Fail("this build has no windowed backend; run with --headless");
     const engine::TexturePtr icon = opts->headless ? nullptr : game::scenes::MakeAppIcon(64);
+    const glm::ivec2 windowSize = StartWindowSize(*opts);
     const BackendDesc desc{.title = "Rocket Mission",
                            .iconSize = icon ? icon->width : 0,
                            .iconRgba = icon ? icon->rgba : std::vector<uint8_t>{},
+                           .width = windowSize.x,
+                           .height = windowSize.y,
                            .headless = opts->headless,
                            .dt = opts->dt,
                            .frames = opts->frames,
@@ -315,8 +380,13 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     int frame = 0;
+    glm::ivec2 screen{Screen::width(), Screen::height()};
     for (; !Application::quitRequested() && (desc.frames == 0 || frame < desc.frames); ++frame) {
+        if (opts->headless) Http::WaitForTransfers(Http::kDefaultTimeoutSeconds);
         Engine::RunFrame(backend->NextFrameDelta());
+        const glm::ivec2 now{Screen::width(), Screen::height()};
+        if (!opts->headless && now != screen) RememberWindowSize(now);  // saved with the rest at the end
+        screen = now;
         if (stopSignal) Application::Quit();
         if (autoplay && autoplay->finished()) break;
     }
@@ -330,16 +400,16 @@ int main(int argc, char** argv) {
     if (!desc.screenshotPath.empty() && !backend->SaveScreenshot(desc.screenshotPath))
         code = Fail("could not save the screenshot to '" + desc.screenshotPath + "'", 1);
     Engine::Shutdown();
+    game::AnalyticsEventLog::Close();  // after the quit notification's "EndSession"
     SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
     if (!opts->headless) game::DisplaySettings::Remember();
     Prefs::SaveIfDirty();
     Input::SetSource(nullptr);
     backend->Shutdown();
     if (opts->headless) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Headless run ended after %d frames (%.2f s of game time)", frame,
-                      static_cast<double>(Time::time()));
-        Log::Info(line);
+        // The run's summary, on stdout like the autoplay's result: it is not a log line the level hides.
+        std::printf("Headless run ended after %d frames (%.2f s of game time) on a %dx%d screen\n", frame,
+                    static_cast<double>(Time::time()), Screen::width(), Screen::height());
     }
     return code;
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/private_files.h"
 #include "engine/core/random.h"
 #include "engine/core/sha256.h"
 #include "engine/core/world.h"
@@ -132,12 +133,42 @@ SystemLanguage Application::LanguageFromEnvironment() {
 
 const std::string& Application::persistentDataPath() {
     if (dataPath_.empty()) {
+        // The XDG rules: an absolute XDG_DATA_HOME, else $HOME/.local/share; never a shared
+        // folder such as /tmp. Empty when neither is set: the program asks for --data-dir.
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
-        std::string base = xdg && *xdg ? xdg : std::string(home && *home ? home : "/tmp") + "/.local/share";
-        dataPath_ = base + "/" + product_;
+        if (xdg && xdg[0] == '/') dataPath_ = std::string(xdg) + "/" + product_;
+        else if (home && home[0] == '/') dataPath_ = std::string(home) + "/.local/share/" + product_;
     }
     return dataPath_;
+}
+
+bool Application::IsDeviceId(std::string_view id) {
+    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+std::string Application::LoadOrCreateDeviceId(const std::string& folder) {
+    std::string file = folder.empty() ? "" : folder + "/device-id";
+    std::string id = file.empty() ? "" : ReadFirstLine(file.c_str());
+    if (IsDeviceId(id)) return id;
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::exists(file, ec)) {
+        std::string error;
+        const auto aside = PrivateFiles::MoveAside(file, ".corrupt", &error);
+        Log::Error("Device identifier file " + file + " does not hold a 32-digit identifier; " +
+                   (aside ? "kept as " + *aside : "it could not be kept aside (" + error + ")") +
+                   "; a new identifier is made and entries scrambled with the old one cannot be read");
+        if (!aside) file.clear();
+    }
+    char buf[33];
+    for (int i = 0; i < 2; ++i) snprintf(buf + i * 16, 17, "%016llx", static_cast<unsigned long long>(
+        std::random_device{}() ^ (static_cast<uint64_t>(std::random_device{}()) << 32)));
+    id = buf;
+    std::string error = folder.empty() ? "no data folder" : "";
+    if (file.empty() || !PrivateFiles::MakeFolder(folder, &error) || !PrivateFiles::Replace(file, id + "\n", &error))
+        Log::Error("Device identifier not kept" + (error.empty() ? std::string() : " (" + error + ")") +
+                   "; it lasts for this run only");
+    return id;
 }
 
 const std::string& Application::deviceUniqueIdentifier() {
@@ -148,18 +179,7 @@ const std::string& Application::deviceUniqueIdentifier() {
         deviceId_ = Sha256Hex(machine + ":" + product_).substr(0, 40);
         return deviceId_;
     }
-    namespace fs = std::filesystem;
-    const fs::path file = fs::path(persistentDataPath()) / "device-id";
-    deviceId_ = ReadFirstLine(file.c_str());
-    if (deviceId_.size() >= 8) return deviceId_;
-    char buf[33];
-    for (int i = 0; i < 2; ++i) snprintf(buf + i * 16, 17, "%016llx", static_cast<unsigned long long>(
-        std::random_device{}() ^ (static_cast<uint64_t>(std::random_device{}()) << 32)));
-    deviceId_ = buf;
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    std::ofstream(file) << deviceId_ << "\n";
-    ::chmod(file.c_str(), 0600);
+    deviceId_ = LoadOrCreateDeviceId(persistentDataPath());
     return deviceId_;
 }
 

@@ -48,7 +48,12 @@ public:
     // machine has none, a random identifier kept in the data folder.
     static const std::string& deviceUniqueIdentifier();
     static void SetDeviceUniqueIdentifier(std::string id) { deviceId_ = std::move(id); }
+    // The identifier kept as device-id in folder (32 hex digits), made and written atomically
+    // with mode 0600 when there is none; a file of another form is kept aside and reported.
+    static std::string LoadOrCreateDeviceId(const std::string& folder);
+    static bool IsDeviceId(std::string_view id);
 
+    // $XDG_DATA_HOME/<product> or $HOME/.local/share/<product>; empty when neither is set.
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string p) { dataPath_ = std::move(p); }
 

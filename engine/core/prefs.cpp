@@ -1,14 +1,10 @@
 #include "engine/core/prefs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -16,41 +12,88 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/private_files.h"
 
 namespace engine {
 namespace {
 using Value = std::variant<int, float, std::string>;
 std::map<std::string, Value> store;
+// Entries of the file this store cannot hold as they stand (a float beyond the float range, an
+// integer beyond 32 bits, an unknown type): reported once and written back as they were read.
+std::map<std::string, nlohmann::json> untouched;
 bool loaded = false;
 bool dirty = false;
-bool onDisk = false;  // the file was read or written and matches the store
-bool readFailed = false;
-int skip = 0;  // SaveIfDirty calls to wait after a failed save
+bool onDisk = false;      // the file was read or written and matches the store
+bool mustNotSave = false;  // the file is there but could not be read or kept aside
 std::string directory;
+
+// A failing save is reported when it starts, changes or ends, and retried after a growing
+// number of calls (1, 2, 4, ... up to kMaxWait) instead of on every frame.
+constexpr int kMaxWait = 600;
+struct {
+    std::string last;
+    int wait = 0;
+    int skip = 0;
+} failing;
 
 std::string Dir() { return directory.empty() ? Application::persistentDataPath() : directory; }
 
 void KeepAside(const std::string& path, const std::string& why) {
-    std::string aside = path + ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    Log::Error("Preferences file " + path + " is damaged (" + why + "); kept as " + aside +
-               ", starting with empty preferences");
+    std::string error;
+    if (auto aside = PrivateFiles::MoveAside(path, ".corrupt", &error)) {
+        Log::Error("Preferences file " + path + " is damaged (" + why + "); kept as " + *aside +
+                   ", starting with empty preferences");
+        return;
+    }
+    mustNotSave = true;
+    Log::Error("Preferences file " + path + " is damaged (" + why + ") and could not be kept aside (" + error +
+               "); starting with empty preferences, which will not be saved over it this run");
+}
+
+// Takes one entry into the store; false when it cannot be held as it stands.
+bool ReadEntry(const std::string& key, const nlohmann::json& e, std::string& why) {
+    if (!e.is_object() || !e.contains("t") || !e.contains("v") || !e["t"].is_string()) {
+        why = "not an entry of type and value";
+        return false;
+    }
+    const std::string t = e["t"].get<std::string>();
+    const nlohmann::json& v = e["v"];
+    if (t == "i" && v.is_number_integer()) {
+        const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t{INT32_MAX}
+                                                 : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+        if (fits) store[key] = static_cast<int>(v.get<int64_t>());
+        why = "a whole number beyond 32 bits";
+        return fits;
+    }
+    if (t == "f" && v.is_number()) {
+        const double d = v.get<double>();
+        const bool fits = std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+        if (fits) store[key] = static_cast<float>(d);
+        why = "a number beyond the float range";
+        return fits;
+    }
+    if (t == "s" && v.is_string()) {
+        store[key] = v.get<std::string>();
+        return true;
+    }
+    why = "type '" + t + "' with a value of another kind";
+    return false;
 }
 
 void Load() {
     if (loaded) return;
     loaded = true;
     onDisk = false;
+    mustNotSave = false;
     store.clear();
+    untouched.clear();
     const std::string path = Prefs::FilePath();
-    readFailed = false;
     std::ifstream f(path, std::ios::binary);
     if (!f) {
         std::error_code ec;
         if (std::filesystem::exists(path, ec)) {
             // There but unreadable: saving over it would lose what it holds.
-            readFailed = true;
+            mustNotSave = true;
             Log::Error("Preferences file " + path + " cannot be read; preferences will not be saved this run");
         }
         return;
@@ -64,44 +107,70 @@ void Load() {
         return;
     }
     for (auto& [key, e] : j["entries"].items()) {
-        if (!e.is_object() || !e.contains("t") || !e.contains("v")) continue;
-        const std::string t = e["t"].is_string() ? e["t"].get<std::string>() : "";
-        const auto& v = e["v"];
-        if (t == "i" && v.is_number_integer()) store[key] = v.get<int>();
-        else if (t == "f" && v.is_number()) store[key] = v.get<float>();
-        else if (t == "s" && v.is_string()) store[key] = v.get<std::string>();
+        std::string why;
+        if (ReadEntry(key, e, why)) continue;
+        untouched[key] = e;
+        Log::Error("Preferences file " + path + ": entry '" + key + "' is damaged (" + why +
+                   "); it reads as missing and is kept as it is");
     }
     onDisk = true;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    size_t off = 0;
-    while (off < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        off += static_cast<size_t>(n);
+// Writes the store; false with the reason in why.
+bool Write(std::string& why) {
+    nlohmann::json entries = nlohmann::json::object();
+    for (auto& [k, e] : untouched) entries[k] = e;
+    for (auto& [k, v] : store) {
+        if (auto* i = std::get_if<int>(&v)) entries[k] = {{"t", "i"}, {"v", *i}};
+        else if (auto* f = std::get_if<float>(&v)) entries[k] = {{"t", "f"}, {"v", std::isfinite(*f) ? *f : 0.0f}};
+        else entries[k] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
+    }
+    // Strings that are not valid UTF-8 are written with replacement characters, never thrown on.
+    const std::string text =
+        nlohmann::json{{"format", 1}, {"entries", entries}}.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string dir = Dir();
+    if (dir.empty()) {
+        why = "there is no data folder (set HOME or XDG_DATA_HOME, or pass --data-dir)";
+        return false;
+    }
+    std::string error;
+    if (!PrivateFiles::MakeFolder(dir, &error) || !PrivateFiles::Replace(Prefs::FilePath(), text, &error)) {
+        why = "saving " + Prefs::FilePath() + " failed: " + error;
+        return false;
     }
     return true;
+}
+
+void Settle(bool ok, const std::string& why) {
+    if (ok) {
+        if (!failing.last.empty()) Log::Info("Preferences: saved to " + Prefs::FilePath() + " again");
+        failing = {};
+        return;
+    }
+    if (why != failing.last) Log::Error("Preferences: " + why + "; the game goes on and retries later");
+    failing.last = why;
+    failing.wait = std::min(kMaxWait, failing.wait ? failing.wait * 2 : 1);
+    failing.skip = failing.wait;
+}
+
+void Forget() {
+    loaded = false;
+    dirty = false;
+    failing = {};
 }
 }  // namespace
 
 void Prefs::SetDirectory(std::string dir) {
     directory = std::move(dir);
-    loaded = false;
-    dirty = false;
-    skip = 0;
+    Forget();
 }
 
-std::string Prefs::FilePath() { return Dir() + "/prefs.json"; }
-
-void Prefs::Reload() {
-    loaded = false;
-    dirty = false;
-    skip = 0;
+std::string Prefs::FilePath() {
+    const std::string dir = Dir();
+    return dir.empty() ? "" : dir + "/prefs.json";
 }
+
+void Prefs::Reload() { Forget(); }
 
 // Writing the value an entry already holds changes nothing, so it costs no disk write.
 template <class T>
@@ -111,6 +180,7 @@ static void Put(const std::string& key, const T& v) {
         if (auto* p = std::get_if<T>(&it->second); p && *p == v) return;
     }
     store[key] = v;
+    untouched.erase(key);
     dirty = true;
 }
 
@@ -154,66 +224,35 @@ bool Prefs::HasKey(const std::string& key) {
 }
 void Prefs::DeleteKey(const std::string& key) {
     Load();
-    dirty |= store.erase(key) > 0;
+    dirty |= store.erase(key) + untouched.erase(key) > 0;
 }
 void Prefs::DeleteAll() {
     Load();
     store.clear();
+    untouched.clear();
     dirty = true;
 }
 
 bool Prefs::Save() {
     Load();
-    if (readFailed) {
-        Log::Error("Preferences: not saved, " + FilePath() + " could not be read");
-        return false;
-    }
+    if (mustNotSave) return false;  // reported once, at load
     if (!dirty && onDisk) return true;  // the file already holds exactly this store
-    nlohmann::json entries = nlohmann::json::object();
-    for (auto& [k, v] : store) {
-        if (auto* i = std::get_if<int>(&v)) entries[k] = {{"t", "i"}, {"v", *i}};
-        else if (auto* f = std::get_if<float>(&v)) entries[k] = {{"t", "f"}, {"v", std::isfinite(*f) ? *f : 0.0f}};
-        else entries[k] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
-    }
-    // Strings that are not valid UTF-8 are written with replacement characters, never thrown on.
-    const std::string text =
-        nlohmann::json{{"format", 1}, {"entries", entries}}.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-    const std::string dir = Dir();
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    const std::string path = FilePath();
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Log::Error("Preferences: cannot write " + tmp + ": " + std::strerror(errno));
+    if (failing.skip > 0) {
+        --failing.skip;
         return false;
     }
-    // A temp file left by an earlier run keeps its old mode: narrow it before any byte lands.
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("Preferences: saving " + path + " failed: " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
+    std::string why;
+    const bool ok = Write(why);
+    Settle(ok, why);
+    if (ok) {
+        dirty = false;
+        onDisk = true;
     }
-    if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    dirty = false;
-    onDisk = true;
-    return true;
+    return ok;
 }
 
 void Prefs::SaveIfDirty() {
-    // An unreadable file was reported once, at load; a failing disk is retried every few
-    // hundred frames rather than reported every frame.
-    if (!dirty || readFailed) return;
-    if (skip > 0) {
-        --skip;
-        return;
-    }
-    if (!Save()) skip = 300;
+    if (dirty && !mustNotSave) Save();
 }
 
 }  // namespace engine

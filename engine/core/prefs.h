@@ -1,7 +1,8 @@
 #pragma once
 // The preference store: typed int / float / string entries under string keys, in one file
 // (prefs.json in the data folder), written atomically with mode 0600. A damaged file is kept
-// aside as prefs.json.corrupt and reported; the game then starts with an empty store.
+// aside as prefs.json.corrupt (.corrupt.1, ... when taken) and reported; the game then starts
+// with an empty store. A damaged entry reads as missing and is written back unchanged.
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,15 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Writes the file now (temp file, fsync, rename, fsync the folder). False on failure.
+    // Writes the file now (temp file, fsync, rename, fsync the folder). False on failure: the
+    // first failure is logged, repeats are not, and calls after a failure are skipped for a
+    // growing while (so calling it every frame costs nothing) until a save lands again.
     static bool Save();
     static void SaveIfDirty();
 
     // The folder defaults to the application's data path; tests and --data-dir set it.
     static void SetDirectory(std::string dir);
+    // Empty when there is no data folder.
     static std::string FilePath();
     // Drops the in-memory store so the next access reads the file again.
     static void Reload();

@@ -12,6 +12,8 @@ protected:
     float Volume() const override { return UserSettings::MusicVolume(); }
     void SetVolume(float v) const override { UserSettings::SetMusicVolume(v); }
     ChangeSettingsEvent& SwitchChanged() const override { return UserSettings::MusicChanged; }
+    float Remembered() const override { return UserSettings::MusicVolumeToRestore(); }
+    void Remember(float v) const override { UserSettings::RememberMusicVolume(v); }
 };
 
 }  // namespace game

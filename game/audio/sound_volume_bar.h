@@ -12,6 +12,8 @@ protected:
     float Volume() const override { return UserSettings::SoundVolume(); }
     void SetVolume(float v) const override { UserSettings::SetSoundVolume(v); }
     ChangeSettingsEvent& SwitchChanged() const override { return UserSettings::SoundChanged; }
+    float Remembered() const override { return UserSettings::SoundVolumeToRestore(); }
+    void Remember(float v) const override { UserSettings::RememberSoundVolume(v); }
 };
 
 }  // namespace game

@@ -9,6 +9,14 @@ constexpr const char* kSoundKey = "sound";
 constexpr const char* kMusicKey = "music";
 constexpr const char* kSoundVolumeKey = "sound_vol";
 constexpr const char* kMusicVolumeKey = "music_vol";
+constexpr const char* kSoundRestoreKey = "sound_vol_unmute";
+constexpr const char* kMusicRestoreKey = "music_vol_unmute";
+constexpr float kDefaultVolume = 0.5f;
+
+float Restorable(const char* key) {
+    const float v = engine::Prefs::GetFloat(key, kDefaultVolume);
+    return v > 0 && v <= 1 ? v : kDefaultVolume;
+}
 
 ChangeSettingsEvent MakeNotification() {
     ChangeSettingsEvent e;
@@ -47,13 +55,24 @@ void UserSettings::ReadPrefs() {
     (void)kResetRegistered;
     isSoundEnabled = IntToBool(engine::Prefs::GetInt(kSoundKey, 1));
     isMusicEnabled = IntToBool(engine::Prefs::GetInt(kMusicKey, 1));
-    soundVolume = engine::Prefs::GetFloat(kSoundVolumeKey, 0.5f);
-    musicVolume = engine::Prefs::GetFloat(kMusicVolumeKey, 0.5f);
+    soundVolume = engine::Prefs::GetFloat(kSoundVolumeKey, kDefaultVolume);
+    musicVolume = engine::Prefs::GetFloat(kMusicVolumeKey, kDefaultVolume);
+}
+
+float UserSettings::SoundVolumeToRestore() { return Restorable(kSoundRestoreKey); }
+float UserSettings::MusicVolumeToRestore() { return Restorable(kMusicRestoreKey); }
+void UserSettings::RememberSoundVolume(float value) {
+    if (value > 0) engine::Prefs::SetFloat(kSoundRestoreKey, value);
+}
+void UserSettings::RememberMusicVolume(float value) {
+    if (value > 0) engine::Prefs::SetFloat(kMusicRestoreKey, value);
 }
 
 void UserSettings::SetSoundEnabled(bool value) {
     isSoundEnabled = value;
     SoundChanged.Raise();
+    // A screen without a volume bar (the pause panel) cannot bring the volume back itself.
+    if (value && soundVolume <= 0) SetSoundVolume(SoundVolumeToRestore());
     engine::Prefs::SetInt(kSoundKey, BoolToInt(value));
     engine::Prefs::Save();
 }
@@ -61,6 +80,7 @@ void UserSettings::SetSoundEnabled(bool value) {
 void UserSettings::SetMusicEnabled(bool value) {
     isMusicEnabled = value;
     MusicChanged.Raise();
+    if (value && musicVolume <= 0) SetMusicVolume(MusicVolumeToRestore());
     engine::Prefs::SetInt(kMusicKey, BoolToInt(value));
     engine::Prefs::Save();
 }

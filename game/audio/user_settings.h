@@ -45,6 +45,14 @@ public:
     static void SetSoundVolume(float value);
     static void SetMusicVolume(float value);
 
+    // The volume a switch brings back when it is turned on while its volume is 0 (a bar muted it in
+    // another screen or an earlier run). Kept as "sound_vol_unmute" / "music_vol_unmute"; 0.5 until
+    // something was remembered. Turning a switch on never leaves it on but silent.
+    static float SoundVolumeToRestore();
+    static float MusicVolumeToRestore();
+    static void RememberSoundVolume(float value);
+    static void RememberMusicVolume(float value);
+
     static bool IntToBool(int value) { return value > 0; }
     static int BoolToInt(bool value) { return value ? 1 : 0; }
 };

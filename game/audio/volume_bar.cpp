@@ -12,6 +12,7 @@ void VolumeBar::OnCreate() {
 
 void VolumeBar::OnStart() {
     bar = GetComponent<engine::Slider>();
+    prevValue = Remembered();
     if (bar) bar->SetValue(Volume());
     switchSub_ = SwitchChanged().Subscribe([this] { OnSwitchChanged(); });
 }
@@ -31,6 +32,7 @@ void VolumeBar::OnSwitchChanged() {
     const float value = bar->value();
     if (!IsOn() && value > 0) {
         prevValue = value;
+        Remember(value);
         SetVolume(0);
     } else if (IsOn() && value == 0) {
         SetVolume(prevValue);

@@ -15,7 +15,8 @@ namespace game {
 class VolumeBar : public engine::Component {
 public:
     engine::Ref<engine::Slider> bar;
-    // The volume to restore when the switch is turned back on.
+    // The volume to restore when the switch is turned back on; read from the settings' remembered
+    // volume at the first frame, so a mute in another screen or run is undone to the player's level.
     float prevValue = 0.5f;
 
     // Pushes the slider's value into the settings.
@@ -26,6 +27,8 @@ protected:
     virtual float Volume() const = 0;
     virtual void SetVolume(float v) const = 0;
     virtual ChangeSettingsEvent& SwitchChanged() const = 0;
+    virtual float Remembered() const = 0;
+    virtual void Remember(float v) const = 0;
 
     void OnCreate() override;
     void OnStart() override;

@@ -303,11 +303,13 @@ void DeviceControls::StepFocus(const Intent& in) {
     engine::Button* current = focus_.Get();
     if (current && std::find(candidates.begin(), candidates.end(), current) == candidates.end()) current = nullptr;
     if (!current && !candidates.empty()) {
-        // The first control of the screen: the highest, then the leftmost.
-        current = *std::min_element(candidates.begin(), candidates.end(), [](engine::Button* a, engine::Button* b) {
-            const glm::vec2 pa = a->GetComponent<engine::RectTransform>()->screenRect().center();
-            const glm::vec2 pb = b->GetComponent<engine::RectTransform>()->screenRect().center();
-            return pa.y != pb.y ? pa.y > pb.y : pa.x < pb.x;
+        // The screen's main control first: the largest button (Play, Resume, Next level, Start).
+        current = *std::max_element(candidates.begin(), candidates.end(), [](engine::Button* a, engine::Button* b) {
+            const auto area = [](engine::Button* x) {
+                const glm::vec2 size = x->GetComponent<engine::RectTransform>()->screenRect().size();
+                return size.x * size.y;
+            };
+            return area(a) < area(b);
         });
     }
     if (current && in.nav != glm::ivec2(0)) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <sstream>
+#include <limits>
+#include <vector>
 
+#include "engine/core/number_text.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -22,6 +24,35 @@ static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
 
 // Float rounding of the accumulated clock must not push an event at exactly k * dt a frame late.
 constexpr double kEpsilon = 1e-6;
+
+std::vector<std::string_view> Lines(std::string_view text) {
+    std::vector<std::string_view> out;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        out.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return out;
+}
+
+// Words split at blanks; a word is read whole or not at all.
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> out;
+    constexpr std::string_view kBlanks = " \t\r\v\f";
+    for (size_t at = line.find_first_not_of(kBlanks); at != std::string_view::npos;) {
+        const size_t end = line.find_first_of(kBlanks, at);
+        out.push_back(line.substr(at, end - at));
+        at = end == std::string_view::npos ? end : line.find_first_not_of(kBlanks, end);
+    }
+    return out;
+}
+
+// Digits with an optional sign, point and exponent: a number, even if out of range.
+bool LooksLikeNumber(std::string_view w) {
+    return !w.empty() && w.find_first_not_of("+-.0123456789eE") == std::string_view::npos &&
+           w.find_first_of("0123456789") != std::string_view::npos;
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -72,6 +103,12 @@ ScriptedInput& ScriptedInput::PressKey(double t, KeyCode k, double hold) {
     return KeyUp(t + std::max(0.0, hold), k);
 }
 
+ScriptedInput& ScriptedInput::Type(double t, std::string utf8) {
+    Event e{t, Kind::Text, 0, {}, KeyCode::None};
+    e.text = std::move(utf8);
+    return Add(std::move(e));
+}
+
 std::optional<KeyCode> ScriptedInput::ParseKey(std::string_view name) {
     for (size_t i = 1; i < std::size(kKeyNames); ++i)
         if (EqualsNoCase(name, kKeyNames[i])) return static_cast<KeyCode>(i);
@@ -80,51 +117,69 @@ std::optional<KeyCode> ScriptedInput::ParseKey(std::string_view name) {
 
 std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string* error) {
     ScriptedInput script;
-    std::istringstream in{std::string(text)};
-    std::string line;
     auto fail = [&](int n, const std::string& why) -> std::optional<ScriptedInput> {
         if (error) *error = "line " + std::to_string(n) + ": " + why;
         return std::nullopt;
     };
-    for (int n = 1; std::getline(in, line); ++n) {
-        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream words(line);
-        double t;
-        std::string verb;
-        if (!(words >> t)) {
-            std::string rest;
-            if (std::istringstream(line) >> rest) return fail(n, "expected a time in seconds first");
-            continue;  // blank or comment only
+    int n = 0;
+    for (std::string_view line : Lines(text)) {
+        ++n;
+        const std::vector<std::string_view> w = Words(line.substr(0, line.find('#')));
+        if (w.empty()) continue;  // blank or comment only
+        const std::optional<double> t = ParseNumberText<double>(w[0]);
+        if (!t) {
+            // A time too large for a double is still a time, just not an allowed one.
+            if (LooksLikeNumber(w[0]))
+                return fail(n, "the time must be zero or more seconds");
+            return fail(n, "expected a time in seconds first, not '" + std::string(w[0]) + "'");
         }
-        if (!std::isfinite(t) || t < 0) return fail(n, "the time must be zero or more seconds");
-        if (!(words >> verb)) return fail(n, "expected an action after the time");
-        std::string extra;
+        if (!std::isfinite(*t) || *t < 0) return fail(n, "the time must be zero or more seconds");
+        if (w.size() < 2) return fail(n, "expected an action after the time");
+        const std::string verb(w[1]);
         if (verb == "down" || verb == "move" || verb == "up" || verb == "tap") {
-            float x, y;
-            int finger = 0;
-            if (!(words >> x >> y) || !std::isfinite(x) || !std::isfinite(y))
+            const auto x = w.size() > 2 ? ParseNumberText<float>(w[2]) : std::nullopt;
+            const auto y = w.size() > 3 ? ParseNumberText<float>(w[3]) : std::nullopt;
+            if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y))
                 return fail(n, "'" + verb + "' needs x and y in pixels");
-            if (words >> finger) {
-                if (finger < 0) return fail(n, "the finger must be 0 or more");
-            } else {
-                words.clear();
+            int finger = 0;
+            if (w.size() > 4) {
+                const auto f = ParseNumberText<int>(w[4]);
+                if (!f || *f < 0) return fail(n, "the finger must be a whole number from 0 to " +
+                                                      std::to_string(std::numeric_limits<int>::max()) + ", not '" +
+                                                      std::string(w[4]) + "'");
+                finger = *f;
             }
-            if (words >> extra) return fail(n, "unexpected '" + extra + "'");
-            if (verb == "down") script.PointerDown(t, {x, y}, finger);
-            else if (verb == "move") script.PointerMove(t, {x, y}, finger);
-            else if (verb == "up") script.PointerUp(t, {x, y}, finger);
-            else script.Tap(t, {x, y}, 0.1, finger);
+            if (w.size() > 5) return fail(n, "unexpected '" + std::string(w[5]) + "'");
+            if (verb == "down") script.PointerDown(*t, {*x, *y}, finger);
+            else if (verb == "move") script.PointerMove(*t, {*x, *y}, finger);
+            else if (verb == "up") script.PointerUp(*t, {*x, *y}, finger);
+            else script.Tap(*t, {*x, *y}, 0.1, finger);
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
-            std::string name;
-            if (!(words >> name)) return fail(n, "'" + verb + "' needs a key name");
-            const std::optional<KeyCode> k = ParseKey(name);
-            if (!k) return fail(n, "unknown key '" + name + "'");
-            if (words >> extra) return fail(n, "unexpected '" + extra + "'");
-            if (verb == "key") script.PressKey(t, *k);
-            else if (verb == "keydown") script.KeyDown(t, *k);
-            else script.KeyUp(t, *k);
+            if (w.size() < 3) return fail(n, "'" + verb + "' needs a key name");
+            const std::optional<KeyCode> k = ParseKey(w[2]);
+            if (!k) return fail(n, "unknown key '" + std::string(w[2]) + "'");
+            if (w.size() > 3) return fail(n, "unexpected '" + std::string(w[3]) + "'");
+            if (verb == "key") script.PressKey(*t, *k);
+            else if (verb == "keydown") script.KeyDown(*t, *k);
+            else script.KeyUp(*t, *k);
+        } else if (verb == "button") {
+            // A game controller's button pressed for a tenth of a second ("button a", "button start").
+            static constexpr const char* kPad[] = {"a",  "b",  "x",  "y",    "back", "start",
+                                                   "lb", "rb", "up", "down", "left", "right"};
+            static_assert(std::size(kPad) == static_cast<size_t>(GamepadButton::Count));
+            int b = -1;
+            for (size_t i = 0; w.size() > 2 && i < std::size(kPad); ++i)
+                if (EqualsNoCase(w[2], kPad[i])) b = static_cast<int>(i);
+            if (b < 0) return fail(n, "'button' needs a pad button (a, b, x, y, back, start, lb, rb, up, down, left, right)");
+            if (w.size() > 3) return fail(n, "unexpected '" + std::string(w[3]) + "'");
+            script.Add({*t, Kind::PadDown, b, {}, KeyCode::None});
+            script.Add({*t + 0.1, Kind::PadUp, b, {}, KeyCode::None});
+        } else if (verb == "text") {
+            if (w.size() < 3) return fail(n, "'text' needs the text to type");
+            if (w.size() > 3) return fail(n, "'text' types one word; unexpected '" + std::string(w[3]) + "'");
+            script.Type(*t, std::string(w[2]));
         } else {
-            return fail(n, "unknown action '" + verb + "' (down, move, up, tap, key, keydown, keyup)");
+            return fail(n, "unknown action '" + verb + "' (down, move, up, tap, key, keydown, keyup, button, text)");
         }
     }
     return script;
@@ -140,6 +195,9 @@ void ScriptedInput::Poll() {
             case Kind::Up: Input::PointerUp(e.finger, e.pos); break;
             case Kind::KeyDown: Input::KeyDown(e.key); break;
             case Kind::KeyUp: Input::KeyUp(e.key); break;
+            case Kind::Text: Input::Text(e.text); break;
+            case Kind::PadDown: Input::ButtonDown(static_cast<GamepadButton>(e.finger)); break;
+            case Kind::PadUp: Input::ButtonUp(static_cast<GamepadButton>(e.finger)); break;
         }
     }
 }

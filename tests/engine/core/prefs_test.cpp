@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/private_files.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -121,9 +125,11 @@ TEST(Prefs, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
     Prefs::SetString("blob", "old");
     Prefs::SetInt("kept", 42);
     ASSERT_TRUE(Prefs::Save());
-    // Even rounds kill the saver after a varying delay; odd rounds kill it the moment the file
+    // Even rounds kill the saver after a random delay; odd rounds kill it the moment the file
     // is seen to change at all, which is where a writer that is not atomic leaves it half done.
-    for (int round = 0; round < 16; ++round) {
+    std::mt19937 rng(18);
+    std::uniform_int_distribution<int> delayUs(0, 12000);
+    for (int round = 0; round < 120; ++round) {
         SCOPED_TRACE(round);
         struct stat before {};
         ASSERT_EQ(stat(Prefs::FilePath().c_str(), &before), 0);
@@ -136,7 +142,7 @@ TEST(Prefs, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
             }
         }
         if (round % 2 == 0) {
-            usleep(static_cast<useconds_t>(1000 + round * 1500));
+            usleep(static_cast<useconds_t>(delayUs(rng)));
         } else {
             for (int spins = 0; spins < 2000000; ++spins) {
                 struct stat now {};
@@ -162,6 +168,11 @@ TEST(Prefs, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile) {
         EXPECT_TRUE(old || fresh) << blob.substr(0, 40);
         if (HasFailure()) break;
     }
+    // The next save clears the temporary files the killed savers left.
+    Prefs::SetInt("kept", 43);
+    ASSERT_TRUE(Prefs::Save());
+    for (const auto& e : std::filesystem::directory_iterator(h.dataDir()))
+        EXPECT_EQ(e.path().filename().string().find("prefs.json.tmp"), std::string::npos) << e.path();
 }
 
 namespace {
@@ -189,4 +200,119 @@ TEST(Prefs, RewritingTheSameValuesTouchesNoDiskButChangesDo) {
     EXPECT_NE(Inode(Prefs::FilePath()), first);
     Prefs::Reload();
     EXPECT_FLOAT_EQ(Prefs::GetFloat("checkpoint"), 28.0f);
+}
+
+TEST(Prefs, AFailingSaveIsReportedOnceRetriedWithBackOffAndTheOldFileStays) {
+    Harness h;
+    Prefs::SetInt("level", 3);
+    ASSERT_TRUE(Prefs::Save());
+    const std::string before = ReadAll(Prefs::FilePath());
+    // A folder at the temporary name makes every save fail, even for root.
+    const std::string blocker = PrivateFiles::TempName(Prefs::FilePath());
+    ASSERT_TRUE(std::filesystem::create_directory(blocker));
+    ErrorLines errors;
+    Prefs::SetInt("level", 4);
+    int saved = 0;
+    for (int frame = 0; frame < 3600; ++frame) saved += Prefs::Save();  // a caller that saves every frame
+    EXPECT_EQ(saved, 0);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("prefs.json"), std::string::npos) << errors.lines[0];
+    EXPECT_EQ(ReadAll(Prefs::FilePath()), before);
+
+    // Once the disk takes writes again, a later call lands it and says so.
+    Prefs::SetInt("level", 5);
+    for (int frame = 0; frame < 3; ++frame) Prefs::Save();
+    std::filesystem::remove(blocker);
+    std::vector<std::string> infos;
+    const SubscriptionId id = Log::MessageReceived().Subscribe(
+        [&](const std::string& text, const std::string&, LogType t) { if (t == LogType::Log) infos.push_back(text); });
+    int calls = 0;
+    while (!Prefs::Save() && calls < 1000) ++calls;
+    Log::MessageReceived().Unsubscribe(id);
+    EXPECT_LE(calls, 600);  // the longest wait between tries
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_NE(infos[0].find("again"), std::string::npos) << infos[0];
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("level"), 5);
+    EXPECT_EQ(errors.lines.size(), 1u);
+}
+
+TEST(Prefs, EveryDamagedFileIsKeptAndOneThatCannotBeKeptIsNotSavedOver) {
+    Harness h;
+    const std::string path = Prefs::FilePath();
+    for (const char* text : {"first {", "second {"}) {
+        WriteAll(path, text);
+        Prefs::Reload();
+        EXPECT_FALSE(Prefs::HasKey("x"));
+        Prefs::SetInt("x", 1);
+        ASSERT_TRUE(Prefs::Save());
+    }
+    EXPECT_EQ(ReadAll(path + ".corrupt"), "first {");
+    EXPECT_EQ(ReadAll(path + ".corrupt.1"), "second {");
+
+    // Every name it could go to is taken (here by folders): the damaged text stays where it is.
+    std::filesystem::remove(path + ".corrupt");
+    std::filesystem::remove(path + ".corrupt.1");
+    std::filesystem::create_directory(path + ".corrupt");
+    for (int i = 1; i < 100; ++i) std::filesystem::create_directory(path + ".corrupt." + std::to_string(i));
+    WriteAll(path, "third {");
+    ErrorLines errors;
+    Prefs::Reload();
+    Prefs::SetInt("x", 2);
+    EXPECT_FALSE(Prefs::Save());
+    Prefs::SaveIfDirty();
+    EXPECT_EQ(ReadAll(path), "third {");
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("could not be kept"), std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[0].find("not be saved"), std::string::npos) << errors.lines[0];
+}
+
+TEST(Prefs, WhatIsReadIsWhatTheNextSaveKeepsOrTheEntryIsLeftAsItWas) {
+    Harness h;
+    WriteAll(Prefs::FilePath(), R"({"format": 1, "entries": {
+        "big float": {"t": "f", "v": 1e39},
+        "max float": {"t": "f", "v": 3.4028234663852886e38},
+        "tiny float": {"t": "f", "v": 1e-45},
+        "big int": {"t": "i", "v": 18446744073709551611},
+        "wide int": {"t": "i", "v": 4294967296},
+        "int as float": {"t": "i", "v": 3.0},
+        "unknown type": {"t": "q", "v": 1},
+        "min int": {"t": "i", "v": -2147483648},
+        "ok": {"t": "s", "v": "fine"}}})");
+    ErrorLines errors;
+    EXPECT_EQ(Prefs::GetFloat("big float", -1), -1);
+    EXPECT_EQ(Prefs::GetInt("big int", -1), -1);
+    EXPECT_EQ(Prefs::GetInt("wide int", -1), -1);
+    EXPECT_EQ(Prefs::GetInt("int as float", -1), -1);
+    EXPECT_EQ(Prefs::GetFloat("max float"), std::numeric_limits<float>::max());
+    EXPECT_GT(Prefs::GetFloat("tiny float"), 0.0f);
+    EXPECT_EQ(Prefs::GetInt("min int"), -2147483647 - 1);
+    EXPECT_EQ(errors.lines.size(), 5u);  // one line per damaged entry, naming it
+    for (const char* key : {"big float", "big int", "wide int", "int as float", "unknown type"}) {
+        bool named = false;
+        for (auto& l : errors.lines) named |= l.find(std::string("'") + key + "'") != std::string::npos;
+        EXPECT_TRUE(named) << key;
+    }
+
+    // A save keeps the damaged entries as they were and every read value as it was read.
+    const float maxFloat = Prefs::GetFloat("max float"), tiny = Prefs::GetFloat("tiny float");
+    Prefs::SetInt("new", 1);
+    ASSERT_TRUE(Prefs::Save());
+    const auto j = nlohmann::json::parse(ReadAll(Prefs::FilePath()));
+    EXPECT_EQ(j["entries"]["big float"]["v"].get<double>(), 1e39);
+    EXPECT_EQ(j["entries"]["big int"]["v"].get<uint64_t>(), 18446744073709551611ull);
+    EXPECT_EQ(j["entries"]["unknown type"]["t"], "q");
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetFloat("max float"), maxFloat);
+    EXPECT_EQ(Prefs::GetFloat("tiny float"), tiny);
+    EXPECT_EQ(Prefs::GetString("ok"), "fine");
+
+    // Setting or deleting a damaged key replaces it like any other.
+    Prefs::SetFloat("big float", 2.5f);
+    Prefs::DeleteKey("big int");
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetFloat("big float"), 2.5f);
+    const auto k = nlohmann::json::parse(ReadAll(Prefs::FilePath()));
+    EXPECT_FALSE(k["entries"].contains("big int"));
 }

@@ -165,6 +165,44 @@ TEST_F(VolumeTest, BarAtZeroWithNothingRememberedComesBackAtHalf) {
     EXPECT_EQ(UserSettings::MusicVolume(), 0.5f);
 }
 
+// Muted in the menu (with its bar), unmuted in the pause panel (no bar) or after a restart: the
+// player's level comes back; a switch never ends up on but silent.
+TEST_F(VolumeTest, MutedWithABarComesBackAtThePlayersLevelInAnyScreenAndRun) {
+    struct BarCase {
+        const Kind& kind;
+        Slider* (VolumeTest::*make)();
+    };
+    for (BarCase bc : {BarCase{kKinds[0], &VolumeTest::MakeBar<game::MusicVolumeBar>},
+                       BarCase{kKinds[1], &VolumeTest::MakeBar<game::SoundVolumeBar>}}) {
+        const Kind& k = bc.kind;
+        SCOPED_TRACE(k.name);
+        Slider* bar = (this->*bc.make)();
+        bar->SetValue(0.8f);
+        k.setSwitch(false);
+        EXPECT_EQ(k.volume(), 0.0f);
+        Destroy(bar->gameObject());  // leave the menu
+        h.Step();
+        k.setSwitch(true);  // the pause panel's switch
+        EXPECT_FLOAT_EQ(k.volume(), 0.8f);
+        EXPECT_FLOAT_EQ(Prefs::GetFloat(k.settingsKey, -1), 0.8f);
+
+        bar = (this->*bc.make)();  // back in the menu: mute, then a restart before unmuting
+        k.setSwitch(false);
+        Destroy(bar->gameObject());
+        h.Step();
+        Prefs::Save();
+        Prefs::Reload();
+        UserSettings::ReadPrefs();
+        EXPECT_EQ(k.volume(), 0.0f);
+        bar = (this->*bc.make)();
+        k.setSwitch(true);
+        EXPECT_FLOAT_EQ(bar->value(), 0.8f);
+        EXPECT_FLOAT_EQ(k.volume(), 0.8f);
+        Destroy(bar->gameObject());
+        h.Step();
+    }
+}
+
 TEST_F(VolumeTest, IconShowsWhetherTheSliderIsAboveZero) {
     auto* on = SceneObject::Create("speaker");
     auto* off = SceneObject::Create("speaker crossed");

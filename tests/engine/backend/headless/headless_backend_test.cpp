@@ -95,6 +95,19 @@ TEST(ScriptedInput, BadLinesAreRejectedWithTheLineAndTheReason) {
         {"1 tap 1 2 0 junk", "unexpected 'junk'"},
         {"1 key Banana", "unknown key 'Banana'"},
         {"1 jump", "unknown action 'jump'"},
+        {"1 button z", "needs a pad button"},
+        {"1 button a b", "unexpected 'b'"},
+        // Numbers are whole words that fit: no wrap-around, no words run together.
+        {"1.0 tap 640 360 -99999999999", "finger must be"},
+        {"1.0 tap 640 360 99999999999", "finger must be"},
+        {"1tap 0 3-9999999999", "line 1: expected a time"},
+        {"1 tap 0 3-9999999999", "needs x and y"},
+        {"1 tap 0x10 3", "needs x and y"},
+        {"1 tap 1e99 3", "needs x and y"},
+        {"1 tap nan 3", "needs x and y"},
+        {"1e999 tap 1 2", "the time must be"},
+        {"1 tap 1 2 1.5", "finger must be"},
+        {"1 keyEscape", "unknown action"},
     };
     for (const auto& [text, why] : cases) {
         SCOPED_TRACE(text);
