@@ -95,7 +95,7 @@ void MakeTermsButtons(Transform* dialog) {
         auto* button = ui::MakeButton(
             dialog,
             {.name = b.name, .label = b.label, .kind = ui::ButtonKind::Neutral, .size = {272, 58}, .fontSize = 24},
-            {0.5f, 1}, {b.x, -578}, nullptr);
+            {0.5f, 1}, {b.x, -550}, nullptr);
         button->gameObject()->AddComponent<GDPRWrapper::TermsButton>()->term = b.term;
     }
 }
@@ -105,7 +105,7 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
     auto* shade = ui::MakeFill("SettingsPanel", canvas);
     shade->gameObject()->AddComponent<engine::Image>()->color = ui::palette::kShade;
     menu->SettingsPanel = shade->gameObject();
-    auto* dialog = ui::MakeDialog("Dialog", shade->transform(), {640, 706});
+    auto* dialog = ui::MakeDialog("Dialog", shade->transform(), {640, 680});
     Ref<NMenu> m = menu;
     Transform* t = dialog->transform();
     ui::MakeLabel("Title", t, {0.5f, 1}, {0, -52}, {560, 70}, "[settings]", 44, ui::palette::kTitle,
@@ -153,7 +153,7 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
                             if (c) c->Next();
                         });
 
-    Transform* display = MakeRow(t, "FullScreenRow", "[fullscreen]", -510);
+    Transform* display = MakeRow(t, "FullScreenRow", "[fullscreen]", -480);
     auto* fullScreen = display->gameObject()->AddComponent<ui::FullScreenSwitch>();
     NMenu::ObjectRef on, off;
     MakeSwitchPair(
