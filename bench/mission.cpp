@@ -22,13 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/mission_setup.h"
 #include "engine/backend/backend.h"
-#include "engine/core/core.h"
-#include "engine/core/main_thread.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/mission/game_controller.h"
-#include "game/scenes/level/mission_sections.h"
-#include "game/scenes/scene_list.h"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -58,7 +55,6 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 
 namespace {
 using namespace engine;
-namespace fs = std::filesystem;
 
 constexpr double kSettle = 1.0;  // game seconds after a stage begins before its frames count as steady
 
@@ -70,20 +66,8 @@ struct StageAllocs {
 // Plays one seed to the end, prints its lines and writes game and wall seconds to `out`; runs in
 // the forked child.
 int PlaySeed(uint64_t seed, int out) {
-    Log::SetStderrEnabled(false);
-    MainThread::MarkMainThread();
-    Application::SetProductName("rocket-mission");
-    Application::SetHeadless(true);
-    SceneManager::SetPrepareOnMainThread(true);
-    Application::SetSystemLanguage(Application::LanguageFromEnvironment());
-    const fs::path data = fs::temp_directory_path() / ("bench-mission-" + std::to_string(getpid()));
-    fs::create_directories(data);
-    Application::SetPersistentDataPath(data.string());
-    Prefs::SetDirectory(data.string());
-    Random::InitState(seed);
-    Resources::SetAssetsRoot(RM_SOURCE_ASSETS);
-    game::RegisterScenes();
-    game::RegisterMissionSections();
+    const std::string data = bench::MissionDataDir();
+    bench::SetUpMissionRun(seed, /*headless=*/true, data);
 
     std::unique_ptr<Backend> backend = CreateHeadlessBackend();
     if (!backend->Init(BackendDesc{.headless = true, .dt = 1.0 / 60.0})) return 1;
@@ -143,7 +127,7 @@ int PlaySeed(uint64_t seed, int out) {
     std::fflush(stdout);
     const double times[2] = {sim, wall};
     if (write(out, times, sizeof times) != static_cast<ssize_t>(sizeof times)) return 1;
-    fs::remove_all(data);
+    std::filesystem::remove_all(data);
     return driver.result() == game::AutoplayDriver::Result::Win ? 0 : 1;
 }
 

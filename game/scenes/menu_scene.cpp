@@ -18,6 +18,7 @@
 #include "game/scenes/full_screen_switch.h"
 #include "game/scenes/level_choice.h"
 #include "game/scenes/loading_art.h"
+#include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/scene_setup.h"
 #include "game/scenes/service_views.h"
@@ -184,6 +185,7 @@ void MenuScene::Build(engine::Scene&) {
     auto* titleLayout = title->gameObject()->AddComponent<ui::ResponsiveLayout>();
     titleLayout->landscape = {.anchor = {0.5f, 1}, .pos = {0, -96}, .size = {860, 120}};
     titleLayout->portrait = {.anchor = {0.5f, 1}, .pos = {0, -170}, .size = {600, 220}};
+    title->gameObject()->AddComponent<ui::FitFontToWidth>();
 
     auto* menu = engine::SceneObject::Create("Menu")->AddComponent<NMenu>();
     MakeMainPanel(menu, canvas->transform());
