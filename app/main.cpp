@@ -22,13 +22,17 @@
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/number_text.h"
-#include "game/analytics/analytics_event_log.h"
 #include "engine/net/http.h"
+#include "game/analytics/analytics_event_log.h"
 #include "game/config/game_config.h"
 #include "game/diagnostics/c_debug.h"
+#include "game/flow/campaign.h"
+#include "game/flow/custom_level_loader.h"
+#include "game/flow/display_settings.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/privacy/add_wrapper_object.h"
 #include "game/privacy/policy.h"
+#include "game/scenes/app_icon.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
 #ifdef __EMSCRIPTEN__
@@ -57,6 +61,7 @@ constexpr const char* kUsage = R"(Usage: rocket-mission [options]
   --platform P       report this platform to the game (android, ios, macos, linux, ...)
   --editor           report the editor build to the game
   --scene NAME       start in this scene instead of the first one
+  --level N          start level N (1-5) through the level loader, skipping the menus
   --input FILE       replay scripted touches and keys from FILE (lines like "1.5 tap 640 360")
   --autoplay         play the mission through the input layer and print one result line;
                      exit status 0 on a win, 1 on a loss
@@ -74,6 +79,7 @@ struct Options {
     bool help = false;
     bool autoplay = false;
     int frames = 0;
+    int level = 0;
     double dt = 1.0 / 60.0;
     std::optional<uint64_t> seed;
     std::optional<glm::ivec2> window;
@@ -154,6 +160,15 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.frames = *n;
+        } else if (flag == "--level") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            auto n = ParseNumber<int>(*v);
+            if (!n || *n < 1 || *n > game::Campaign::kLevels) {
+                error = "--level needs a level from 1 to " + std::to_string(game::Campaign::kLevels) + ", not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.level = *n;
         } else if (flag == "--dt") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -206,11 +221,16 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
     return o;
 }
 
-// assets/ next to the program, else the source tree of a development build.
+// assets/ next to the program, else where an install puts them (bin/../share/rocket-mission),
+// else the source tree of a development build.
 std::optional<std::string> FindAssets() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return (exe.parent_path() / "assets").string();
+    if (!ec) {
+        for (const fs::path& dir : {exe.parent_path() / "assets",
+                                    exe.parent_path().parent_path() / "share" / "rocket-mission" / "assets"})
+            if (fs::is_directory(dir, ec)) return fs::weakly_canonical(dir, ec).string();
+    }
 #ifdef RM_SOURCE_ASSETS
     if (fs::is_directory(RM_SOURCE_ASSETS, ec)) return std::string(RM_SOURCE_ASSETS);
 #endif
@@ -282,6 +302,7 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
         Resources::SetAssetsRoot(o.assets);
     } else if (auto found = FindAssets()) {
         Resources::SetAssetsRoot(*found);
+        Log::Info("Assets from " + *found);
     } else {
         Log::Warning("No assets folder next to the program or in the source tree; use --assets DIR");
     }
@@ -305,6 +326,7 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
         if (!script) return Fail("--input: " + o.input + ": " + why);
     }
 
+    game::DisplaySettings::Load();
     game::RegisterScenes();
     game::RegisterMissionSections();
     game::GDPRWrapper::AddWrapperObject::InstallStartupHook();
@@ -355,6 +377,7 @@ int Finish(Run& r) {
     Engine::Shutdown();
     game::AnalyticsEventLog::Close();  // after the quit notification's "EndSession"
     SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
+    if (!r.opts.headless) game::DisplaySettings::Remember();
     Prefs::SaveIfDirty();
     Input::SetSource(nullptr);
     r.backend->Shutdown();
@@ -377,6 +400,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opts->autoplay && !opts->input.empty()) return Fail("--autoplay and --input both drive the input; pick one");
+    if (opts->level && !opts->scene.empty()) return Fail("--level and --scene both pick the first scene; pick one");
     if (opts->headless && !opts->screenshot.empty())
         return Fail("--screenshot needs the windowed backend: a headless run draws nothing");
 
@@ -388,9 +412,13 @@ int main(int argc, char** argv) {
     run->backend = opts->headless ? CreateHeadlessBackend() : CreateWindowedBackend();
     if (!run->backend)
         return Fail("this build has no windowed backend; run with --headless");
+    const engine::TexturePtr icon = opts->headless ? nullptr : game::scenes::MakeAppIcon(64);
     const glm::ivec2 windowSize = StartWindowSize(*opts);
     const char* shotsDir = opts->headless ? nullptr : std::getenv("RM_STAGE_SHOTS");
-    run->desc = BackendDesc{.width = windowSize.x,
+    run->desc = BackendDesc{.title = "Rocket Mission",
+                            .iconSize = icon ? icon->width : 0,
+                            .iconRgba = icon ? icon->rgba : std::vector<uint8_t>{},
+                            .width = windowSize.x,
                             .height = windowSize.y,
                             .headless = opts->headless,
                             .dt = opts->dt,
@@ -413,7 +441,9 @@ int main(int argc, char** argv) {
     if (opts->autoplay)
         Input::SetSource(&run->autoplay.emplace(game::AutoplayDriver::Options{
             .seed = runSeed, .trace = std::getenv("RM_AUTOPLAY_TRACE") != nullptr}));
-    if (opts->scene.empty())
+    if (opts->level)
+        game::CustomLevelLoader::LoadLevel(game::Campaign::LevelName(opts->level));
+    else if (opts->scene.empty())
         SceneManager::LoadScene(0);
     else
         SceneManager::LoadScene(opts->scene);

@@ -67,6 +67,9 @@ bool SdlBackend::Init(const BackendDesc& desc) {
                                .height = desc.height,
                                .vsync = desc_.vsync,
                                .resizable = desc.resizable,
+                               .fullscreen = Screen::fullScreen(),
+                               .iconSize = desc.iconSize,
+                               .iconRgba = desc.iconRgba,
                                .preferGles = EnvFlag("RM_GLES", kBrowser)},
                               &why);
     if (!window_) {
@@ -74,8 +77,12 @@ bool SdlBackend::Init(const BackendDesc& desc) {
         Shutdown();
         return false;
     }
+    fullScreen_ = Screen::fullScreen();
     UpdateScreenSize();
     Screen::SetDpi(window_->displayDpi());
+    // Controllers plugged in now arrive as device-added events on the first poll.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("No game controllers: ") + SDL_GetError());
     pacer_.emplace(FramePacer::Desc{
         .vsync = desc_.vsync && !kBrowser, .refreshRate = window_->refreshRate(), .firstDelta = desc.dt});
 
@@ -176,7 +183,10 @@ void SdlBackend::UpdateScreenSize() {
 }
 
 double SdlBackend::NextFrameDelta() {
-    if (!pacer_) return desc_.dt;
+    // RM_FIXED_STEP=1: every frame is one --dt step, as in a headless run, so a windowed run with
+    // --seed and --frames ends on the same moment each time (screenshots of a given stage).
+    static const bool fixedStep = EnvFlag("RM_FIXED_STEP", false);
+    if (!pacer_ || fixedStep) return desc_.dt;
     // Minimized: nothing is drawn; sleep until something happens instead of spinning.
     if (window_ && window_->minimized()) SDL_WaitEventTimeout(nullptr, 100);
     // A wait would only stall the page: the browser calls each frame when it is due.
@@ -193,12 +203,17 @@ void SdlBackend::PumpEvents() {
         SdlInput::Actions a =
             input_.Handle(e, m, {ImmediateGui::wantsPointer(), ImmediateGui::wantsKeyboard()});
         if (a.quit) Application::Quit();
-        if (a.toggleFullscreen) window_->ToggleFullscreen();
+        if (a.toggleFullscreen) Screen::SetFullScreen(!Screen::fullScreen());
         if (a.resized) {
             m = {window_->windowSize(), window_->drawableSize()};
             UpdateScreenSize();
         }
         if (a.pause) Application::NotifyPause(*a.pause);
+    }
+    if (Screen::fullScreen() != fullScreen_) {
+        fullScreen_ = Screen::fullScreen();
+        window_->SetFullscreen(fullScreen_);
+        UpdateScreenSize();
     }
 }
 
@@ -273,6 +288,7 @@ void SdlBackend::Shutdown() {
     if (ownsAudio_) AudioSystem::SetBackend(nullptr);
     ownsAudio_ = false;
     renderer_.reset();
+    input_.CloseGamepads();
     window_.reset();
     pacer_.reset();
     if (ownsSdl_) {

@@ -68,6 +68,7 @@ class SdlBackend : public Backend {
     std::unique_ptr<GlRenderer> renderer_;
     std::optional<FramePacer> pacer_;
     SdlInput input_;
+    bool fullScreen_ = false;  // what the window was last set to
     TextSystem text_;
     std::vector<Engine::HookId> hooks_;
     bool imguiPlatform_ = false, imguiRenderer_ = false, imguiDeviceObjects_ = false;

@@ -234,7 +234,7 @@ TEST_F(Level, TheVideoRestartNeedsTheNetworkThenRestartsBehindTheOverlayAndKeeps
     h.Step();
     EXPECT_TRUE(Shown("BlockOverlay/View"));
     EXPECT_EQ(menu->State(), NGameMenuState::Loading);
-    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, LevelScene::kName);
+    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, "mission1");  // the scene "mission" reaches
     EXPECT_EQ(PlayerPrefsHelper::GetInt(GameController::kCheckpointKey, 0), 7);
     h.StepSeconds(2.2);  // the overlay outlives the reload, then goes
     EXPECT_FALSE(Shown("BlockOverlay/View"));
@@ -276,12 +276,12 @@ TEST_F(Level, StagesResultsAndButtonsReachAnalyticsWithTheStageAndPlaceWords) {
                                               "Button_Restart place=Loss"}));
 }
 
-TEST_F(Level, TheNextLevelOfTheOnlyLevelIsTheMenu) {
+TEST_F(Level, TheNextLevelOfTheFirstLevelIsTheSecond) {
     menu->OnWon();
     h.Step();
     TapAt("NextLevelButton");
     EXPECT_EQ(menu->State(), NGameMenuState::Loading);
-    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, "menu");
+    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, "mission2");
 }
 
 }  // namespace
