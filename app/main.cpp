@@ -21,6 +21,7 @@
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/number_text.h"
+#include "engine/render/particle_emitter.h"
 #include "game/analytics/analytics_event_log.h"
 #include "game/config/game_config.h"
 #include "game/diagnostics/c_debug.h"
@@ -227,6 +228,7 @@ int Fail(const std::string& message, int code = 2) {
 int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     Application::SetProductName("rocket-mission");
     Application::SetHeadless(o.headless);
+    ParticleEmitter::SetParticlesSimulated(!o.headless);  // nothing draws them
     SceneManager::SetPrepareOnMainThread(o.headless);
     Application::SetEditor(o.editor);
     if (!o.platform.empty()) {
