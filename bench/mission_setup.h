@@ -32,7 +32,7 @@ inline void SetUpMissionRun(uint64_t seed, bool headless, const std::string& dat
     Application::SetProductName("rocket-mission");
     Application::SetHeadless(headless);
     ParticleEmitter::SetParticlesSimulated(!headless);
-    SceneManager::SetPrepareOnMainThread(headless);
+    SceneManager::SetPrepareOnMainThread(headless || !MainThread::workersAvailable());
     Application::SetSystemLanguage(Application::LanguageFromEnvironment());
     Application::SetPersistentDataPath(dataDir);
     Prefs::SetDirectory(dataDir);

@@ -17,8 +17,11 @@
 #include "engine/ui/table_layout.h"
 #include "engine/ui/text.h"
 #include "game/content/mesh_builder.h"
+#include "game/ads/bottom_banner_manager.h"
+#include "game/ads/button_internet_check.h"
+#include "game/ads/restart_reward.h"
+#include "game/ads/reward_ready_view.h"
 #include "game/flow/n_game_menu.h"
-#include "game/flow/rewarded_restart.h"
 #include "game/flow/tap_click.h"
 #include "game/mission/game_controller.h"
 #include "game/rocket/build_rocket_controller.h"
@@ -26,12 +29,13 @@
 #include "game/rocket/inapp_rocket.h"
 #include "game/scenes/aspect_camera_fit.h"
 #include "game/scenes/choice_highlight.h"
+#include "game/scenes/level/loss_reason_text.h"
 #include "game/scenes/press_feedback.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/rocket_glyphs.h"
 #include "game/scenes/rocket_models.h"
 #include "game/scenes/scene_setup.h"
-#include "game/scenes/toast.h"
+#include "game/scenes/service_views.h"
 #include "game/scenes/ui_kit.h"
 
 namespace game {
@@ -131,6 +135,9 @@ void MakeSectionRow(Transform* panel, const std::string& name, const std::string
                                       {0.5f, 0}, {(i - 1) * 100.0f, 36}, [b, choose, i] {
                                           if (b) (b.Get()->*choose)(i);
                                       });
+        // The digit needs little room: the kit's side margins would squeeze it out of a compact key.
+        if (Transform* label = button->transform()->Find("Label"))
+            engine::RectTransform::Of(label->gameObject())->SetOffsets({4, 0}, {-4, 0});
         auto* buttonLayout = button->gameObject()->AddComponent<ui::ResponsiveLayout>();
         buttonLayout->landscape = {.anchor = {0.5f, 0}, .pos = {(i - 1) * 100.0f, 36}, .size = {88, 64}};
         buttonLayout->portrait = {.anchor = {0.5f, 0}, .pos = {(i - 1) * 64.0f, 34}, .size = {58, 58}};
@@ -405,15 +412,18 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
             if (m) m->OnMenuButton_Click();
         });
 
-    menu->lossLabel = MakeShadeDialog(canvas, "LossPanel", {600, 540}, d);
+    menu->lossLabel = MakeShadeDialog(canvas, "LossPanel", {600, 600}, d);
     ui::MakeLabel("Title", d, {0.5f, 1}, {0, -64}, {540, 70}, "[lose_title]", 46, ui::palette::kDanger,
                   engine::TextAnchor::MiddleCenter, true);
-    auto* toastRt = ui::MakeRect("VideoUnavailable", d, {0.5f, 1}, {0, -126}, {560, 44});
-    ui::MakeLabel("Text", toastRt->transform(), {0.5f, 0.5f}, {0, 0}, {560, 44}, "[video_unavailable]", 24,
-                  ui::palette::kTextSoft);
-    auto* toast = toastRt->gameObject()->AddComponent<ui::Toast>();
-    toastRt->gameObject()->SetActive(false);
-    Ref<ui::Toast> tr = toast;
+    auto* reason = ui::MakeLabel("Reason", d, {0.5f, 1}, {0, -130}, {540, 64}, "", 25, ui::palette::kText,
+                                 engine::TextAnchor::MiddleCenter, true);
+    reason->gameObject()->AddComponent<LossReasonText>();
+    // The video restart: only when online, then a rewarded video whose reward restarts at the checkpoint.
+    auto* unavailable = ui::MakeLabel("VideoUnavailable", d, {0.5f, 1}, {0, -266}, {560, 90}, "[video_unavailable]",
+                                      26, ui::palette::kTextSoft);
+    auto* reward = menu->lossLabel->AddComponent<RestartReward>();
+    reward->menu = menu;
+    Ref<RestartReward> rr = reward;
     auto* video = ui::MakeButton(d,
                                  {.name = "RestartAfterVideoButton",
                                   .label = "[restart_video]",
@@ -421,41 +431,48 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
                                   .kind = ui::ButtonKind::Success,
                                   .size = {530, 96},
                                   .fontSize = 26},
-                                 {0.5f, 1}, {0, -210}, [m, tr] {
-                                     RewardedRestart::Show([m, tr](bool granted) {
-                                         if (granted && m)
-                                             m->OnRestartAfterReward();
-                                         else if (!granted && tr)
-                                             tr->Show();
-                                     });
-                                 });
+                                 {0.5f, 1}, {0, -266}, nullptr);
     video->gameObject()->AddComponent<TapClick>();
+    video->gameObject()->AddComponent<ButtonInternetCheck>()->onStabilishConnection += [rr] {
+        if (rr) rr->Show();
+    };
+    // The longest caption of the panel: in most languages it takes two lines.
+    if (Transform* label = video->transform()->Find("Label")) label->gameObject()->GetComponent<engine::Text>()->wrap = true;
+    auto* ready = menu->lossLabel->AddComponent<RewardReadyView>();
+    ready->readyObject.emplace_back(video->gameObject());
+    ready->notReadyObject.emplace_back(unavailable->gameObject());
     ui::MakeButton(d, {.name = "RestartButton", .label = "[restart]", .icon = IconKind::Restart}, {0.5f, 1},
-                   {0, -330}, [m] {
+                   {0, -386}, [m] {
                        if (m) m->OnRestartButton_Click();
                    });
     ui::MakeButton(
         d, {.name = "MenuButton", .label = "[menu]", .icon = IconKind::Home, .kind = ui::ButtonKind::Neutral},
-        {0.5f, 1}, {0, -436}, [m] {
+        {0.5f, 1}, {0, -492}, [m] {
             if (m) m->OnMenuButton_Click();
         });
 
-    for (auto* panel : {menu->PausePanel.Get(), menu->winLabel.Get(), menu->lossLabel.Get()})
+    for (auto* panel : {menu->PausePanel.Get(), menu->winLabel.Get(), menu->lossLabel.Get()}) {
+        panel->AddComponent<BottomBannerManager>()->bottomBannerOnEnable = BottomBannerOnEnable::Show;
         panel->SetActive(false);
+    }
     return menu;
 }
 
 void ApplyMenuSettings(NGameMenu* menu) {
     // Until more levels exist the next level is the menu; the settings file names the target.
     std::string next = "menu";
+    float blockSeconds = 2;
     if (auto s = engine::Resources::LoadSettings(LevelScene::kMenuSettings)) {
         if (s->contains("nextLevelName") && (*s)["nextLevelName"].is_string()) next = (*s)["nextLevelName"];
         if (s->contains("winTimeScale") && (*s)["winTimeScale"].is_number())
             menu->winTimeScale = (*s)["winTimeScale"];
         if (s->contains("lossTimeScale") && (*s)["lossTimeScale"].is_number())
             menu->lossTimeScale = (*s)["lossTimeScale"];
+        if (s->contains("rewardBlockSeconds") && (*s)["rewardBlockSeconds"].is_number())
+            blockSeconds = (*s)["rewardBlockSeconds"];
     }
     menu->SetNextLevelName(next);
+    scenes::EnsureBlockOverlay(blockSeconds);
 }
 }  // namespace
 
@@ -511,6 +528,7 @@ void LevelScene::Build(engine::Scene& scene) {
     controller->InappMaterial = rockets.paints;
 
     ctx.hud = ui::MakeCanvas("HudCanvas", 5);
+    ctx.hud->AddComponent<BottomBannerManager>();  // no banner over the stages
 
     auto* choiceCanvas = ui::MakeCanvas("ChoiceCanvas", 8);
     ChoiceUi choice = MakeChoicePanel(choiceCanvas->transform(), controller, builder, rockets.paints);
@@ -529,6 +547,8 @@ void LevelScene::Build(engine::Scene& scene) {
 
     for (auto& b : Builders()) b(ctx);
     scenes::EnsureAudioServices();
+    scenes::MakeNotificationViews();
+    scenes::EnsureBannerPlaceholder();
 }
 
 }  // namespace game
