@@ -22,6 +22,7 @@
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/number_text.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/net/http.h"
 #include "game/analytics/analytics_event_log.h"
 #include "game/config/game_config.h"
@@ -257,6 +258,7 @@ int Fail(const std::string& message, int code = 2) {
 int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     Application::SetProductName("rocket-mission");
     Application::SetHeadless(o.headless);
+    ParticleEmitter::SetParticlesSimulated(!o.headless);  // nothing draws them
     SceneManager::SetPrepareOnMainThread(o.headless || !MainThread::workersAvailable());
     Application::SetEditor(o.editor);
     if (!o.platform.empty()) {

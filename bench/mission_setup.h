@@ -11,6 +11,7 @@
 
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
+#include "engine/render/particle_emitter.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
 
@@ -30,7 +31,8 @@ inline void SetUpMissionRun(uint64_t seed, bool headless, const std::string& dat
     MainThread::MarkMainThread();
     Application::SetProductName("rocket-mission");
     Application::SetHeadless(headless);
-    SceneManager::SetPrepareOnMainThread(headless);
+    ParticleEmitter::SetParticlesSimulated(!headless);
+    SceneManager::SetPrepareOnMainThread(headless || !MainThread::workersAvailable());
     Application::SetSystemLanguage(Application::LanguageFromEnvironment());
     Application::SetPersistentDataPath(dataDir);
     Prefs::SetDirectory(dataDir);

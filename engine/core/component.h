@@ -128,25 +128,17 @@ template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inclu
 namespace engine {
 inline bool World::Live(const Component* c) { return !c->hooksDone_; }
 
-namespace detail {
-template <class T> T* AsType(Component* c) {
-    if constexpr (std::is_base_of_v<Component, T>)
-        return static_cast<T*>(c);
-    else
-        return dynamic_cast<T*>(c);  // an interface beside Component
-}
-}  // namespace detail
-
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (Component* c : World::OfType<T>())
         if (World::Live(c) && (includeInactive || c->gameObject()->activeInHierarchy()))
-            out.push_back(detail::AsType<T>(c));
+            out.push_back(detail::AsType<T, Component>(c));
     return out;
 }
 template <class T> T* FindObjectOfType(bool includeInactive) {
     for (Component* c : World::OfType<T>())
-        if (World::Live(c) && (includeInactive || c->gameObject()->activeInHierarchy())) return detail::AsType<T>(c);
+        if (World::Live(c) && (includeInactive || c->gameObject()->activeInHierarchy()))
+            return detail::AsType<T, Component>(c);
     return nullptr;
 }
 }  // namespace engine

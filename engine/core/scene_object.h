@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -16,6 +17,16 @@ namespace engine {
 
 class Component;
 class Scene;
+
+namespace detail {
+// A component known to be a T, as a T.
+template <class T, class C> T* AsType(C* c) {
+    if constexpr (std::is_base_of_v<C, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);  // an interface beside Component
+}
+}  // namespace detail
 
 class SceneObject : public Object {
 public:
@@ -48,13 +59,13 @@ public:
     }
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !IsGone(c.get())) return p;
+            if (IsA<T>(c.get()) && !IsGone(c.get())) return Cast<T>(c.get());
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !IsGone(c.get())) out.push_back(p);
+            if (IsA<T>(c.get()) && !IsGone(c.get())) out.push_back(Cast<T>(c.get()));
         return out;
     }
     template <class T> T* GetOrAddComponent() {
@@ -97,6 +108,22 @@ private:
     void OnParentChanged(bool wasActive);
     void PropagateActive(bool parentActive);
     static bool IsGone(const Component* c);
+    // Whether c is a T, remembered per concrete class (per thread: scenes may be built on a
+    // worker), so a hot look-up compares type pointers instead of walking the class tree.
+    template <class T, class C = Component> static bool IsA(const C* c) {
+        struct Known {
+            const std::type_info* type;
+            bool is;
+        };
+        static thread_local std::vector<Known> known;
+        const std::type_info* type = &typeid(*c);
+        for (const Known& k : known)
+            if (k.type == type) return k.is;
+        const bool is = dynamic_cast<const T*>(c) != nullptr;
+        known.push_back({type, is});
+        return is;
+    }
+    template <class T, class C = Component> static T* Cast(C* c) { return detail::AsType<T>(c); }
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (T* p : GetComponents<T>()) out.push_back(p);

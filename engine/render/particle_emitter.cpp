@@ -21,6 +21,12 @@ std::vector<ParticleEmitter*>& ParticleEmitter::Registry() {
 
 const std::vector<ParticleEmitter*>& ParticleEmitter::all() { return Registry(); }
 
+namespace {
+bool particlesSimulated = true;
+}  // namespace
+
+void ParticleEmitter::SetParticlesSimulated(bool on) { particlesSimulated = on; }
+
 ParticleEmitter::ParticleEmitter() : rng_(nextSeed) {
     nextSeed = nextSeed * 6364136223846793005ull + 1442695040888963407ull;
     Registry().push_back(this);
@@ -51,7 +57,7 @@ void ParticleEmitter::Stop(bool clear) {
 }
 
 void ParticleEmitter::Emit(int n) {
-    if (!isActiveAndEnabled()) return;
+    if (!isActiveAndEnabled() || !particlesSimulated) return;
     for (int i = 0; i < n; ++i) SpawnOne();
 }
 
@@ -102,8 +108,20 @@ void ParticleEmitter::SpawnOne() {
     particles_.push_back(p);
 }
 
+bool ParticleEmitter::AdvancePlayTime(float dt) {
+    if (!playing_) return false;
+    playTime_ += dt;
+    if (!looping && playTime_ >= duration) playing_ = false;
+    return playing_;
+}
+
 void ParticleEmitter::Simulate(float dt) {
     if (dt <= 0) return;
+    if (!particlesSimulated) {
+        particles_.clear();
+        AdvancePlayTime(dt);
+        return;
+    }
     glm::vec3 gravity = kGravity * gravityModifier;
     if (simulationSpace == SimulationSpace::Local && gravityModifier != 0)
         gravity = glm::inverse(transform()->rotation()) * gravity;
@@ -120,12 +138,7 @@ void ParticleEmitter::Simulate(float dt) {
         p.size = p.startSize * glm::mix(1.0f, endSizeScale, t);
     }
 
-    if (!playing_) return;
-    playTime_ += dt;
-    if (!looping && playTime_ >= duration) {
-        playing_ = false;
-        return;
-    }
+    if (!AdvancePlayTime(dt)) return;
     emitAccumulator_ += std::max(0.0f, rateOverTime) * dt;
     // More than the room left is never emitted, so a huge rate cannot stall the frame.
     const float room = static_cast<float>(std::max(0, maxParticles - particleCount()));

@@ -76,12 +76,17 @@ public:
     void Simulate(float dt);
 
     static const std::vector<ParticleEmitter*>& all();
+    // Off when nothing will ever draw them (a headless run): emitters then keep their play
+    // timers but hold, move and spawn no particles.
+    static void SetParticlesSimulated(bool on);
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    // Counts play time; false once it is not (or no longer) playing.
+    bool AdvancePlayTime(float dt);
     static std::vector<ParticleEmitter*>& Registry();
     void SpawnOne();
     float RandomUnit();

@@ -11,7 +11,7 @@ float FadeGroup::EffectiveAlpha() const {
     if (ignoreParentGroups) return a;
     for (const Transform* t = transform()->parent(); t; t = t->parent()) {
         for (const auto& c : t->gameObject()->components()) {
-            const auto* g = dynamic_cast<const FadeGroup*>(c.get());
+            const auto* g = static_cast<const FadeGroup*>(AsUiKind(c.get(), UiKind::FadeGroup));
             if (!g || !g->enabled()) continue;
             a *= std::clamp(g->alpha, 0.0f, 1.0f);
             if (g->ignoreParentGroups) return a;

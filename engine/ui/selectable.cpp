@@ -11,7 +11,7 @@ bool Selectable::IsInteractable() const {
     if (!interactable_ || !isActiveAndEnabled()) return false;
     for (const Transform* t = transform(); t; t = t->parent()) {
         for (const auto& c : t->gameObject()->components()) {
-            const auto* g = dynamic_cast<const FadeGroup*>(c.get());
+            const auto* g = static_cast<const FadeGroup*>(AsUiKind(c.get(), UiKind::FadeGroup));
             if (!g || !g->enabled()) continue;
             if (!g->interactable) return false;
             if (g->ignoreParentGroups) return true;

@@ -20,4 +20,11 @@ private:
     UiKind kind_;
 };
 
+// The component when it is a UI behaviour of that kind, else null: a tag test, not a cast.
+inline const UiBehaviour* AsUiKind(const Component* c, UiKind kind) {
+    if (c->family() != ComponentFamily::Ui) return nullptr;
+    const auto* u = static_cast<const UiBehaviour*>(c);
+    return u->uiKind() == kind ? u : nullptr;
+}
+
 }  // namespace engine

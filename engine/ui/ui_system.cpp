@@ -128,9 +128,7 @@ UiAffine LocalAffine(const Transform* tr, glm::vec2 pivotPoint) {
 bool IsRootCanvas(const Canvas* c) {
     for (const Transform* t = c->transform()->parent(); t; t = t->parent())
         for (const auto& comp : t->gameObject()->components())
-            if (comp->family() == ComponentFamily::Ui &&
-                static_cast<const UiBehaviour*>(comp.get())->uiKind() == UiKind::Canvas && comp->enabled())
-                return false;
+            if (AsUiKind(comp.get(), UiKind::Canvas) && comp->enabled()) return false;
     return true;
 }
 

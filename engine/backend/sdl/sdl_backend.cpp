@@ -109,8 +109,9 @@ bool SdlBackend::Init(const BackendDesc& desc) {
 
 int SdlBackend::MultisampleCount() const {
     if (const char* v = std::getenv("RM_MSAA"); v && *v) return EnvFlag("RM_MSAA", true) ? 4 : 0;
-    // A software rasterizer with few threads spends more on 4x samples than the frame budget
-    // allows (about twice the work per frame): it draws without them unless RM_MSAA=1.
+    // A software rasterizer spends about twice the work per frame on 4x samples, with 8 threads
+    // as with 2, and the frame rate then follows the machine's load: it draws without them
+    // unless RM_MSAA=1.
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
     bool software = renderer.find("llvmpipe") != std::string::npos ||
@@ -126,9 +127,7 @@ int SdlBackend::MultisampleCount() const {
                    return /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
                }) != 0;
 #endif
-    int threads = SDL_GetCPUCount();
-    if (const char* lp = std::getenv("LP_NUM_THREADS"); lp && *lp) threads = std::atoi(lp);
-    return software && threads < 8 ? 0 : 4;
+    return software ? 0 : 4;
 }
 
 void SdlBackend::StartAudio() {

@@ -11,7 +11,7 @@
 //   RM_VSYNC=0             no vsync and no frame pacing (benchmarks)
 //   RM_GLES=1              ask for OpenGL ES 3.0 before OpenGL 3.3 core
 //   RM_MSAA=0 / RM_MSAA=1  draw without / with 4x multisampling (default: with, except on a
-//                          software rasterizer with fewer than 8 threads)
+//                          software rasterizer)
 //   RM_FIRST_FRAME_REPORT=1 print "first-frame-end-ns <CLOCK_MONOTONIC ns>" once the first frame
 //                          is on screen (start-up benchmark)
 #include <SDL.h>

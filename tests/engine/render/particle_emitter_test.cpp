@@ -123,3 +123,27 @@ TEST(ParticleEmitter, NonLoopingEmitterStopsAfterItsDuration) {
     h.StepSeconds(0.5);
     EXPECT_GT(e->particleCount(), 0);
 }
+
+// With nothing to draw them, emitters hold no particles but keep playing and stopping on time.
+TEST(ParticleEmitter, UnsimulatedEmittersKeepTheirTimersAndHoldNothing) {
+    Harness h;
+    ParticleEmitter* e = MakeEmitter(50, 2);
+    e->looping = false;
+    e->duration = 1;
+    h.StepSeconds(0.3);
+    ASSERT_GT(e->particleCount(), 0);
+    {
+        struct Unsimulated {
+            Unsimulated() { ParticleEmitter::SetParticlesSimulated(false); }
+            ~Unsimulated() { ParticleEmitter::SetParticlesSimulated(true); }
+        } off;
+        h.Step();
+        e->Emit(10);
+        EXPECT_EQ(e->particleCount(), 0);
+        EXPECT_TRUE(e->IsPlaying());
+        h.StepSeconds(0.8);
+        EXPECT_FALSE(e->IsPlaying());
+    }
+    e->Emit(3);
+    EXPECT_EQ(e->particleCount(), 3);
+}
