@@ -56,6 +56,11 @@ expect 2 "no scene named 'Nowhere' (scenes: Loading, menu, mission, loading" -- 
 expect 2 "is not a folder" -- --headless --assets "$tmp/script.txt"
 expect 2 "--screenshot needs the windowed backend" -- --headless --screenshot "$tmp/shot.png"
 expect 2 "--headless takes no value" -- --headless=yes
+expect 0 "on a 720x1280 screen" -- --headless --frames 2 --window 720x1280 --data-dir "$tmp/data"
+expect 0 "on a 1280x720 screen" -- --headless --frames 2 --data-dir "$tmp/data"
+expect 2 "--window needs a size WxH" -- --headless --window 720
+expect 2 "--window needs a size WxH" -- --headless --window 0x1280
+expect 2 "--window needs a size WxH" -- --headless --window 720x1280x3
 
 # No data folder to be had: refused with the way out, never a shared folder.
 out=$(env -u HOME -u XDG_DATA_HOME "$exe" --headless --frames 1 2>&1)

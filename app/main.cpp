@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -20,8 +21,13 @@
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/number_text.h"
+#include "game/analytics/analytics_event_log.h"
+#include "engine/net/http.h"
 #include "game/config/game_config.h"
+#include "game/diagnostics/c_debug.h"
 #include "game/mission/autoplay_driver.h"
+#include "game/privacy/add_wrapper_object.h"
+#include "game/privacy/policy.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
 
@@ -51,6 +57,10 @@ constexpr const char* kUsage = R"(Usage: rocket-mission [options]
   --autoplay         play the mission through the input layer and print one result line;
                      exit status 0 on a win, 1 on a loss
   --screenshot FILE  save the last frame as a PNG (windowed runs only)
+  --window WxH       window size in pixels, e.g. 720x1280 for portrait (headless: the screen size
+                     layout and autoplay see); a window the player resizes is remembered
+  --analytics-log FILE  append every analytics event as one JSON line to FILE
+  --privacy-url URL  base address of the privacy server (https, or http for a loopback host)
   --help             show this help
 )";
 
@@ -62,13 +72,42 @@ struct Options {
     int frames = 0;
     double dt = 1.0 / 60.0;
     std::optional<uint64_t> seed;
-    std::string dataDir, assets, lang, platform, scene, input, screenshot;
+    std::optional<glm::ivec2> window;
+    std::string dataDir, assets, lang, platform, scene, input, screenshot, analyticsLog, privacyUrl;
 };
 
 // Whole-string numbers only: "10x" or "" are errors, not 10 or 0.
 template <class T> std::optional<T> ParseNumber(const std::string& s) {
     if (s.empty() || s.front() == '-' || s.front() == '+') return std::nullopt;
     return ParseNumberText<T>(s);  // " -5" or "1e999" are no numbers either
+}
+
+// "720x1280": two whole numbers in a range every backend can open.
+std::optional<glm::ivec2> ParseWindowSize(const std::string& s) {
+    const size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto w = ParseNumber<int>(s.substr(0, x)), h = ParseNumber<int>(s.substr(x + 1));
+    if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384) return std::nullopt;
+    return glm::ivec2{*w, *h};
+}
+
+// Size of a window the player resized in an earlier run, kept in the preferences.
+constexpr const char* kWindowWidthKey = "WindowWidth";
+constexpr const char* kWindowHeightKey = "WindowHeight";
+
+glm::ivec2 StartWindowSize(const Options& o) {
+    if (o.window) return *o.window;
+    const BackendDesc defaults;
+    if (o.headless) return {defaults.width, defaults.height};  // repeatable: never from the preferences
+    const int w = Prefs::GetInt(kWindowWidthKey), h = Prefs::GetInt(kWindowHeightKey);
+    if (w >= 16 && h >= 16 && w <= 16384 && h <= 16384) return {w, h};
+    return {defaults.width, defaults.height};
+}
+
+void RememberWindowSize(glm::ivec2 size) {
+    if (Prefs::GetInt(kWindowWidthKey) == size.x && Prefs::GetInt(kWindowHeightKey) == size.y) return;
+    Prefs::SetInt(kWindowWidthKey, size.x);
+    Prefs::SetInt(kWindowHeightKey, size.y);
 }
 
 std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
@@ -128,8 +167,17 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                 error = "--seed needs a whole number, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (flag == "--window") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            o.window = ParseWindowSize(*v);
+            if (!o.window) {
+                error = "--window needs a size WxH between 16 and 16384 pixels, e.g. 720x1280, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--platform" ||
-                   flag == "--scene" || flag == "--input" || flag == "--screenshot") {
+                   flag == "--scene" || flag == "--input" || flag == "--screenshot" || flag == "--analytics-log" ||
+                   flag == "--privacy-url") {
             auto v = value();
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -142,6 +190,8 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                                  : flag == "--platform" ? &o.platform
                                  : flag == "--scene"    ? &o.scene
                                  : flag == "--input"    ? &o.input
+                                 : flag == "--analytics-log" ? &o.analyticsLog
+                                 : flag == "--privacy-url" ? &o.privacyUrl
                                                         : &o.screenshot;
             *field = *v;
         } else {
@@ -226,7 +276,15 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     } else {
         Log::Warning("No assets folder next to the program or in the source tree; use --assets DIR");
     }
+    game::CDebug::logLevel();  // the shipped level also holds for lines written to stderr directly
     game::GameConfig::Load();
+    if (!o.analyticsLog.empty()) game::GameConfig::Override(game::AnalyticsEventLog::kConfigKey, o.analyticsLog);
+    game::AnalyticsEventLog::OpenConfigured();  // a file that cannot be opened is reported; the run goes on
+    if (!o.privacyUrl.empty()) {
+        if (!game::GDPRWrapper::Policy::IsAllowedBase(o.privacyUrl))
+            return Fail("--privacy-url needs an https address (or http for a loopback host), not '" + o.privacyUrl + "'");
+        game::GameConfig::Override(game::GDPRWrapper::Policy::kBaseUrlSetting, o.privacyUrl);
+    }
 
     if (!o.input.empty()) {
         std::ifstream f(o.input, std::ios::binary);
@@ -240,6 +298,7 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
 
     game::RegisterScenes();
     game::RegisterMissionSections();
+    game::GDPRWrapper::AddWrapperObject::InstallStartupHook();
     if (SceneManager::sceneCountInBuildSettings() == 0) return Fail("the game registered no scenes", 1);
     if (!o.scene.empty() && !SceneManager::CanLoad(o.scene))
         return Fail("no scene named '" + o.scene + "' (scenes: " + SceneNames() + ")");
@@ -267,7 +326,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<Backend> backend = opts->headless ? CreateHeadlessBackend() : CreateWindowedBackend();
     if (!backend)
         return Fail("this build has no windowed backend; run with --headless");
-    const BackendDesc desc{.headless = opts->headless,
+    const glm::ivec2 windowSize = StartWindowSize(*opts);
+    const BackendDesc desc{.width = windowSize.x,
+                           .height = windowSize.y,
+                           .headless = opts->headless,
                            .dt = opts->dt,
                            .frames = opts->frames,
                            .screenshotPath = opts->screenshot};
@@ -289,8 +351,13 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     int frame = 0;
+    glm::ivec2 screen{Screen::width(), Screen::height()};
     for (; !Application::quitRequested() && (desc.frames == 0 || frame < desc.frames); ++frame) {
+        if (opts->headless) Http::WaitForTransfers(Http::kDefaultTimeoutSeconds);
         Engine::RunFrame(backend->NextFrameDelta());
+        const glm::ivec2 now{Screen::width(), Screen::height()};
+        if (!opts->headless && now != screen) RememberWindowSize(now);  // saved with the rest at the end
+        screen = now;
         if (stopSignal) Application::Quit();
         if (autoplay && autoplay->finished()) break;
     }
@@ -304,15 +371,15 @@ int main(int argc, char** argv) {
     if (!desc.screenshotPath.empty() && !backend->SaveScreenshot(desc.screenshotPath))
         code = Fail("could not save the screenshot to '" + desc.screenshotPath + "'", 1);
     Engine::Shutdown();
+    game::AnalyticsEventLog::Close();  // after the quit notification's "EndSession"
     SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
     Prefs::SaveIfDirty();
     Input::SetSource(nullptr);
     backend->Shutdown();
     if (opts->headless) {
-        char line[96];
-        std::snprintf(line, sizeof line, "Headless run ended after %d frames (%.2f s of game time)", frame,
-                      static_cast<double>(Time::time()));
-        Log::Info(line);
+        // The run's summary, on stdout like the autoplay's result: it is not a log line the level hides.
+        std::printf("Headless run ended after %d frames (%.2f s of game time) on a %dx%d screen\n", frame,
+                    static_cast<double>(Time::time()), Screen::width(), Screen::height());
     }
     return code;
 }

@@ -19,6 +19,12 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 
 void Component::UpdateRunnable() {
     runnable_ = created_ && started_ && enabled_ && !pendingDestroy_ && owner_->activeInHierarchy();
+    World::SyncHooks(this);
+}
+
+void Component::NoHook(bool& wants) {
+    wants = false;
+    World::SyncHooks(this);
 }
 
 void Component::SendEnable() {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/collision.h"
@@ -23,6 +24,10 @@ namespace engine {
 class SceneObject;
 class Transform;
 
+// Set by a toolkit's base class, so a hot walk over an object's components tells them apart
+// without a cast.
+enum class ComponentFamily : uint8_t { Other, Ui };
+
 class Component : public Object {
 public:
     Component() = default;
@@ -32,6 +37,7 @@ public:
     Transform* transform() const;
     const std::string& name() const;
 
+    ComponentFamily family() const { return family_; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
@@ -55,13 +61,15 @@ public:
     bool IsInvoking() const;
 
 protected:
+    explicit Component(ComponentFamily family) : family_(family) {}
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() { wantsUpdate_ = false; }
-    virtual void OnLateUpdate() { wantsLateUpdate_ = false; }
-    virtual void OnFixedUpdate() { wantsFixedUpdate_ = false; }
-    virtual void OnGui() { wantsGui_ = false; }
+    // The defaults take the component off their per-frame list: it does not override them.
+    virtual void OnUpdate() { NoHook(wantsUpdate_); }
+    virtual void OnLateUpdate() { NoHook(wantsLateUpdate_); }
+    virtual void OnFixedUpdate() { NoHook(wantsFixedUpdate_); }
+    virtual void OnGui() { NoHook(wantsGui_); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnContact(const Collision& c) {}
@@ -76,12 +84,14 @@ private:
     friend class Routines;
     friend class Invokes;
     void UpdateRunnable();
+    void NoHook(bool& wants);
     // OnEnable and OnDisable always come in pairs, whatever order activation, enabling and
     // destruction arrive in.
     void SendEnable();
     void SendDisable();
 
     SceneObject* owner_ = nullptr;
+    ComponentFamily family_ = ComponentFamily::Other;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
@@ -92,6 +102,9 @@ private:
     uint32_t routineCount_ = 0;  // live routines and pending calls owned, so stopping skips the scan
     uint32_t invokeCount_ = 0;
     size_t worldIndex_ = 0;
+    uint64_t serial_ = 0;       // creation order: the per-hook lists are sorted by it
+    uint64_t typeLists_ = 0;    // bit i: listed in type index i (the first 64)
+    uint8_t hookLists_ = 0;     // bit h: on per-hook list h
     bool wantsUpdate_ = true, wantsLateUpdate_ = true, wantsFixedUpdate_ = true, wantsGui_ = true;
 };
 
@@ -113,21 +126,27 @@ template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inclu
 #include "engine/core/world.h"
 
 namespace engine {
+inline bool World::Live(const Component* c) { return !c->hooksDone_; }
+
+namespace detail {
+template <class T> T* AsType(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);  // an interface beside Component
+}
+}  // namespace detail
+
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    World::ForEachComponent([&](Component* c) {
-        if (auto* p = dynamic_cast<T*>(c))
-            if (includeInactive || c->gameObject()->activeInHierarchy()) out.push_back(p);
-    });
+    for (Component* c : World::OfType<T>())
+        if (World::Live(c) && (includeInactive || c->gameObject()->activeInHierarchy()))
+            out.push_back(detail::AsType<T>(c));
     return out;
 }
 template <class T> T* FindObjectOfType(bool includeInactive) {
-    T* found = nullptr;
-    World::ForEachComponent([&](Component* c) {
-        if (found) return;
-        if (auto* p = dynamic_cast<T*>(c))
-            if (includeInactive || c->gameObject()->activeInHierarchy()) found = p;
-    });
-    return found;
+    for (Component* c : World::OfType<T>())
+        if (World::Live(c) && (includeInactive || c->gameObject()->activeInHierarchy())) return detail::AsType<T>(c);
+    return nullptr;
 }
 }  // namespace engine

@@ -12,6 +12,18 @@
 namespace engine {
 namespace {
 std::atomic<bool> stderrOn{true};
+std::atomic<int> stderrMinimum{0};
+
+int Severity(LogType t) {
+    switch (t) {
+        case LogType::Log: return 0;
+        case LogType::Warning: return 1;
+        case LogType::Error:
+        case LogType::Assert:
+        case LogType::Exception: break;
+    }
+    return 2;
+}
 
 std::string CaptureStack() {
     void* frames[24];
@@ -56,7 +68,7 @@ void Log::Write(LogType type, std::string_view msg) {
     std::string text(msg);
     std::string stack;
     if (type == LogType::Error || type == LogType::Exception) stack = CaptureStack();
-    if (stderrOn.load()) {
+    if (ReachesStderr(type)) {
         std::string line = Timestamp() + Label(type) + text + "\n";
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
@@ -76,5 +88,7 @@ void Log::Error(std::string_view msg) { Write(LogType::Error, msg); }
 void Log::Exception(std::string_view msg) { Write(LogType::Exception, msg); }
 void Log::SetStderrEnabled(bool on) { stderrOn = on; }
 bool Log::StderrEnabled() { return stderrOn.load(); }
+void Log::SetStderrMinimum(LogType least) { stderrMinimum = Severity(least); }
+bool Log::ReachesStderr(LogType type) { return stderrOn.load() && Severity(type) >= stderrMinimum.load(); }
 
 }  // namespace engine

@@ -24,6 +24,10 @@ public:
     // stderr sink: on by default; tests and benches may quiet it. Rich-text tags are kept.
     static void SetStderrEnabled(bool on);
     static bool StderrEnabled();
+    // The least severe line stderr still shows (Log: all; Warning: warnings and errors; Error: errors,
+    // asserts and exceptions). The message stream always gets every line.
+    static void SetStderrMinimum(LogType least);
+    static bool ReachesStderr(LogType type);
     static std::string Timestamp();
 };
 

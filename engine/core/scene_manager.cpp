@@ -10,6 +10,12 @@
 
 namespace engine {
 namespace {
+// A preparation's own progress fills 0 up to just below 0.9; 0.9 itself is reported only after the
+// preparation has returned, so a caller that sees 0.9 can rely on the load being ready to activate.
+std::function<void(float)> ReportPreparation(const std::shared_ptr<AsyncOperation>& op) {
+    return [op](float p) { op->SetProgress(std::min(0.9f * std::clamp(p, 0.0f, 1.0f), 0.8999f)); };
+}
+
 struct AsyncLoad {
     int index;
     std::shared_ptr<AsyncOperation> op;
@@ -66,15 +72,15 @@ void StartAsync(AsyncLoad& load) {
     if (S().prepareOnMainThread) {
         // Frames that run faster than real time (headless) must not depend on how many of them
         // pass while a worker prepares: the preparation runs here, in this frame.
-        prepare([op](float p) { op->SetProgress(0.9f * std::clamp(p, 0.0f, 1.0f)); });
-        op->SetProgress(0.9f);
+        prepare(ReportPreparation(op));
         prepared->store(true);
+        op->SetProgress(0.9f);  // only once prepared: 0.9 means ready to activate
         return;
     }
     load.worker = std::thread([op, prepared, prepare] {
-        prepare([op](float p) { op->SetProgress(0.9f * std::clamp(p, 0.0f, 1.0f)); });
-        op->SetProgress(0.9f);
+        prepare(ReportPreparation(op));
         prepared->store(true);
+        op->SetProgress(0.9f);  // only once prepared: 0.9 means ready to activate
     });
 }
 }  // namespace

@@ -21,6 +21,24 @@ struct Delayed {
     double due;
 };
 std::vector<Delayed> delayed;
+uint64_t nextSerial = 0;
+
+struct TypeIndex {
+    bool (*matches)(const Component*);
+    std::vector<Component*> items;
+};
+std::vector<TypeIndex> typeIndexes;
+constexpr size_t kMaskedTypes = 64;
+
+// Per-hook lists: the runnable components that have the hook, sorted by creation. A hook run
+// walks one by index; `edits` tells it to find its place again after a hook changed the list.
+enum HookKind : uint8_t { kUpdate, kLateUpdate, kFixedUpdate, kGui, kHookKinds };
+struct HookList {
+    std::vector<Component*> items;
+    uint64_t edits = 0;
+};
+HookList hookLists[kHookKinds];
+
 
 void CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out) {
     out.push_back(obj);
@@ -56,9 +74,35 @@ void World::EndBuild() {
     }
 }
 
+size_t World::AddTypeIndex(bool (*matches)(const Component*)) {
+    const size_t id = typeIndexes.size();
+    TypeIndex& index = typeIndexes.emplace_back(TypeIndex{matches, {}});
+    for (Component* c : all) {
+        if (!c || !matches(c)) continue;
+        index.items.push_back(c);
+        if (id < kMaskedTypes) c->typeLists_ |= uint64_t{1} << id;
+    }
+    return id;
+}
+
+const std::vector<Component*>& World::TypeList(size_t id) { return typeIndexes[id].items; }
+
+namespace {
+std::vector<Component*>::iterator Find(std::vector<Component*>& v, const Component* c) {
+    // Components are freed roughly in creation order, so the front is the likely place.
+    return std::find(v.begin(), v.end(), c);
+}
+}  // namespace
+
 void World::Register(Component* c) {
     c->worldIndex_ = all.size();
+    c->serial_ = ++nextSerial;
     all.push_back(c);
+    for (size_t id = 0; id < typeIndexes.size(); ++id) {
+        if (!typeIndexes[id].matches(c)) continue;
+        typeIndexes[id].items.push_back(c);
+        if (id < kMaskedTypes) c->typeLists_ |= uint64_t{1} << id;
+    }
 }
 
 void World::Unregister(Component* c) {
@@ -66,7 +110,35 @@ void World::Unregister(Component* c) {
         all[c->worldIndex_] = nullptr;
         holes = true;
     }
+    for (size_t id = 0; id < typeIndexes.size(); ++id) {
+        if (id < kMaskedTypes && !(c->typeLists_ >> id & 1)) continue;
+        auto& v = typeIndexes[id].items;
+        if (auto it = Find(v, c); it != v.end()) v.erase(it);
+    }
+    c->typeLists_ = 0;
+    c->runnable_ = false;
+    SyncHooks(c);
 }
+
+void World::SyncHooks(Component* c) {
+    const bool wants[kHookKinds] = {c->wantsUpdate_, c->wantsLateUpdate_, c->wantsFixedUpdate_, c->wantsGui_};
+    for (uint8_t h = 0; h < kHookKinds; ++h) {
+        const bool on = c->runnable_ && wants[h];
+        const uint8_t bit = uint8_t(1u << h);
+        if (on == bool(c->hookLists_ & bit)) continue;
+        HookList& list = hookLists[h];
+        auto at = std::lower_bound(list.items.begin(), list.items.end(), c->serial_,
+                                   [](const Component* x, uint64_t s) { return x->serial_ < s; });
+        if (on)
+            list.items.insert(at, c);
+        else if (at != list.items.end() && *at == c)
+            list.items.erase(at);
+        c->hookLists_ ^= bit;
+        ++list.edits;
+    }
+}
+
+size_t World::UpdateListSize() { return hookLists[kUpdate].items.size(); }
 
 void World::QueueCreate(Component* c) { createQueue.emplace_back(c); }
 
@@ -106,24 +178,35 @@ void World::RunStarts() {
     });
 }
 
+// Calls the hook on each listed component in creation order; one enabled, disabled or
+// destroyed by an earlier call is taken or skipped as the list then stands.
+template <class Call> void World::RunHookList(uint8_t kind, Call call) {
+    HookList& list = hookLists[kind];
+    for (size_t i = 0; i < list.items.size();) {
+        Component* c = list.items[i];
+        const uint64_t edits = list.edits, serial = c->serial_;
+        call(c);  // c may be gone when the call returns (a scene unloaded at once)
+        if (list.edits == edits) {
+            ++i;
+            continue;
+        }
+        i = std::upper_bound(list.items.begin(), list.items.end(), serial,
+                             [](uint64_t s, const Component* x) { return s < x->serial_; }) -
+            list.items.begin();
+    }
+}
+
 void World::RunFixedUpdates() {
-    for (size_t i = 0; i < all.size(); ++i)
-        if (Component* c = all[i]; c && c->runnable_ && c->wantsFixedUpdate_) c->OnFixedUpdate();
+    RunHookList(kFixedUpdate, [](Component* c) { c->OnFixedUpdate(); });
 }
-
 void World::RunUpdates() {
-    for (size_t i = 0; i < all.size(); ++i)
-        if (Component* c = all[i]; c && c->runnable_ && c->wantsUpdate_) c->OnUpdate();
+    RunHookList(kUpdate, [](Component* c) { c->OnUpdate(); });
 }
-
 void World::RunLateUpdates() {
-    for (size_t i = 0; i < all.size(); ++i)
-        if (Component* c = all[i]; c && c->runnable_ && c->wantsLateUpdate_) c->OnLateUpdate();
+    RunHookList(kLateUpdate, [](Component* c) { c->OnLateUpdate(); });
 }
-
 void World::RunGui() {
-    for (size_t i = 0; i < all.size(); ++i)
-        if (Component* c = all[i]; c && c->runnable_ && c->wantsGui_) c->OnGui();
+    RunHookList(kGui, [](Component* c) { c->OnGui(); });
 }
 
 void World::BroadcastAppPause(bool paused) {

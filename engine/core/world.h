@@ -26,6 +26,16 @@ class World {
 public:
     static void ForEachComponent(const std::function<void(Component*)>& fn);
     static size_t ComponentCount();
+    // Every registered component that is a T (a concrete class or an interface), in creation
+    // order. Kept current from the first look-up of T on, so a look-up costs what it returns.
+    // Components whose OnDestroy has run stay listed until freed: check Live().
+    template <class T> static const std::vector<Component*>& OfType() {
+        static const size_t id = AddTypeIndex([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        return TypeList(id);
+    }
+    static bool Live(const Component* c);
+    // Components on each per-frame list (runnable and with that hook), for tests and benchmarks.
+    static size_t UpdateListSize();
 
     static void BeginBuild();
     static void EndBuild();
@@ -47,6 +57,9 @@ public:
     static void SendTriggerEnter(SceneObject* obj, const Collision& c);
 
     // Internal.
+    static size_t AddTypeIndex(bool (*matches)(const Component*));
+    static const std::vector<Component*>& TypeList(size_t id);
+    static void SyncHooks(Component* c);
     static void Register(Component* c);
     static void Unregister(Component* c);
     static void RunCreate(Component* c);
@@ -55,6 +68,9 @@ public:
     static void MarkDestroy(Object* target, float delay);
     static void DestroyObjectNow(SceneObject* obj);
     static void DestroyComponentNow(Component* c);
+
+private:
+    template <class Call> static void RunHookList(uint8_t kind, Call call);
 };
 
 // Keeps creation steps back until the scope closes (nesting allowed).

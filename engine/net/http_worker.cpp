@@ -104,6 +104,7 @@ HttpResponse Finish(Transfer& t, CURLcode code) {
 }
 
 void Post(std::shared_ptr<HttpRequest::State> state, HttpResponse r) {
+    state->posted.store(true);
     MainThread::Post(
         [state = std::move(state), r = std::move(r)]() mutable { state->Deliver(std::move(r)); });
 }

@@ -14,7 +14,7 @@ public:
     UiKind uiKind() const { return kind_; }
 
 protected:
-    explicit UiBehaviour(UiKind kind) : kind_(kind) {}
+    explicit UiBehaviour(UiKind kind) : Component(ComponentFamily::Ui), kind_(kind) {}
 
 private:
     UiKind kind_;

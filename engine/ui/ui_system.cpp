@@ -128,7 +128,9 @@ UiAffine LocalAffine(const Transform* tr, glm::vec2 pivotPoint) {
 bool IsRootCanvas(const Canvas* c) {
     for (const Transform* t = c->transform()->parent(); t; t = t->parent())
         for (const auto& comp : t->gameObject()->components())
-            if (auto* other = dynamic_cast<const Canvas*>(comp.get()); other && other->enabled()) return false;
+            if (comp->family() == ComponentFamily::Ui &&
+                static_cast<const UiBehaviour*>(comp.get())->uiKind() == UiKind::Canvas && comp->enabled())
+                return false;
     return true;
 }
 
@@ -145,8 +147,8 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
     const size_t base = st.scratch.size();
     RectTransform* rt = nullptr;
     for (const auto& c : obj->components()) {
-        auto* u = dynamic_cast<UiBehaviour*>(c.get());
-        if (!u || u->IsPendingDestroy()) continue;
+        if (c->family() != ComponentFamily::Ui || c->IsPendingDestroy()) continue;
+        auto* u = static_cast<UiBehaviour*>(c.get());
         if (u->uiKind() == UiKind::RectTransform) rt = static_cast<RectTransform*>(u);
         else st.scratch.push_back(u);
     }

@@ -227,7 +227,7 @@ engine::AudioClipPtr MakeSilentMusicPiece(MusicMood mood, int index) {
     clip->name = MusicPieceName(mood, index);
     clip->frequency = kMusicSampleRate;
     clip->channels = 1;
-    clip->samples.assign(static_cast<size_t>(score.seconds * static_cast<float>(kMusicSampleRate)), 0.0f);
+    clip->silentFrames = static_cast<size_t>(score.seconds * static_cast<float>(kMusicSampleRate));
     return clip;
 }
 

@@ -19,6 +19,7 @@ void CDebug::ReadConfig() {
         engine::Engine::resetting().Subscribe([] {
             loadConfig = false;
             logLevelCached = LogLevel::None;
+            engine::Log::SetStderrMinimum(engine::LogType::Log);
         });
         return true;
     }();
@@ -32,11 +33,25 @@ void CDebug::ReadConfig() {
         why = "the text resource is missing";
     } else if (auto data = DebugData::Parse(*text, why)) {
         logLevelCached = data->LogLevel;
+        ApplyToStderr();
         return;
     }
+    ApplyToStderr();
     // Written directly: the level that would filter it is the thing that failed.
     engine::Log::Error(Format("CDebug", "cannot read the log level from \"" + std::string(pathConfig) + "\" (" + why +
                                             "); the debug log is off"));
+}
+
+void CDebug::ApplyToStderr() {
+    // Lines written straight to the engine log (services, start-up) follow the same level on stderr.
+    // Errors always show there: with the debug log off, a damaged save must still be reported.
+    using engine::LogType;
+    LogType least = LogType::Error;
+    if (engine::Application::isEditor() || logLevelCached == LogLevel::All)
+        least = LogType::Log;
+    else if (logLevelCached == LogLevel::Warning)
+        least = LogType::Warning;
+    engine::Log::SetStderrMinimum(least);
 }
 
 bool CDebug::Passes(LogLevel least) {

@@ -57,6 +57,7 @@ private:
     static bool Passes(LogLevel least);
     static void Write(engine::LogType type, std::string_view prefix, std::string_view message);
     static void ReadConfig();
+    static void ApplyToStderr();
 
     template <class M> static std::string ToText(const M& m) {
         if constexpr (std::is_pointer_v<M> && std::is_convertible_v<M, const char*>) {

@@ -37,7 +37,7 @@ void LanguageChoice::Step(int delta) {
     const int at = it == langs.end() ? 0 : static_cast<int>(it - langs.begin());
     const int next = ((at + delta) % n + n) % n;
     FlowSounds::PlayClick();
-    Localizator::SetCurrentLanguage(langs[static_cast<size_t>(next)]);
+    Localizator::SetPlayerLanguage(langs[static_cast<size_t>(next)]);
     Refresh();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
@@ -44,8 +46,53 @@ Language Unify(Language l) {
     return l == Language::ChineseSimplified || l == Language::ChineseTraditional ? Language::Chinese : l;
 }
 
-bool IsWordByte(unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; }
-bool IsSpaceByte(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+// The code point starting at text[i] and its length in bytes; {-1, 1} for a malformed sequence.
+std::pair<int32_t, size_t> DecodeAt(std::string_view text, size_t i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return {c, 1};
+    const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (len == 0 || c > 0xF4 || i + len > text.size()) return {-1, 1};
+    int32_t cp = c & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return {-1, 1};
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    const int32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {-1, 1};
+    return {cp, len};
+}
+
+// Letters, digits, combining marks and "_" of the scripts the game's languages are written in.
+// Punctuation, symbols and emoji are not key characters, so "[a—b]" or "[🚀]" stay as written.
+bool IsKeyChar(int32_t cp) {
+    if (cp < 0x80) return std::isalnum(cp) || cp == '_';
+    struct Range {
+        int32_t from, to;
+    };
+    static constexpr Range kLetters[] = {
+        {0x00AA, 0x00AA}, {0x00B5, 0x00B5}, {0x00BA, 0x00BA}, {0x00C0, 0x00D6}, {0x00D8, 0x00F6},
+        {0x00F8, 0x02AF},  // Latin-1 letters, Latin Extended A/B, IPA
+        {0x0300, 0x036F},  // combining diacritics
+        {0x0370, 0x0373}, {0x0376, 0x0377}, {0x037B, 0x037D}, {0x0386, 0x0386}, {0x0388, 0x03FF},  // Greek
+        {0x0400, 0x0481}, {0x0483, 0x052F},                                                        // Cyrillic
+        {0x05D0, 0x05EA},                                                                          // Hebrew
+        {0x0620, 0x0669}, {0x066E, 0x06D3}, {0x06D5, 0x06DC}, {0x06F0, 0x06FC},                    // Arabic
+        {0x0E01, 0x0E3A}, {0x0E40, 0x0E4E}, {0x0E50, 0x0E59},                                      // Thai
+        {0x1100, 0x11FF}, {0x1E00, 0x1FFF},  // Hangul Jamo; Latin Extended Additional (Vietnamese), Greek
+        {0x3041, 0x3096}, {0x3099, 0x309F}, {0x30A1, 0x30FA}, {0x30FC, 0x30FF},  // kana
+        {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}, {0xAC00, 0xD7A3},                    // CJK, Hangul syllables
+        {0xFF10, 0xFF19}, {0xFF21, 0xFF3A}, {0xFF41, 0xFF5A}, {0xFF66, 0xFF9F},  // full and half width
+    };
+    for (const Range& r : kLetters)
+        if (cp >= r.from && cp <= r.to) return cp != 0x00D7 && cp != 0x00F7;  // × and ÷ are symbols
+    return false;
+}
+
+bool IsKeySpace(int32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == '\f' || cp == '\v' || cp == 0x00A0 ||
+           (cp >= 0x2000 && cp <= 0x200A) || cp == 0x3000;
+}
 
 std::vector<std::string> TokenList(const nlohmann::json& j, const char* member) {
     std::vector<std::string> out;
@@ -115,26 +162,35 @@ const std::vector<Language>& Localizator::KnownLanguages() {
 
 void Localizator::Init() {
     EnsureResetHook();
-    if (engine::Prefs::HasKey(kPrefsLang)) {
-        const std::string stored = engine::Prefs::GetString(kPrefsLang);
-        auto parsed = engine::Application::ParseLanguage(stored);
-        if (parsed && Name(*parsed) == stored)
-            defaultLanguage = *parsed;
-        else
-            Log::Warning("Localizator: stored language \"" + stored + "\" is unknown and was ignored");
-    }
+    if (auto stored = StoredLanguage(kPrefsLang)) defaultLanguage = *stored;
 
-    std::string text;
-    if (!LocalizatorJsonData::TryGetFileStreamingAssets("langs.json", text)) return;
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error("Localizator: langs.json is not a JSON object; localization is not initialized");
-        return;
-    }
-    const std::vector<std::string> appTokens = TokenList(j, "app_lang");
-    const std::vector<std::string> offerTokens = TokenList(j, "offer_lang");
+    // Without a usable language list the game still has to start: it goes on in English, read
+    // from the string files' EN elements, after one error line.
+    static const std::vector<std::string> kFallbackTokens = {"EN"};
+    std::vector<std::string> appTokens, offerTokens;
     LanguageTable app, offer;
-    if (!BuildTable(appTokens, app) || !BuildTable(offerTokens, offer)) return;
+    std::string text, problem;
+    if (!LocalizatorJsonData::TryGetFileStreamingAssets("langs.json", text)) {
+        problem = "missing";  // the reader has reported it
+    } else if (const nlohmann::json j = nlohmann::json::parse(text, nullptr, false); j.is_discarded() || !j.is_object()) {
+        problem = "is not a JSON object";
+    } else {
+        appTokens = TokenList(j, "app_lang");
+        offerTokens = TokenList(j, "offer_lang");
+        if (!BuildTable(appTokens, app) || !BuildTable(offerTokens, offer)) problem = "gives two tokens one element";
+    }
+    if (!problem.empty()) {
+        const std::string line = "Localizator: langs.json " + problem + "; the game goes on in English";
+        if (problem == "missing")
+            Log::Info(line);
+        else
+            Log::Error(line);
+        appTokens = offerTokens = kFallbackTokens;
+        app.clear();
+        offer.clear();
+        BuildTable(appTokens, app);
+        BuildTable(offerTokens, offer);
+    }
     LanguagesApp = std::move(app);
     LanguagesOffer = std::move(offer);
 
@@ -186,7 +242,9 @@ void Localizator::ResolveLanguage() {
     }
     const Language device = engine::Application::systemLanguage();
     Log::Info("Localizator: Язык системы устройства " + Name(device));
-    const Language candidate = engine::Application::isEditor() ? defaultLanguage : Unify(device);
+    Language candidate = engine::Application::isEditor() ? defaultLanguage : Unify(device);
+    if (!engine::Application::isEditor())
+        if (auto chosen = StoredLanguage(kPlayerLang)) candidate = *chosen;
     Log::Info("Localizator: Итоговый язык " + Name(candidate));
     auto has = [](Language l) {
         return std::find(current_languages.begin(), current_languages.end(), l) != current_languages.end();
@@ -313,6 +371,21 @@ void Localizator::SetCurrentLanguage(Language lang) {
     engine::Prefs::Save();
 }
 
+void Localizator::SetPlayerLanguage(Language lang) {
+    SetCurrentLanguage(lang);
+    engine::Prefs::SetString(kPlayerLang, Name(defaultLanguage));
+    engine::Prefs::Save();
+}
+
+std::optional<Language> Localizator::StoredLanguage(const char* key) {
+    if (!engine::Prefs::HasKey(key)) return std::nullopt;
+    const std::string stored = engine::Prefs::GetString(key);
+    auto parsed = engine::Application::ParseLanguage(stored);
+    if (parsed && Name(*parsed) == stored) return parsed;
+    Log::Warning("Localizator: stored language \"" + stored + "\" under " + key + " is unknown and was ignored");
+    return std::nullopt;
+}
+
 Language Localizator::CheckLang(Language lang) {
     if (LanguagesApp.empty() && LanguagesOffer.empty()) return defaultLanguage;
     for (const LanguageTable* t : {&LanguagesApp, &LanguagesOffer})
@@ -371,9 +444,11 @@ std::string Localizator::Localize(std::string_view text) {
         const size_t open = text.find('[', i);
         if (open == std::string_view::npos) break;
         size_t j = open + 1;
-        while (j < text.size() && (IsWordByte(static_cast<unsigned char>(text[j])) ||
-                                   IsSpaceByte(static_cast<unsigned char>(text[j]))))
-            ++j;
+        while (j < text.size()) {
+            const auto [cp, len] = DecodeAt(text, j);
+            if (!IsKeyChar(cp) && !IsKeySpace(cp)) break;
+            j += len;
+        }
         if (j < text.size() && text[j] == ']') {
             out.append(text.substr(i, open - i));
             out += GetString(std::string(text.substr(open + 1, j - open - 1)));

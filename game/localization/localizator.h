@@ -5,6 +5,7 @@
 //   Localizator::Localize("Level [level]");  // replaces bracketed keys
 //   Localizator::SetCurrentLanguage(engine::SystemLanguage::Russian);
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,9 @@ public:
 
     static Language CurrentLanguage();
     static void SetCurrentLanguage(Language lang);
+    // The player's own pick in the settings: a manual change that is also kept under kPlayerLang,
+    // which start-up prefers to the device language (PrefsLang alone counts only in the editor).
+    static void SetPlayerLanguage(Language lang);
 
     static std::string GetString(const std::string& key);
     static std::string GetString(const std::string& key, Language lang);
@@ -46,6 +50,7 @@ public:
     static bool DefLangLoaded() { return defLangLoaded; }
 
     static constexpr const char* kPrefsLang = "PrefsLang";
+    static constexpr const char* kPlayerLang = "PlayerLang";
     static constexpr const char* EditorDebugEntry = "localizator_editor_debug";
 
     // Back to the uninitialized state (tests; also on an engine reset).
@@ -58,6 +63,7 @@ private:
     using LanguageTable = std::map<std::string, Language, NoCaseLess>;
     using StringTable = std::map<std::string, std::map<Language, std::string>>;
 
+    static std::optional<Language> StoredLanguage(const char* key);
     static bool BuildTable(const std::vector<std::string>& tokens, LanguageTable& table);
     static void ResolveLanguage();
     static void LoadStrings();

@@ -100,7 +100,11 @@ void GameController::RestartGame() {
             state = 23;
             break;
         case 28:
+            // The rescue's closing states run first: keep its section (and camera) on, as on the way
+            // there, under a dark screen until the re-entry fades in.
             state = 26;
+            SetObjectActive(gameScenes[4], true);
+            if (blackout) blackout->alpha = 1;
             break;
         default:
             break;  // a fresh mission from state 1

@@ -42,8 +42,9 @@ void RocketMovementScene2::OnUpdate() {
             else if (height < 0 && tempVector3.y > -kFallHeight)
                 tempVector3.y -= v * dt;
             tempVector3.z -= 2.5f * v * dt;
-            // It turns round only once the guide is well behind it.
-            FollowGuide(transform()->position().z - tempVector3.z > 5);
+            // It faces the guide only while the guide is still well ahead; once the guide passes
+            // behind, the rocket keeps its heading and falls back tail first.
+            FollowGuide(tempVector3.z - transform()->position().z > 5);
             break;
         }
         default:

@@ -236,8 +236,13 @@ RocketSet BuildPadRockets(engine::Transform* parent) {
 
     set.specials.push_back(BuildArrow(parent, c));
     set.specials.push_back(BuildRetro(parent, c));
-    for (auto* s : set.specials) s->SetActive(false);
     set.paints = MakeRocketPaints();
+    // Shown in the first paint, the one the colour panel ticks before any choice (the pad and
+    // every later section alike), rather than in their modelling colours.
+    for (auto* s : set.specials) {
+        s->SetActive(false);
+        s->SetMaterial(set.paints.front());
+    }
     return set;
 }
 

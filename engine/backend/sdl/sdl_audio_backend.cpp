@@ -42,7 +42,8 @@ std::vector<uint8_t> ToWav(const AudioClip& clip) {
     Put32(b, dataBytes);
     for (size_t f = 0; f < frames; ++f)
         for (int c = 0; c < ch; ++c) {
-            float s = clip.samples[f * static_cast<size_t>(clip.channels) + static_cast<size_t>(c)];
+            const size_t at = f * static_cast<size_t>(clip.channels) + static_cast<size_t>(c);
+            float s = at < clip.samples.size() ? clip.samples[at] : 0.0f;
             if (!std::isfinite(s)) s = 0;
             Put16(b, static_cast<uint16_t>(
                          static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));

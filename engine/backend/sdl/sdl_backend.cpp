@@ -128,7 +128,15 @@ void SdlBackend::InitImmediateGui() {
     // Programs and the font texture are made on the first frame that shows anything.
     imguiRenderer_ = ImGui_ImplOpenGL3_Init(window_->gles() ? "#version 300 es" : "#version 330 core");
     if (!imguiPlatform_) return;
-    ImmediateGui::SetPlatform({.newFrame = [] { ImGui_ImplSDL2_NewFrame(); }, .endFrame = {}});
+    ImmediateGui::SetPlatform({.newFrame =
+                                   [] {
+                                       ImGui_ImplSDL2_NewFrame();
+                                       // Scripted runs type through Input only (SDL's own text reaches
+                                       // the GUI in PumpEvents): hand that text to the GUI too.
+                                       if (Input::source() && !Input::inputString().empty())
+                                           ImGui::GetIO().AddInputCharactersUTF8(Input::inputString().c_str());
+                                   },
+                               .endFrame = {}});
 }
 
 void SdlBackend::UpdateScreenSize() {
@@ -182,7 +190,9 @@ void SdlBackend::Render() {
     ++framesDrawn_;
     // The app saves after the loop; the back buffer is undefined after a swap, so keep the
     // pixels of the frame to be saved now.
-    if (!desc_.screenshotPath.empty() && (desc_.frames <= 0 || framesDrawn_ >= desc_.frames)) {
+    // A run that quits by itself ends with this frame, whatever its frame count.
+    const bool last = desc_.frames <= 0 || framesDrawn_ >= desc_.frames || Application::quitRequested();
+    if (!desc_.screenshotPath.empty() && last) {
         if (renderer_->ReadPixels(w, h, captured_)) {
             capturedW_ = w;
             capturedH_ = h;

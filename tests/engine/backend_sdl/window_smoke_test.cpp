@@ -276,3 +276,23 @@ TEST_F(WindowSmokeTest, WithoutADisplayInitFailsNamingHeadless) {
     EXPECT_EQ(backend.window(), nullptr);
     backend.Shutdown();
 }
+
+// A run that quits by itself before its frame count (Exit, Escape on the menu) still saves the
+// last frame it drew.
+TEST_F(WindowSmokeTest, AQuitBeforeTheLastFrameStillSavesTheScreenshot) {
+    testing_support::Harness h;
+    Application::SetHeadless(false);
+    SceneManager::SetBuildList({{.name = BackendTestScene::kName, .build = BackendTestScene::Build}});
+    const std::string shot = dir + "/quit.png";
+    SdlBackend backend;
+    ASSERT_TRUE(backend.Init({.width = 320, .height = 240, .frames = 600, .screenshotPath = shot}));
+    SceneManager::LoadScene(BackendTestScene::kName);
+    h.Step(3);
+    Application::Quit();  // as a button does during a frame, before that frame is drawn
+    h.Step();
+    EXPECT_TRUE(backend.SaveScreenshot(shot));
+    Application::ClearQuitRequest();
+    Picture pic;
+    ASSERT_TRUE(pic.Load(shot));
+    EXPECT_EQ(pic.w, 320);
+}

@@ -308,3 +308,77 @@ TEST(Lifecycle, LookupsByTypeAndNameSpanScenesAndSkipInactiveAndDestroyed) {
     EXPECT_EQ(FindObjectOfType<Recorder>(), inChild);
     (void)kept;
 }
+
+namespace {
+// An interface beside Component, found through the type index by a cross-cast.
+class Tagged {
+public:
+    virtual ~Tagged() = default;
+};
+class TaggedRecorder : public Recorder, public Tagged {};
+// No per-frame hook of its own.
+class Idle : public Component {};
+
+// Each frame: records its update and applies the toggles its fields ask for.
+class Toggler : public Component {
+public:
+    Component* disable = nullptr;
+    Component* enable = nullptr;
+
+protected:
+    void OnUpdate() override {
+        journal.push_back(name() + ":update");
+        if (disable) disable->SetEnabled(false);
+        if (enable) enable->SetEnabled(true);
+        disable = enable = nullptr;
+    }
+};
+}  // namespace
+
+// The index answers in creation order from its first look-up on, whether the objects came
+// before or after it, and drops what is destroyed.
+TEST(Lifecycle, TypeLookupsFollowCreationActivationAndDestruction) {
+    Harness h;
+    auto* a = SceneObject::Create("a")->AddComponent<TaggedRecorder>();
+    auto* b = SceneObject::Create("b")->AddComponent<Other>();
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{a, b}));
+    EXPECT_EQ(FindObjectsOfType<Tagged>(), (std::vector<Tagged*>{a}));
+    auto* c = SceneObject::Create("c")->AddComponent<TaggedRecorder>();
+    EXPECT_EQ(FindObjectsOfType<Tagged>(), (std::vector<Tagged*>{a, c}));
+    EXPECT_EQ(FindObjectsOfType<Other>(), (std::vector<Other*>{b}));
+
+    a->gameObject()->SetActive(false);
+    EXPECT_EQ(FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{b, c}));
+    EXPECT_EQ(FindObjectsOfType<Recorder>(true), (std::vector<Recorder*>{a, b, c}));
+    Destroy(c->gameObject());
+    h.Step();
+    EXPECT_EQ(FindObjectsOfType<Tagged>(true), (std::vector<Tagged*>{a}));
+    EXPECT_EQ(FindObjectOfType<TaggedRecorder>(), nullptr);  // a is inactive
+    EXPECT_EQ(FindObjectOfType<TaggedRecorder>(true), a);
+}
+
+// A component enabled by an earlier one's update runs that same frame when it comes later in
+// creation order, and not when it comes earlier; one disabled on the way is skipped.
+TEST(Lifecycle, UpdatesEnabledOrDisabledDuringTheUpdatePassKeepCreationOrder) {
+    Harness h;
+    auto* early = SceneObject::Create("early")->AddComponent<Toggler>();
+    auto* driver = SceneObject::Create("driver")->AddComponent<Toggler>();
+    auto* middle = SceneObject::Create("middle")->AddComponent<Toggler>();
+    auto* late = SceneObject::Create("late")->AddComponent<Toggler>();
+    SceneObject::Create("plain")->AddComponent<Idle>();
+    h.Step();
+    early->SetEnabled(false);
+    late->SetEnabled(false);
+    EXPECT_EQ(World::UpdateListSize(), 2u);  // the plain one never asked again
+
+    journal.clear();
+    driver->enable = early;
+    h.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"driver:update", "middle:update"}));
+
+    journal.clear();
+    driver->disable = middle;
+    driver->enable = late;
+    h.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"early:update", "driver:update", "late:update"}));
+}

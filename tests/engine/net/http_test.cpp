@@ -288,3 +288,27 @@ TEST_F(HttpTest, RouteTablesThatAreNotValidAddNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HttpWait, WaitForTransfersHoldsUntilResultsAreQueuedSoTheNextFrameDeliversThem) {
+    Harness h;
+    tools::DevServer server;
+    ASSERT_TRUE(server.Start());
+    Outcome slow, quick;
+    Http::Get(server.Url("/delay/150"), 5, [&](const HttpResponse& r) { slow.ran = true; slow.response = r; });
+    EXPECT_FALSE(Http::WaitForTransfers(0.01)) << "still transferring";
+    EXPECT_TRUE(Http::WaitForTransfers(5));
+    EXPECT_FALSE(slow.ran) << "results arrive through the loop, never inside the wait";
+    h.Step();
+    EXPECT_TRUE(slow.ran);
+    EXPECT_EQ(slow.response.statusCode, 200);
+    // Refused schemes and cancelled requests never hold it up.
+    Http::Get("ftp://127.0.0.1/", 5, [&](const HttpResponse&) { quick.ran = true; });
+    Http::Get(server.Url("/delay/5000"), 10).Cancel();
+    EXPECT_TRUE(Http::WaitForTransfers(0.5));
+    h.Step();
+    EXPECT_TRUE(quick.ran);
+}
+
+}  // namespace

@@ -119,7 +119,8 @@ TEST(Music, RenderingFollowsTheScoreLength) {
     EXPECT_EQ(Peak(silent->samples), 0.0f);
 }
 
-// A piece composed for a run without an audio device has the rendered piece's name, rate and length.
+// A piece composed for a run without an audio device has the rendered piece's name, rate and length,
+// and no samples.
 TEST(Music, SilentPieceMatchesTheRenderedOneInAllButSound) {
     const auto silent = MakeSilentMusicPiece(MusicMood::Menu, 1);
     const MusicScore score = ComposeMusic(MusicMood::Menu, MusicPieceSeed(MusicMood::Menu, 1));
@@ -127,5 +128,5 @@ TEST(Music, SilentPieceMatchesTheRenderedOneInAllButSound) {
     EXPECT_EQ(silent->frequency, kMusicSampleRate);
     EXPECT_EQ(silent->frames(), static_cast<size_t>(score.seconds * static_cast<float>(kMusicSampleRate)));
     EXPECT_GT(silent->length(), 60.0f);
-    EXPECT_EQ(Peak(silent->samples), 0.0f);
+    EXPECT_TRUE(silent->samples.empty());  // held by its length only
 }

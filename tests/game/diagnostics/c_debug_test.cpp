@@ -185,3 +185,39 @@ TEST_F(DebugLog, DebugLinesAreDrawnOnlyWindowedAndWhenTheLevelLetsThemThrough) {
     }
     DebugLines::Clear();
 }
+
+// Lines written straight to the engine log (the localizer's start-up lines among them) follow the
+// level on stderr; the message stream keeps every line.
+TEST_F(DebugLog, LevelAlsoHoldsForEngineLinesOnStderr) {
+    struct Case {
+        const char* config;
+        bool editor;
+        bool info, warning, error;
+    };
+    const std::vector<Case> cases = {
+        {R"({"LogLevel": 3})", false, true, true, true},   {R"({"LogLevel": 2})", false, false, true, true},
+        {R"({"LogLevel": 1})", false, false, false, true}, {R"({"LogLevel": 0})", false, false, false, true},
+        {R"({"LogLevel": 2})", true, true, true, true},
+    };
+    const bool wasOn = Log::StderrEnabled();
+    Log::SetStderrEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.config) + (c.editor ? " editor" : " player"));
+        Engine::ResetForTests();
+        Config(c.config);
+        Application::SetEditor(c.editor);
+        CDebug::logLevel();
+        lines.clear();
+        testing::internal::CaptureStderr();
+        Log::Info("Localizator: info-line");
+        Log::Warning("warning-line");
+        Log::Error("error-line");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find("info-line") != std::string::npos, c.info);
+        EXPECT_EQ(err.find("warning-line") != std::string::npos, c.warning);
+        EXPECT_EQ(err.find("error-line") != std::string::npos, c.error);
+        EXPECT_EQ(lines.size(), 3u);
+    }
+    Application::SetEditor(false);
+    Log::SetStderrEnabled(wasOn);
+}

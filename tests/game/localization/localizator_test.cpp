@@ -99,6 +99,14 @@ TEST_F(LocalizatorTest, MissingKeyMessageAndSubstitution) {
     EXPECT_EQ(Localizator::Localize("[a-b] stays"), "[a-b] stays");
     EXPECT_EQ(Localizator::Localize("x[]y"), "xString '' не найдена (dl: True)y");
     EXPECT_EQ(Localizator::Localize("[[level]] [two words]"), "[Level] spaced");
+    // Letters of any script are key characters; punctuation, symbols and emoji are not.
+    Resources::RegisterText("user_loc", LocFile(R"(<Line text="уровень"><EN>level ru</EN></Line>)"
+                                                R"(<Line text="ステージ2"><EN>stage jp</EN></Line>)"
+                                                R"(<Line text="café"><EN>coffee</EN></Line>)"));
+    Localizator::Init();
+    EXPECT_EQ(Localizator::Localize("[уровень]/[ステージ2]/[café]"), "level ru/stage jp/coffee");
+    for (const char* kept : {"[a—b]", "[🚀]", "[a«b»]", "[2×2]", "[\xC3(]", "[\xE2\x80]"})
+        EXPECT_EQ(Localizator::Localize(kept), kept) << kept;
     // Pathological input stays linear: a long run of "[" and word characters.
     const std::string huge(200000, '[');
     EXPECT_EQ(Localizator::Localize(huge), huge);
@@ -129,19 +137,58 @@ TEST_F(LocalizatorTest, StoredLanguageDecidesOnlyInEditor) {
     engine::Application::SetEditor(false);
 }
 
+// The settings' language pick survives a restart on a device of another language; a manual
+// change alone (PrefsLang) still counts only in the editor.
+TEST_F(LocalizatorTest, PlayersPickIsKeptAcrossLaunches) {
+    Langs(R"(["EN","RU","DE"])");
+    engine::Application::SetSystemLanguage(Language::German);
+    Localizator::SetCurrentLanguage(Language::Russian);
+    Localizator::Reset();
+    EXPECT_EQ(Localizator::CurrentLanguage(), Language::German);
+
+    Localizator::SetPlayerLanguage(Language::Russian);
+    EXPECT_EQ(engine::Prefs::GetString(Localizator::kPrefsLang), "Russian");
+    engine::Prefs::Reload();  // a new run reads the file
+    Localizator::Reset();
+    EXPECT_EQ(Localizator::CurrentLanguage(), Language::Russian);
+
+    engine::Prefs::SetString(Localizator::kPlayerLang, "Klingon");
+    Localizator::Reset();
+    EXPECT_EQ(Localizator::CurrentLanguage(), Language::German);
+    EXPECT_TRUE(Logged("Localizator: stored language \"Klingon\" under PlayerLang is unknown and was ignored"));
+}
+
+TEST_F(LocalizatorTest, UnusableLanguageListFallsBackToEnglishAndStillStarts) {
+    struct Case {
+        const char* langs;  // nullptr: no file
+        const char* logged;
+    } cases[] = {
+        {nullptr, "Отсутствует файл langs.json"},
+        {"{not json", "Localizator: langs.json is not a JSON object; the game goes on in English"},
+        {R"({"app_lang":["EN","XX","JP","JA"],"offer_lang":[]})",
+         "Localizator: langs.json gives two tokens one element; the game goes on in English"},
+    };
+    Resources::RegisterText("app_loc", LocFile(R"(<Line text="play"><EN>Play</EN><RU>Играть</RU></Line>)"));
+    Resources::RegisterText("offer_loc", LocFile(""));
+    engine::Application::SetSystemLanguage(Language::Russian);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.langs ? c.langs : "no file");
+        Localizator::Reset();
+        log.clear();
+        if (c.langs)
+            Resources::RegisterText("package:langs.json", c.langs);
+        else
+            Resources::UnregisterText("package:langs.json");
+        EXPECT_EQ(Localizator::GetString("play"), "Play");
+        EXPECT_TRUE(Localizator::IsInited());
+        EXPECT_EQ(Localizator::CurrentLanguage(), Language::English);
+        EXPECT_TRUE(Logged(c.logged));
+    }
+}
+
 TEST_F(LocalizatorTest, BadInputIsReportedAndSurvived) {
-    // No langs.json: not initialized, look-ups still answer.
-    EXPECT_EQ(Localizator::GetString("x"), "String 'x' не найдена (dl: False)");
-    EXPECT_FALSE(Localizator::IsInited());
-    EXPECT_TRUE(Logged("Отсутствует файл langs.json"));
-
-    Resources::RegisterText("package:langs.json", "{not json");
+    Langs(R"(["EN","XX"])");
     Localizator::Init();
-    EXPECT_FALSE(Localizator::IsInited());
-
-    Langs(R"(["EN","XX","JP","JA"])");  // JP and JA both name element JA
-    Localizator::Init();
-    EXPECT_FALSE(Localizator::IsInited());
     EXPECT_TRUE(Logged("Localizator: Токен языка XX не используется!"));
 
     // A damaged optional file keeps what the mandatory files gave.

@@ -423,6 +423,49 @@ TEST_F(Flight, AscentSwipesRaiseAndLowerTheGuideAgainstTheDrift) {
     EXPECT_NEAR(mover->tempVector3.y - y1, -1, 0.03f);
 }
 
+// State 14 flies level along the guide; state 99 (ascent lost) pulls the guide back and away in
+// height while the rocket keeps its heading, so it falls back tail first instead of turning round.
+TEST_F(Flight, AscentOverFliesLevelAndALostAscentFallsBackWithoutTurning) {
+    Build();
+    fuel->SetSettableValue(100);
+    StartAscent();
+    mover->randomMove = 0;
+    mover->isStart = false;
+    mover->tempVector3.y = 4;
+    h.Step(20);
+    auto facing = [&](const glm::vec3& target) {
+        auto* probe = SceneObject::Create("Probe");
+        probe->transform()->SetPosition(rocket->transform()->position());
+        probe->transform()->LookAt(target);
+        const glm::vec3 f = probe->transform()->Forward();
+        Destroy(probe);
+        return glm::dot(f, rocket->transform()->Forward());
+    };
+
+    gc->state = 14;
+    const float z0 = mover->tempVector3.z;
+    h.Step();
+    EXPECT_EQ(mover->tempVector3.y, 0);
+    EXPECT_NEAR(mover->tempVector3.z - z0, 10 * kDt, 1e-4);
+    EXPECT_EQ(mover->movePoinScene4->transform()->position(), mover->tempVector3);
+    EXPECT_NEAR(facing(mover->tempVector3), 1, 1e-3);
+
+    rocket->transform()->SetPosition({0, 3, rocket->transform()->position().z});
+    const glm::vec3 heading = rocket->transform()->Forward();
+    const float rocketZ = rocket->transform()->position().z;
+    gc->state = 99;
+    float minAlignment = 1;
+    for (int i = 0; i < 50; ++i) {
+        const float y = mover->tempVector3.y, z = mover->tempVector3.z;
+        h.Step();
+        EXPECT_NEAR(mover->tempVector3.z - z, -2.5f * 10 * kDt, 1e-4);
+        EXPECT_NEAR(mover->tempVector3.y - y, 10 * kDt, 1e-4);  // above 0: the guide climbs
+        minAlignment = std::min(minAlignment, glm::dot(heading, rocket->transform()->Forward()));
+    }
+    EXPECT_GT(minAlignment, 0.99f);  // no snap round to face the guide behind it
+    EXPECT_LT(rocket->transform()->position().z, rocketZ - 5);
+}
+
 // --- Separation ---
 
 TEST_F(Flight, SeparationSubStepsDropTheStagesAndOpenTheFairing) {

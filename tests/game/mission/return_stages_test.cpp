@@ -142,6 +142,7 @@ protected:
         craftObj->AddComponent<SphereCollider>()->SetRadius(1.5f);
         craft = craftObj;
         gc->cameraPointScene7 = Child("CameraMount", s);
+        Child("RescueCamera", gc->cameraPointScene7.Get())->AddComponent<Camera>();
         auto* spawners = Child("Spawners", s);
         gc->spawnCosmonaut = spawners->AddComponent<SpawnCosmonaut>();
         gc->spawnCosmonaut->playerTrans = craftObj;
@@ -498,6 +499,22 @@ TEST_F(Return, DebrisOutsideTheRescueOnlyDriftsByAndLeaves) {
 }
 
 // --- Re-entry ---
+
+// The resume passes through the rescue's last states: the screen keeps a camera and stays dark
+// until the re-entry fades in.
+TEST_F(Return, ResumeAfterTheRescueNeverLeavesTheScreenWithoutACamera) {
+    Build(28);
+    gc->blackout->alpha = 0;  // as the level's HUD starts
+    h.Step();                 // the first frame resumes
+    int frames = 0;
+    while (gc->state < 30 && frames++ < 60 * 30) {
+        ASSERT_NE(Camera::main(), nullptr) << "state " << gc->state;
+        if (gc->state <= 28) EXPECT_EQ(gc->blackout->alpha, 1) << "state " << gc->state;
+        h.Step();
+    }
+    EXPECT_EQ(gc->state, 30);
+    EXPECT_FALSE(gc->gameScenes[4]->activeSelf());
+}
 
 TEST_F(Return, ResumeAfterTheRescueSetsUpTheReentry) {
     EnterReentry();

@@ -10,10 +10,14 @@
 #include "game/audio/audio_content.h"
 #include "game/flow/custom_level_loader.h"
 #include "game/flow/n_game_menu.h"
-#include "game/flow/rewarded_restart.h"
+#include "engine/net/network.h"
+#include "game/ads/reward_ready_view.h"
 #include "game/mission/game_controller.h"
 #include "game/persistence/player_prefs_helper.h"
 #include "game/rocket/build_rocket_controller.h"
+#include "game/rocket/default_rocket.h"
+#include "game/rocket/inapp_rocket.h"
+#include "game/rocket/color_customize.h"
 #include "game/scenes/scene_list.h"
 #include "tests/support/harness.h"
 
@@ -49,8 +53,14 @@ class Level : public ::testing::Test {
         ASSERT_TRUE(rt && rt->laidOut());
         h.Tap(rt->screenRect().center());
     }
-    static bool Shown(const char* name) {
-        SceneObject* o = SceneObject::Find(name);
+    // A name, or a path of names from a root object ("BlockOverlay/View").
+    static bool Shown(const std::string& path) {
+        const size_t slash = path.find('/');
+        SceneObject* o = SceneObject::Find(path.substr(0, slash));
+        if (o && slash != std::string::npos) {
+            Transform* t = o->transform()->Find(path.substr(slash + 1));
+            o = t ? t->gameObject() : nullptr;
+        }
         return o && o->activeInHierarchy();
     }
 
@@ -91,26 +101,131 @@ TEST_F(Level, RocketChoiceButtonsDriveTheControllerAndTheBuilder) {
     EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kCenterKey, -1), 2);
 }
 
-TEST_F(Level, TheVideoRestartNeedsAGrantedRewardAndKeepsTheCheckpoint) {
+// Each special rocket wears the paint whose swatch is ticked from the moment it is shown.
+TEST_F(Level, EverySpecialRocketShowsTheTickedPaint) {
+    for (const char* type : {"Type1", "Type2"}) {
+        SCOPED_TRACE(type);
+        TapAt(type);
+        ASSERT_GE(gc->inappMaterialNumber, 0);
+        const MaterialPtr ticked = gc->InappMaterial[static_cast<size_t>(gc->inappMaterialNumber)];
+        auto* special = dynamic_cast<InappRocket*>(gc->abstractRocket[static_cast<size_t>(gc->inappRocketNumber)].Get());
+        ASSERT_NE(special, nullptr);
+        for (auto& r : special->colorCustomize->meshRenderers) EXPECT_EQ(r->sharedMaterial(), ticked);
+    }
+}
+
+// The start button stores the rocket chosen; a resume at the pad (8, 10) or at the separation
+// (15) shows that rocket again: its sections, or the special model in its paint.
+TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
+    struct Choice {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> taps;
+        int type, top, center, bottom, paint;
+    };
+    const std::vector<Choice> choices = {
+        {"sections", {{"SectionPanel", "TopRow/Variant1"}, {"SectionPanel", "CenterRow/Variant2"},
+                      {"SectionPanel", "BottomRow/Variant0"}}, 0, 1, 2, 0, -1},
+        {"special", {{"Type2", ""}, {"ChooseColorPanel2", "Swatches/Paint3"}}, 2, 0, 0, 0, 3},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefsHelper::SetInt(GameController::kCheckpointKey, 1);
+        SceneManager::LoadScene(LevelScene::kName);
+        h.StepSeconds(1.2);
+        gc = GameController::instance.Get();
+        ASSERT_NE(gc, nullptr);
+        for (auto& [root, path] : c.taps) TapAt(root, path);
+        TapAt("StartButton");
+        EXPECT_EQ(PlayerPrefsHelper::GetInt("inappRocketNumber", -1), c.type);
+        EXPECT_EQ(PlayerPrefsHelper::GetBool("isPaidRocket"), c.type != 0);
+        EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kTopKey, -1), c.top);
+        EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kCenterKey, -1), c.center);
+        EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kBottomKey, -1), c.bottom);
+        if (c.paint >= 0) EXPECT_EQ(PlayerPrefsHelper::GetInt("inappMaterialNumber", -1), c.paint);
+
+        for (int checkpoint : {8, 10, 15}) {
+            SCOPED_TRACE("checkpoint " + std::to_string(checkpoint));
+            PlayerPrefsHelper::SetInt(GameController::kCheckpointKey, checkpoint);
+            SceneManager::LoadScene(LevelScene::kName);
+            h.Step(3);
+            gc = GameController::instance.Get();
+            ASSERT_NE(gc, nullptr);
+            EXPECT_EQ(gc->inappRocketNumber, c.type);
+            auto* standard = dynamic_cast<DefaultRocket*>(gc->abstractRocket[0].Get());
+            ASSERT_NE(standard, nullptr);
+            if (checkpoint != 15) {
+                for (size_t i = 0; i < standard->topDetail.size(); ++i) {
+                    const bool sections = c.type == 0;
+                    EXPECT_EQ(standard->topDetail[i]->activeSelf(), sections && int(i) == c.top) << i;
+                    EXPECT_EQ(standard->centerDetail[i]->activeSelf(), sections && int(i) == c.center) << i;
+                    EXPECT_EQ(standard->bottomDetail[i]->activeSelf(), sections && int(i) == c.bottom) << i;
+                }
+                for (size_t t = 1; t < gc->abstractRocket.size(); ++t) {
+                    auto* special = dynamic_cast<InappRocket*>(gc->abstractRocket[t].Get());
+                    ASSERT_NE(special, nullptr);
+                    EXPECT_EQ(special->rocketObjects[0]->activeSelf(), int(t) == c.type) << t;
+                }
+                if (c.type > 0) {
+                    auto* special = dynamic_cast<InappRocket*>(gc->abstractRocket[size_t(c.type)].Get());
+                    for (auto& r : special->colorCustomize->meshRenderers)
+                        EXPECT_EQ(r->sharedMaterial(), gc->InappMaterial[size_t(c.paint)]);
+                }
+                continue;
+            }
+            ASSERT_TRUE(h.StepUntil([&] { return gc->state >= 16; }, 600));
+            if (c.type > 0) {
+                const auto& model = gc->rocketsInScene3[size_t(c.type - 1)];
+                ASSERT_FALSE(model.topDetail.empty());
+                for (const auto* parts : {&model.topDetail, &model.midDetail, &model.botDetail})
+                    for (const auto& part : *parts) {
+                        EXPECT_TRUE(part->activeInHierarchy());
+                        if (auto* r = part->GetComponent<MeshRenderer>())
+                            EXPECT_EQ(r->sharedMaterial(), gc->InappMaterial[size_t(c.paint)]);
+                    }
+            } else {
+                ASSERT_FALSE(gc->topCapsule2.empty());
+                ASSERT_FALSE(gc->centerCapsule.empty());
+                for (size_t i = 0; i < gc->topCapsule2.size(); ++i)
+                    EXPECT_TRUE(gc->topCapsule2[i]->activeInHierarchy()) << i;  // top variant 1
+                for (size_t i = 0; i < gc->centerCapsule.size(); ++i)
+                    EXPECT_EQ(gc->centerCapsule[i]->activeSelf(), int(i) == c.center) << i;
+            }
+        }
+    }
+}
+
+TEST_F(Level, TheVideoRestartNeedsTheNetworkThenRestartsBehindTheOverlayAndKeepsTheCheckpoint) {
     PlayerPrefsHelper::SetInt(GameController::kCheckpointKey, 7);
     menu->OnLost();
     h.Step();
-    TapAt("RestartAfterVideoButton");  // no advertising layer: no video can be shown
-    EXPECT_EQ(menu->State(), NGameMenuState::Loss);
-    EXPECT_TRUE(Shown("VideoUnavailable"));
-    h.StepSeconds(3);
-    EXPECT_FALSE(Shown("VideoUnavailable"));
-
-    int shown = 0;
-    RewardedRestart::SetShower([&](RewardedRestart::Done done) {
-        ++shown;
-        done(true);
-    });
+    Network::SetReachabilityOverride(NetworkReachability::NotReachable);
     TapAt("RestartAfterVideoButton");
-    EXPECT_EQ(shown, 1);
+    h.Step();
+    EXPECT_EQ(menu->State(), NGameMenuState::Loss);
+    EXPECT_TRUE(Shown("NoInternetToast/View")) << "offline: the no-internet message, no video";
+    EXPECT_FALSE(Shown("BlockOverlay/View"));
+    h.StepSeconds(3);
+    EXPECT_FALSE(Shown("NoInternetToast/View"));
+
+    Network::SetReachabilityOverride(NetworkReachability::ViaLocalAreaNetwork);
+    TapAt("RestartAfterVideoButton");
+    h.Step();
+    EXPECT_TRUE(Shown("BlockOverlay/View"));
     EXPECT_EQ(menu->State(), NGameMenuState::Loading);
     EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, LevelScene::kName);
     EXPECT_EQ(PlayerPrefsHelper::GetInt(GameController::kCheckpointKey, 0), 7);
+    h.StepSeconds(2.2);  // the overlay outlives the reload, then goes
+    EXPECT_FALSE(Shown("BlockOverlay/View"));
+}
+
+TEST_F(Level, WithoutAVideoTheLossPanelSaysSoInsteadOfOfferingIt) {
+    menu->OnLost();
+    h.Step();
+    EXPECT_TRUE(Shown("RestartAfterVideoButton"));
+    EXPECT_FALSE(Shown("VideoUnavailable"));
+    SceneObject::Find("LossPanel")->GetComponent<RewardReadyView>()->SetIsEditorReady(false);
+    EXPECT_FALSE(Shown("RestartAfterVideoButton"));
+    EXPECT_TRUE(Shown("VideoUnavailable"));
 }
 
 TEST_F(Level, TheNextLevelOfTheOnlyLevelIsTheMenu) {
