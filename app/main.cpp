@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/stage_shots.h"
 #include "engine/backend/backend.h"
 #include "engine/backend/headless/scripted_input.h"
 #include "engine/core/core.h"
@@ -327,12 +328,14 @@ int main(int argc, char** argv) {
     if (!backend)
         return Fail("this build has no windowed backend; run with --headless");
     const glm::ivec2 windowSize = StartWindowSize(*opts);
+    const char* shotsDir = opts->headless ? nullptr : std::getenv("RM_STAGE_SHOTS");
     const BackendDesc desc{.width = windowSize.x,
                            .height = windowSize.y,
                            .headless = opts->headless,
                            .dt = opts->dt,
                            .frames = opts->frames,
-                           .screenshotPath = opts->screenshot};
+                           .screenshotPath = opts->screenshot.empty() && shotsDir ? std::string(shotsDir) + "/last.png"
+                                                                           : opts->screenshot};
     if (!backend->Init(desc)) {
         backend->Shutdown();
         return Fail(opts->headless ? "the headless backend could not start"
@@ -352,9 +355,13 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnStopSignal);
     int frame = 0;
     glm::ivec2 screen{Screen::width(), Screen::height()};
+    std::optional<StageShots> shots;
+    if (shotsDir) shots.emplace(shotsDir, *backend);
     for (; !Application::quitRequested() && (desc.frames == 0 || frame < desc.frames); ++frame) {
         if (opts->headless) Http::WaitForTransfers(Http::kDefaultTimeoutSeconds);
-        Engine::RunFrame(backend->NextFrameDelta());
+        const double delta = backend->NextFrameDelta();
+        Engine::RunFrame(shots ? desc.dt : delta);
+        if (shots) shots->AfterFrame();
         const glm::ivec2 now{Screen::width(), Screen::height()};
         if (!opts->headless && now != screen) RememberWindowSize(now);  // saved with the rest at the end
         screen = now;

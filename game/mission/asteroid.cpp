@@ -49,6 +49,7 @@ void Asteroid::OnContact(const engine::Collision& c) {
             boom->transform()->SetPosition(transform()->position());
     }
     GameController::WriteCheckpoint(15);
+    gc->NoteLossReason("loss_asteroid");
     gc->StartLoseDelay(1);
     engine::Destroy(gameObject());
 }

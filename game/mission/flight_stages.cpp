@@ -123,6 +123,7 @@ void StepAscent(GameController& gc, float dt) {
     if (fuel.SettableValue() < -0.2f) {
         DetachMount(gc.camPointScene4, gc.gameScenes[1]);
         GameController::WriteCheckpoint(10);
+        gc.NoteLossReason("loss_fuel");
         gc.StartLoseDelay(2);
         gc.state = 99;
     }

@@ -195,6 +195,12 @@ public:
     engine::Ref<engine::FadeGroup> tutor1Scene8, tutor2Scene8;
     bool isLose = false;
     engine::Ref<engine::ParticleEmitter> flameShuttleScene8;
+    // What ended the mission, as a string key ("loss_wall"): the loss panel tells the player. The
+    // first cause counts (a hit craft may still run out of time before the panel opens).
+    std::string lossReason;
+    void NoteLossReason(const char* key) {
+        if (lossReason.empty()) lossReason = key;
+    }
 
     // --- Landing (states 33, 34) ---
     ObjectRef shuttleScene9;

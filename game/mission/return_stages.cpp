@@ -284,6 +284,7 @@ void GameController::StepDocking(float dt) {
 
     const glm::vec3 camera = cameraScene6 ? cameraScene6->transform()->position() : tempVector3;
     if (Beyond(camera, kDriftLimit)) {
+        NoteLossReason("loss_docking_drift");
         MissionSound::Play("lose");
         WriteCheckpoint(19);
         ReportLoss();
@@ -291,6 +292,7 @@ void GameController::StepDocking(float dt) {
     }
     if (timer >= 0) return;
     if (Beyond(camera, kCentred)) {
+        NoteLossReason("loss_docking_late");
         MissionSound::Play("lose");
         WriteCheckpoint(19);
         ReportLoss();
@@ -393,6 +395,7 @@ void GameController::StepRescue(float dt) {
     moveCameraPoint.z -= 4 * dt;
     PlaceAt(cameraPointScene7, moveCameraPoint);
     if (timer < -0.5f) {
+        NoteLossReason("loss_rescue_slow");
         MissionSound::Play("lose");
         WriteCheckpoint(23);
         ReportLoss();
@@ -475,6 +478,7 @@ void GameController::StepReentry(float dt) {
         MissionSound::Play("hit");
         SetActive(explosion1, true);
         state = 0;
+        NoteLossReason("loss_burned");
         StartLoseDelay(1);
         return;
     }
@@ -483,6 +487,7 @@ void GameController::StepReentry(float dt) {
         if (overAccelerated) {
             WriteCheckpoint(28);
             isLose = true;
+            NoteLossReason("loss_acceleration");
         }
         InvokeMethod("NextState", 2);
         state += 1;

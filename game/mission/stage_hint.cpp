@@ -25,7 +25,10 @@ void StageHint::OnEnable() {
 
 bool StageHint::Expired() const {
     GameController* gc = GameController::instance.Get();
-    return !gc || gc->state == 0 || gc->state > untilState;
+    if (!gc || gc->state == 0 || gc->state > untilState) return true;
+    if (maxSeconds > 0 && time_ >= maxSeconds) return true;
+    const engine::SceneObject* other = giveWayTo.Get();
+    return other && other->activeInHierarchy();
 }
 
 void StageHint::OnUpdate() {

@@ -1,7 +1,8 @@
 #pragma once
 // A hint overlay that looks after itself: the stages only show it (SetActive(true)); it fades in,
 // animates its gesture picture (a hand that taps, an arrow that swipes or a hand that holds),
-// and fades out and hides once the stage machine has moved past `untilState` (or stopped).
+// and fades out and hides once the stage machine has moved past `untilState` (or stopped), after
+// `maxSeconds` on screen, or when the hint it gives way to shows.
 //   auto* hint = obj->AddComponent<StageHint>();
 //   hint->untilState = 4;                       // gone when fuelling ends
 //   hint->gesture = StageHint::Gesture::Tap;  hint->gestureIcon = handRect;
@@ -13,6 +14,7 @@
 
 namespace engine {
 class FadeGroup;
+class SceneObject;
 class RectTransform;
 }  // namespace engine
 
@@ -27,6 +29,10 @@ public:
     Gesture gesture = Gesture::None;
     engine::Ref<engine::RectTransform> gestureIcon;  // animated about its authored position
     float fadeRate = 3;                               // alpha per second
+    // A caption that only announces: gone after this many seconds on screen (0: while the stage lasts).
+    float maxSeconds = 0;
+    // Gone as soon as this other hint shows, so two never stack.
+    engine::Ref<engine::SceneObject> giveWayTo;
 
     // Whether the stage machine has moved past the hint's stage.
     bool Expired() const;

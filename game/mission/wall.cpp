@@ -1,8 +1,10 @@
 #include "game/mission/wall.h"
 
+#include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/i_player.h"
+#include "game/mission/mission_sound.h"
 
 namespace game {
 
@@ -14,7 +16,15 @@ void Wall::OnTriggerEnter(const engine::Collision& c) {
         engine::SceneObject* section = gc->gameScenes[1].Get();
         gc->camPointScene4->transform()->SetParent(section ? section->transform() : nullptr, true);
     }
+    // The crash shows where it happened: a burst at the rocket, which then falls back.
+    MissionSound::Play("hit");
+    if (!gc->explosion0.empty()) {
+        engine::BuildScope build;
+        if (engine::SceneObject* boom = engine::Resources::Instantiate(gc->explosion0))
+            boom->transform()->SetPosition(c.other->transform()->position());
+    }
     GameController::WriteCheckpoint(10);
+    gc->NoteLossReason("loss_wall");
     gc->state = 99;
     StartRoutine(LoseLater());
 }

@@ -40,6 +40,7 @@ void Wreckage::OnContact(const engine::Collision& c) {
     if (!gc || gc->state != 25 || !c.other || !c.other->GetComponent<IPlayer>()) return;
     MissionSound::Play("hit");
     GameController::WriteCheckpoint(23);
+    gc->NoteLossReason("loss_debris");
     if (!gc->explosion0.empty())
         if (engine::SceneObject* boom = engine::Resources::Instantiate(gc->explosion0, transform()->parent()))
             boom->transform()->SetPosition(transform()->position());

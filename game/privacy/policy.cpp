@@ -75,6 +75,7 @@ bool Policy::IsAllowedBase(std::string_view url) {
 }
 
 void Policy::ResetStatics() {
+    HookReset();
     mpd.clear();
     pak.clear();
     requestTimeoutSeconds = 10;

@@ -83,7 +83,8 @@ class Policy : public engine::Component {
 
     // https for any host; http only for 127.0.0.0/8, ::1 and localhost (a local test server).
     static bool IsAllowedBase(std::string_view url);
-    // Every class-wide value back to its start (the engine's reset runs it for tests).
+    // Every class-wide value back to its start; the engine's reset runs it once a Policy was made
+    // or this was called.
     static void ResetStatics();
 
   protected:

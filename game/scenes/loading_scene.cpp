@@ -17,6 +17,7 @@
 #include "game/scenes/analytics_placement.h"
 #include "game/privacy/privacy_condition.h"
 #include "game/scenes/loading_art.h"
+#include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/scene_setup.h"
 #include "game/scenes/ui_kit.h"
@@ -52,6 +53,7 @@ void LoadingScene::Build(engine::Scene&) {
     auto* titleLayout = title->gameObject()->AddComponent<ui::ResponsiveLayout>();
     titleLayout->landscape = {.anchor = {0.5f, 1}, .pos = {0, -110}, .size = {860, 120}};
     titleLayout->portrait = {.anchor = {0.5f, 1}, .pos = {0, -190}, .size = {600, 220}};
+    title->gameObject()->AddComponent<ui::FitFontToWidth>();
     MakeProgressBar(canvas->transform());
     scenes::MakeSpinner(canvas->transform(), {0.5f, 0}, {-240, 180}, 56);
     ui::MakeLabel("Caption", canvas->transform(), {0.5f, 0}, {30, 180}, {420, 56}, "[loading]", 34,

@@ -13,6 +13,7 @@
 #include "game/ads/bottom_banner_manager.h"
 #include "game/privacy/terms_button.h"
 #include "game/scenes/loading_art.h"
+#include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/scene_setup.h"
 #include "game/scenes/service_views.h"
@@ -169,6 +170,7 @@ void MenuScene::Build(engine::Scene&) {
     auto* titleLayout = title->gameObject()->AddComponent<ui::ResponsiveLayout>();
     titleLayout->landscape = {.anchor = {0.5f, 1}, .pos = {0, -96}, .size = {860, 120}};
     titleLayout->portrait = {.anchor = {0.5f, 1}, .pos = {0, -170}, .size = {600, 220}};
+    title->gameObject()->AddComponent<ui::FitFontToWidth>();
 
     auto* menu = engine::SceneObject::Create("Menu")->AddComponent<NMenu>();
     MakeMainPanel(menu, canvas->transform());

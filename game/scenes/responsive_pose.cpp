@@ -9,7 +9,10 @@ void ResponsivePose::OnUpdate() {
     const int now = ui::ResponsiveLayout::IsPortrait() ? 1 : 0;
     if (now == applied_) return;
     applied_ = now;
-    transform()->SetLocalPosition(now ? portraitPosition : landscapePosition);
+    engine::Transform* t = transform();
+    t->SetLocalPosition(now ? portraitPosition : landscapePosition);
+    const std::optional<glm::vec3>& look = now ? portraitLookAt : landscapeLookAt;
+    if (look) t->LookAt(t->parent() ? t->parent()->TransformPoint(*look) : *look);
 }
 
 }  // namespace game::scenes

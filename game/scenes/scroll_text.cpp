@@ -58,6 +58,19 @@ void ScrollText::OnUpdate() {
                              EstimateHeight(label->text(), label->fontSize, label->lineSpacing, width));
     if (std::abs(c->sizeDelta.y - h) > 0.5f) c->sizeDelta.y = h;
     c->anchoredPosition.y = std::clamp(c->anchoredPosition.y, 0.0f, ScrollRange());
+    PlaceBar(viewport->rectSize().y);
+}
+
+void ScrollText::PlaceBar(float viewportHeight) {
+    engine::RectTransform* b = bar.Get();
+    const engine::RectTransform* c = content.Get();
+    if (!b || !c) return;
+    const float range = ScrollRange();
+    if (b->gameObject()->activeSelf() != (range > 0)) b->gameObject()->SetActive(range > 0);
+    if (range <= 0) return;
+    const float h = std::max(24.0f, viewportHeight * viewportHeight / c->sizeDelta.y);
+    b->sizeDelta.y = h;
+    b->anchoredPosition.y = -(c->anchoredPosition.y / range) * (viewportHeight - h);
 }
 
 void ScrollText::OnDrag(const engine::PointerEvent& e) {

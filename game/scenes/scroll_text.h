@@ -18,6 +18,8 @@ class ScrollText : public engine::Component, public engine::PointerHandler {
   public:
     engine::Ref<engine::RectTransform> content;  // anchored at the top, full width
     engine::Ref<engine::Text> label;
+    // A thin bar at the viewport's right edge, shown only while there is more to scroll to.
+    engine::Ref<engine::RectTransform> bar;
 
     // Estimated height in canvas units of text at fontSize, wrapped at width.
     static float EstimateHeight(const std::string& text, int fontSize, float lineSpacing, float width);
@@ -28,6 +30,9 @@ class ScrollText : public engine::Component, public engine::PointerHandler {
 
   protected:
     void OnUpdate() override;
+
+  private:
+    void PlaceBar(float viewportHeight);
 };
 
 }  // namespace game::ui

@@ -44,8 +44,8 @@ engine::Text* MakeScrollingBody(engine::Transform* dialog) {
     viewport->gameObject()->AddComponent<engine::Image>()->color = {0, 0, 0, 0};  // catches the drag
     auto* content = engine::RectTransform::Create("Content", viewport->transform());
     content->SetAnchors({0, 1}, {1, 1});
-    content->pivot = {0.5f, 1};
-    content->sizeDelta = {0, 300};
+    content->pivot = {0, 1};
+    content->sizeDelta = {-22, 300};  // room for the scroll bar
     auto* text = content->gameObject()->AddComponent<engine::Text>();
     text->fontSize = 28;
     text->color = ui::palette::kTextSoft;
@@ -54,6 +54,12 @@ engine::Text* MakeScrollingBody(engine::Transform* dialog) {
     auto* scroll = viewport->gameObject()->AddComponent<ui::ScrollText>();
     scroll->content = content;
     scroll->label = text;
+    auto* bar = ui::MakeRect("ScrollBar", viewport->transform(), {1, 1}, {0, 0}, {6, 60}, {1, 1});
+    auto* barImage = bar->gameObject()->AddComponent<engine::Image>();
+    barImage->color = {0.78f, 0.84f, 1.0f, 0.55f};
+    barImage->cornerRadius = 3;
+    barImage->raycastTarget = false;
+    scroll->bar = bar;
     return text;
 }
 

@@ -116,15 +116,15 @@ struct DevServer::Impl {
             return Plain(res, static_cast<int>(*status), "delayed " + std::to_string(*ms) + " ms");
         }
         if (path == "/big") return Big(req, res);
+        if (path == "/api/v3/privacy/") return Privacy(req, res);
+        if (path == "/admin/files/check_connection.html")
+            return res.set_content("<!doctype html><title>ok</title><p>ok</p>\n", "text/html");
         if (path == "/header") {
             auto bytes = ParseNumber(req.get_param_value("bytes"), 0, static_cast<long long>(kMaxBigBytes));
             if (!bytes) return Plain(res, 400, "bytes must be a number up to 67108864");
             res.set_header("X-Big", std::string(static_cast<size_t>(*bytes), 'h'));
             return Plain(res, 200, "big header");
         }
-        if (path == "/api/v3/privacy/") return Privacy(req, res);
-        if (path == "/admin/files/check_connection.html")
-            return res.set_content("<!doctype html><title>ok</title><p>ok</p>\n", "text/html");
         if (path == "/redirect" && req.has_param("to")) return res.set_redirect(req.get_param_value("to"));
         if (path.starts_with("/redirect/")) {
             auto n = ParseNumber(path.substr(10), 0, 100);

@@ -45,8 +45,8 @@ constexpr float kDoorHalfWidth = 5;
 constexpr float kDoorsClosed = 100;    // degrees about y; the doors open toward 0
 constexpr glm::vec3 kLampPosition{1.7f, 1.7f, kPortFace + 0.1f};
 
-// Shows the indicator light on the port: bright in its colour while the light is on, dark while
-// it is off (the renderer lights with the sun only, so the lamp carries the look).
+// Shows the indicator light on the port: bright in its colour while the light is on, dim in it
+// while it is off (the renderer lights with the sun only, so the lamp carries the look).
 class IndicatorLamp : public engine::Component {
 public:
     engine::Ref<engine::Light> light;
@@ -57,9 +57,10 @@ protected:
         engine::Light* l = light.Get();
         if (!l || !bulb || !halo) return;
         const bool on = l->isActiveAndEnabled();
-        bulb->material()->emission = on ? l->color * 1.4f : glm::vec3(0.05f);
-        bulb->material()->color = on ? glm::vec4(l->color, 1) : glm::vec4(0.2f, 0.2f, 0.22f, 1);
-        halo->material()->color = glm::vec4(l->color, on ? 0.45f : 0.0f);
+        // Off is a dim glow of the same colour, never grey: a blinking red reads as red throughout.
+        bulb->material()->emission = l->color * (on ? 1.4f : 0.25f);
+        bulb->material()->color = on ? glm::vec4(l->color, 1) : glm::vec4(l->color * 0.35f + glm::vec3(0.06f), 1);
+        halo->material()->color = glm::vec4(l->color, on ? 0.45f : 0.08f);
     }
 };
 
@@ -74,7 +75,8 @@ protected:
         engine::Light* l = light.Get();
         if (!l) return;
         const bool on = l->isActiveAndEnabled();
-        const glm::vec4 c = on ? glm::vec4(l->color * 0.8f + glm::vec3(0.2f), 1) : glm::vec4(0.85f, 0.9f, 1, 0.7f);
+        const glm::vec4 c = on ? glm::vec4(l->color * 0.8f + glm::vec3(0.2f), 1)
+                               : glm::vec4(l->color * 0.55f + glm::vec3(0.12f), 0.75f);
         if (ring) ring->color = c;
         if (dot) dot->color = c;
     }

@@ -19,6 +19,7 @@
 #include "game/scenes/level/mission_hud.h"
 #include "game/scenes/level/monitor_mirror.h"
 #include "game/scenes/level/panel_view_fit.h"
+#include "game/scenes/level/start_key_beacon.h"
 
 namespace game {
 namespace {
@@ -138,6 +139,7 @@ void BuildDesk(GameController& gc, Transform* root, const Looks& looks) {
              {0, 0.0365f, 0}, {0.2f, 0.2f, 1}, {-90, 0, 0});
         gc.buttons.push_back(key);
     }
+    SceneObject::Create("StartKeyBeacon", gc.buttons[1]->transform())->AddComponent<StartKeyBeacon>();
     gc.symbols = symbols;
 
     // Lamps in a row under the monitor, one per right answer.
@@ -196,7 +198,7 @@ void BuildCamera(GameController& gc, LevelContext& ctx, Transform* root) {
     point->transform()->SetPosition(kPanelView);
     auto* fit = point->AddComponent<PanelViewFit>();
     fit->wide = kPanelView;
-    fit->narrowOffset = {0, 0.9f, 3.0f};
+    fit->narrowOffset = {0, 0.35f, 0.75f};  // the key rows across a tall screen, keys big enough to tap
     gc.movePoint1Scene2 = point;
 }
 
@@ -251,10 +253,7 @@ void BuildHints(GameController& gc, LevelContext& ctx) {
                                     .key = "hint_panel_start",
                                     .untilState = 6,
                                     .anchor = {0.5f, 1},
-                                    .position = {0, -150},
-                                    .gesture = StageHint::Gesture::Tap,
-                                    .icon = content::IconKind::ArrowDown,
-                                    .iconOffset = {0, -110}});
+                                    .position = {0, -150}});  // the key itself is marked (StartKeyBeacon)
     // The symbol task explains itself while it runs (no stage shows this one: it waits for 7).
     auto* symbolsHint = MakeStageHint(hud, {.name = "HintSymbols",
                                             .key = "hint_symbols",

@@ -29,6 +29,7 @@
 #include "game/rocket/inapp_rocket.h"
 #include "game/scenes/aspect_camera_fit.h"
 #include "game/scenes/choice_highlight.h"
+#include "game/scenes/level/loss_reason_text.h"
 #include "game/scenes/press_feedback.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/rocket_glyphs.h"
@@ -134,6 +135,9 @@ void MakeSectionRow(Transform* panel, const std::string& name, const std::string
                                       {0.5f, 0}, {(i - 1) * 100.0f, 36}, [b, choose, i] {
                                           if (b) (b.Get()->*choose)(i);
                                       });
+        // The digit needs little room: the kit's side margins would squeeze it out of a compact key.
+        if (Transform* label = button->transform()->Find("Label"))
+            engine::RectTransform::Of(label->gameObject())->SetOffsets({4, 0}, {-4, 0});
         auto* buttonLayout = button->gameObject()->AddComponent<ui::ResponsiveLayout>();
         buttonLayout->landscape = {.anchor = {0.5f, 0}, .pos = {(i - 1) * 100.0f, 36}, .size = {88, 64}};
         buttonLayout->portrait = {.anchor = {0.5f, 0}, .pos = {(i - 1) * 64.0f, 34}, .size = {58, 58}};
@@ -408,11 +412,14 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
             if (m) m->OnMenuButton_Click();
         });
 
-    menu->lossLabel = MakeShadeDialog(canvas, "LossPanel", {600, 540}, d);
+    menu->lossLabel = MakeShadeDialog(canvas, "LossPanel", {600, 600}, d);
     ui::MakeLabel("Title", d, {0.5f, 1}, {0, -64}, {540, 70}, "[lose_title]", 46, ui::palette::kDanger,
                   engine::TextAnchor::MiddleCenter, true);
+    auto* reason = ui::MakeLabel("Reason", d, {0.5f, 1}, {0, -130}, {540, 64}, "", 25, ui::palette::kText,
+                                 engine::TextAnchor::MiddleCenter, true);
+    reason->gameObject()->AddComponent<LossReasonText>();
     // The video restart: only when online, then a rewarded video whose reward restarts at the checkpoint.
-    auto* unavailable = ui::MakeLabel("VideoUnavailable", d, {0.5f, 1}, {0, -210}, {560, 90}, "[video_unavailable]",
+    auto* unavailable = ui::MakeLabel("VideoUnavailable", d, {0.5f, 1}, {0, -266}, {560, 90}, "[video_unavailable]",
                                       26, ui::palette::kTextSoft);
     auto* reward = menu->lossLabel->AddComponent<RestartReward>();
     reward->menu = menu;
@@ -424,21 +431,23 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
                                   .kind = ui::ButtonKind::Success,
                                   .size = {530, 96},
                                   .fontSize = 26},
-                                 {0.5f, 1}, {0, -210}, nullptr);
+                                 {0.5f, 1}, {0, -266}, nullptr);
     video->gameObject()->AddComponent<TapClick>();
     video->gameObject()->AddComponent<ButtonInternetCheck>()->onStabilishConnection += [rr] {
         if (rr) rr->Show();
     };
+    // The longest caption of the panel: in most languages it takes two lines.
+    if (Transform* label = video->transform()->Find("Label")) label->gameObject()->GetComponent<engine::Text>()->wrap = true;
     auto* ready = menu->lossLabel->AddComponent<RewardReadyView>();
     ready->readyObject.emplace_back(video->gameObject());
     ready->notReadyObject.emplace_back(unavailable->gameObject());
     ui::MakeButton(d, {.name = "RestartButton", .label = "[restart]", .icon = IconKind::Restart}, {0.5f, 1},
-                   {0, -330}, [m] {
+                   {0, -386}, [m] {
                        if (m) m->OnRestartButton_Click();
                    });
     ui::MakeButton(
         d, {.name = "MenuButton", .label = "[menu]", .icon = IconKind::Home, .kind = ui::ButtonKind::Neutral},
-        {0.5f, 1}, {0, -436}, [m] {
+        {0.5f, 1}, {0, -492}, [m] {
             if (m) m->OnMenuButton_Click();
         });
 

@@ -1,5 +1,7 @@
 #include "game/scenes/level/mission_hud.h"
 
+#include <algorithm>
+
 #include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/alpha_tween.h"
@@ -11,6 +13,8 @@
 #include "engine/ui/text.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/tap_indicator_fuel.h"
+#include "game/scenes/fit_font_to_width.h"
+#include "game/scenes/responsive_layout.h"
 #include "game/scenes/ui_kit.h"
 
 namespace game {
@@ -22,6 +26,8 @@ constexpr glm::vec4 kIndicatorColor{1.0f, 0.86f, 0.35f, 1};
 // Sorting orders: the stage HUD, then the blackout over the world and the stage HUD; the level
 // scene keeps its menu canvas above these.
 constexpr int kHudOrder = 5;
+constexpr glm::vec2 kHintSize{940, 84};           // two lines of caption
+constexpr glm::vec2 kHintSizePortrait{650, 124};  // three
 constexpr int kBlackoutOrder = 10;  // above the rocket-choice canvas (8), below the menu (20)
 
 engine::Image* Fill(engine::Transform* parent, const char* name, glm::vec4 color, float radius) {
@@ -55,6 +61,10 @@ void BuildCountdown(GameController& gc, engine::Transform* hud) {
     auto* text = ui::MakeLabel("Countdown", hud, {0.5f, 0.5f}, {0, 60}, {700, 260}, "", 190, ui::palette::kTitle,
                                engine::TextAnchor::MiddleCenter, true);
     text->wrap = false;
+    text->gameObject()->AddComponent<ui::FitFontToWidth>()->maxFontSize = 190;  // "3, 2, 1" full size, words less
+    auto* fit = text->gameObject()->AddComponent<ui::ResponsiveLayout>();
+    fit->landscape = {.anchor = {0.5f, 0.5f}, .pos = {0, 60}, .size = {700, 260}};
+    fit->portrait = {.anchor = {0.5f, 0.5f}, .pos = {0, 60}, .size = {620, 260}};
     auto* tween = text->gameObject()->AddComponent<engine::AlphaTween>();
     tween->from = 1;
     tween->to = 0;
@@ -149,19 +159,30 @@ void BuildMissionHud(LevelContext& ctx) {
 }
 
 engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& desc) {
-    auto* root = ui::MakeRect(desc.name, parent, desc.anchor, desc.position, {920, 76});
+    auto* root = ui::MakeRect(desc.name, parent, desc.anchor, desc.position, kHintSize);
+    // A tall screen is narrower than the caption: there it takes up to three lines.
+    auto* fit = root->gameObject()->AddComponent<ui::ResponsiveLayout>();
+    fit->landscape = {.anchor = desc.anchor, .pos = desc.position, .size = kHintSize};
+    fit->portrait = {.anchor = desc.anchor, .pos = desc.position, .size = kHintSizePortrait};
     auto* hint = root->gameObject()->AddComponent<StageHint>();
     hint->untilState = desc.untilState;
     hint->gesture = desc.gesture;
     auto* back = Fill(root->transform(), "Back", ui::palette::kShade, 30);
     (void)back;
-    auto* label = ui::MakeLabel("Text", root->transform(), {0.5f, 0.5f}, {0, 0}, {900, 72}, "[" + desc.key + "]", 30,
-                                ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
-    (void)label;
+    auto* label = ui::MakeLabel("Text", root->transform(), {0.5f, 0.5f}, {0, 0}, kHintSize - glm::vec2(20, 4),
+                                "[" + desc.key + "]", 30, ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
+    label->rectTransform()->Stretch();
+    label->rectTransform()->SetOffsets({10, 2}, {-10, -2});
     if (desc.icon) {
         auto* icon = ui::MakeIcon("Gesture", root->transform(), *desc.icon, {0.5f, 0.5f}, desc.iconOffset, 96,
                                   ui::palette::kTitle);
         hint->gestureIcon = icon->rectTransform();
+        // Kept on the narrow screen: an offset past the caption's side comes in to its edge.
+        const float inside = kHintSizePortrait.x * 0.5f - 40;
+        auto* place = icon->gameObject()->AddComponent<ui::ResponsiveLayout>();
+        place->landscape = {.anchor = {0.5f, 0.5f}, .pos = desc.iconOffset};
+        place->portrait = {.anchor = {0.5f, 0.5f},
+                           .pos = {std::clamp(desc.iconOffset.x, -inside, inside), desc.iconOffset.y}};
     }
     root->gameObject()->SetActive(false);
     return root->gameObject();

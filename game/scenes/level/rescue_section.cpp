@@ -28,6 +28,8 @@
 #include "game/scenes/level/return_props.h"
 #include "game/scenes/level/section_look.h"
 #include "game/scenes/level/tumble_spin.h"
+#include "game/scenes/aspect_camera_fit.h"
+#include "game/scenes/responsive_pose.h"
 #include "game/scenes/ui_kit.h"
 
 namespace game {
@@ -47,6 +49,8 @@ constexpr float kDebrisRadius = 1.4f;
 constexpr glm::vec3 kMountStart{0, 0, -20};
 constexpr glm::vec3 kCameraOffset{40, 3, 12};
 constexpr glm::vec3 kLookOffset{0, -2, 6};
+constexpr glm::vec3 kCameraOffsetPortrait{52, 3, 14};
+constexpr glm::vec3 kLookOffsetPortrait{0, -2, 11};
 
 glm::vec3 RandomSpin(float speed) { return engine::Random::OnUnitSphere() * speed; }
 
@@ -160,6 +164,16 @@ void BuildCamera(GameController& gc, Transform* root) {
     auto* cam = props::SectionCamera("RescueCamera", mount->transform(), 50);
     cam->transform()->SetLocalPosition(kCameraOffset);
     cam->transform()->LookAt(kMountStart + kLookOffset);
+    // A tall screen is too narrow for the side view: it backs off, widens and looks nearer the
+    // craft, which then sits by the left edge with the oncoming objects to its right.
+    auto* pose = cam->gameObject()->AddComponent<scenes::ResponsivePose>();
+    pose->landscapePosition = kCameraOffset;
+    pose->landscapeLookAt = kLookOffset;
+    pose->portraitPosition = kCameraOffsetPortrait;
+    pose->portraitLookAt = kLookOffsetPortrait;
+    auto* fit = cam->gameObject()->AddComponent<scenes::AspectCameraFit>();
+    fit->landscapeFov = 50;
+    fit->portraitFov = 62;
     gc.cameraPointScene7 = mount;
 }
 

@@ -420,6 +420,9 @@ void BuildHints(GameController& gc, LevelContext& ctx) {
                                     .gesture = StageHint::Gesture::SwipeHorizontal,
                                     .icon = content::IconKind::Hand,
                                     .iconOffset = {300, -110}});
+    auto* announce = separation->GetComponent<StageHint>();
+    announce->maxSeconds = 5;
+    announce->giveWayTo = gc.tutor5.Get();
 }
 
 }  // namespace

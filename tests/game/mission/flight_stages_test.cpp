@@ -299,6 +299,7 @@ TEST_P(AscentTank, TheTankDecidesBetweenTheTimeOutAndALoss) {
         EXPECT_LT(rocket->transform()->position().z, z);  // it falls back
         h.StepSeconds(0.2);
         EXPECT_EQ(menu->State(), NGameMenuState::Loss);
+        EXPECT_EQ(gc->lossReason, "loss_fuel");
     } else {
         EXPECT_EQ(gc->state, 14);
         EXPECT_NEAR(lasted, gc->timeScene4, 0.05f);
@@ -361,6 +362,7 @@ TEST_P(AscentWall, EnteringAWallDuringTheAscentLosesIt) {
     h.StepSeconds(0.2);
     EXPECT_EQ(menu->State(), NGameMenuState::Loss);
     EXPECT_EQ(Count("lose"), 1);
+    EXPECT_EQ(gc->lossReason, "loss_wall");
 }
 
 // The rocket starts at z = 0 and flies 10 units per second; the ascent lasts 2 s here.
@@ -574,6 +576,7 @@ TEST_F(Flight, AnAsteroidHittingTheCraftInTheFieldLosesTheMission) {
     EXPECT_EQ(menu->State(), NGameMenuState::Normal);
     h.StepSeconds(1.05);
     EXPECT_EQ(menu->State(), NGameMenuState::Loss);
+    EXPECT_EQ(gc->lossReason, "loss_asteroid");
 }
 
 TEST_F(Flight, AfterTheFieldAsteroidsNeitherHitNorSpawn) {

@@ -321,6 +321,7 @@ TEST_P(DockingLimits, TimeOutDocksOnlyWithinPointThree) {
     } else {
         EXPECT_EQ(gc->state, 0);
         EXPECT_TRUE(Lost());
+        EXPECT_EQ(gc->lossReason, "loss_docking_late");
         EXPECT_EQ(Checkpoint(), 19);
         EXPECT_EQ(Count("lose"), 1);
     }
@@ -342,6 +343,7 @@ TEST_F(Return, DockingDriftBeyondOnePointFiveLosesAtOnce) {
     gc->tempVector3 = {0, -1.499f, kDockingView.z};
     h.Step(2);
     EXPECT_TRUE(Lost());
+    EXPECT_EQ(gc->lossReason, "loss_docking_drift");
     EXPECT_EQ(Checkpoint(), 19);
     EXPECT_EQ(Count("lose"), 1);
     EXPECT_GT(gc->timer, 0);
@@ -462,6 +464,7 @@ TEST_F(Return, RescueTimeOutLosesBelowMinusHalfASecond) {
     EXPECT_FALSE(Lost());
     h.StepSeconds(0.05);
     EXPECT_TRUE(Lost());
+    EXPECT_EQ(gc->lossReason, "loss_rescue_slow");
     EXPECT_EQ(Checkpoint(), 23);
     EXPECT_EQ(Count("lose"), 1);
 }
@@ -480,6 +483,7 @@ TEST_F(Return, DebrisHitDuringTheRescueLosesOneSecondLater) {
     EXPECT_FALSE(Lost());
     h.StepSeconds(0.2);
     EXPECT_TRUE(Lost());
+    EXPECT_EQ(gc->lossReason, "loss_debris");
     EXPECT_EQ(Count("lose"), 1);
 }
 
@@ -541,6 +545,7 @@ TEST_F(Return, ConstantHoldBurnsTheShuttleAfterAboutTenSeconds) {
     EXPECT_FALSE(Lost());
     h.StepSeconds(1.05);
     EXPECT_TRUE(Lost());
+    EXPECT_EQ(gc->lossReason, "loss_burned");
     EXPECT_EQ(Count("lose"), 1);
     EXPECT_FALSE(gc->IsInvoking("NextState"));
 }
@@ -559,6 +564,7 @@ TEST_F(Return, NeverHoldingOverAcceleratesAndLosesAfterTheDescent) {
     h.StepSeconds(1.9);
     EXPECT_FALSE(Lost());  // the shuttle flies out first
     ASSERT_TRUE(h.StepUntil([&] { return Lost(); }, 60));
+    EXPECT_EQ(gc->lossReason, "loss_acceleration");
     EXPECT_EQ(gc->state, 32);
     EXPECT_EQ(Count("lose"), 1);
     EXPECT_FALSE(gc->gameScenes[6]->activeSelf());

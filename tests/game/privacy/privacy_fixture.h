@@ -36,6 +36,7 @@ class PrivacyRun {
   public:
     explicit PrivacyRun(testing_support::Harness& h) : h_(h) {
         game::GameConfig::Reset();
+        Policy::ResetStatics();  // also hooks the reset, so handlers set by a test go with it
         game::scenes::RegisterServiceTemplates();
     }
     ~PrivacyRun() { game::GameConfig::Reset(); }

@@ -7,11 +7,13 @@
 #include "engine/core/core.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
+#include "game/analytics/analitics_bridge.h"
 #include "game/audio/audio_content.h"
 #include "game/flow/custom_level_loader.h"
 #include "game/flow/n_game_menu.h"
 #include "engine/net/network.h"
 #include "game/ads/reward_ready_view.h"
+#include "game/localization/localizator.h"
 #include "game/mission/game_controller.h"
 #include "game/persistence/player_prefs_helper.h"
 #include "game/rocket/build_rocket_controller.h"
@@ -99,6 +101,23 @@ TEST_F(Level, RocketChoiceButtonsDriveTheControllerAndTheBuilder) {
     TapAt("StartButton");
     EXPECT_GE(gc->state, 3);
     EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kCenterKey, -1), 2);
+}
+
+TEST_F(Level, TheLossPanelSaysWhatEndedTheMissionInTheCurrentLanguage) {
+    auto reason = [] {
+        SceneObject* panel = SceneObject::Find("LossPanel");
+        Transform* t = panel ? panel->transform()->Find("Dialog/Reason") : nullptr;
+        return t && t->gameObject()->activeInHierarchy() ? t->gameObject()->GetComponent<Text>()->text()
+                                                         : std::string("(not shown)");
+    };
+    gc->NoteLossReason("loss_wall");
+    gc->NoteLossReason("loss_fuel");  // the first cause stays
+    menu->OnLost();
+    h.Step();
+    EXPECT_EQ(reason(), "The rocket crashed into a wall");
+    Localizator::SetCurrentLanguage(SystemLanguage::Russian);
+    h.Step();
+    EXPECT_EQ(reason(), "Ракета врезалась в стену");
 }
 
 // Each special rocket wears the paint whose swatch is ticked from the moment it is shown.
@@ -226,6 +245,32 @@ TEST_F(Level, WithoutAVideoTheLossPanelSaysSoInsteadOfOfferingIt) {
     SceneObject::Find("LossPanel")->GetComponent<RewardReadyView>()->SetIsEditorReady(false);
     EXPECT_FALSE(Shown("RestartAfterVideoButton"));
     EXPECT_TRUE(Shown("VideoUnavailable"));
+}
+
+// What the analytics bridge lets through, as "name key=value ...".
+struct AnalyticsRecorder : IAnalyticsLogger {
+    explicit AnalyticsRecorder(std::vector<std::string>* out) : out(out) {}
+    void LogEvent(const std::string& n) override { out->push_back(n); }
+    void LogEventWithData(const std::string& n, const EventData& d) override {
+        std::string line = n;
+        for (const auto& [k, v] : d) line += " " + k + "=" + v;
+        out->push_back(line);
+    }
+    std::vector<std::string>* out;
+};
+
+TEST_F(Level, StagesResultsAndButtonsReachAnalyticsWithTheStageAndPlaceWords) {
+    std::vector<std::string> sent;
+    AnaliticsBridge::SetAnalyticsLogger(std::make_unique<AnalyticsRecorder>(&sent));
+    SceneObject::Find("LaunchPad")->SetActive(false);
+    gc->gameScenes[1]->SetActive(true);
+    h.StepSeconds(0.2);
+    menu->OnLost();
+    h.Step();
+    TapAt("LossPanel", "Dialog/RestartButton");
+    EXPECT_EQ(sent, (std::vector<std::string>{"Stage_Reached stage=2 stage_name=Ascent",
+                                              "Level_Lose stage=2 stage_name=Ascent",
+                                              "Button_Restart place=Loss"}));
 }
 
 TEST_F(Level, TheNextLevelOfTheOnlyLevelIsTheMenu) {
