@@ -39,6 +39,10 @@ expect 2 "line 2: expected a time" -- --headless --frames 1 --input "$tmp/run-to
 expect 2 "cannot read" -- --headless --frames 1 --input "$tmp/missing.txt"
 
 expect 2 "unknown option '--bogus'" -- --headless --bogus
+expect 2 "--level needs a level from 1 to 5" -- --headless --level 6
+expect 2 "--level needs a level from 1 to 5" -- --headless --level 0
+expect 2 "pick one" -- --headless --level 2 --scene menu
+expect 0 "result=win" -- --headless --autoplay --level 5 --seed 4 --data-dir "$tmp/level5"
 expect 2 "--frames needs a whole number" -- --headless --frames 10x
 expect 2 "--frames needs a whole number" -- --headless --frames -3
 expect 2 "--frames needs a value" -- --headless --frames
@@ -52,7 +56,7 @@ expect 2 "--dt needs a step" -- --headless --dt ' 0.1'
 expect 2 "--seed needs a whole number" -- --headless --seed abc
 expect 2 "unknown language 'Klingon'" -- --headless --lang Klingon
 expect 2 "unknown platform 'amiga'" -- --headless --platform amiga
-expect 2 "no scene named 'Nowhere' (scenes: Loading, menu, mission, loading" -- --headless --scene Nowhere
+expect 2 "no scene named 'Nowhere' (scenes: Loading, menu, mission1, mission2, mission3, mission4, mission5, loading" -- --headless --scene Nowhere
 expect 2 "is not a folder" -- --headless --assets "$tmp/script.txt"
 expect 2 "--screenshot needs the windowed backend" -- --headless --screenshot "$tmp/shot.png"
 expect 2 "--headless takes no value" -- --headless=yes

@@ -22,15 +22,22 @@
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/number_text.h"
-#include "game/analytics/analytics_event_log.h"
 #include "engine/net/http.h"
+#include "game/analytics/analytics_event_log.h"
 #include "game/config/game_config.h"
 #include "game/diagnostics/c_debug.h"
+#include "game/flow/campaign.h"
+#include "game/flow/custom_level_loader.h"
+#include "game/flow/display_settings.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/privacy/add_wrapper_object.h"
 #include "game/privacy/policy.h"
+#include "game/scenes/app_icon.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/web_page.h"
+#endif
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -54,6 +61,7 @@ constexpr const char* kUsage = R"(Usage: rocket-mission [options]
   --platform P       report this platform to the game (android, ios, macos, linux, ...)
   --editor           report the editor build to the game
   --scene NAME       start in this scene instead of the first one
+  --level N          start level N (1-5) through the level loader, skipping the menus
   --input FILE       replay scripted touches and keys from FILE (lines like "1.5 tap 640 360")
   --autoplay         play the mission through the input layer and print one result line;
                      exit status 0 on a win, 1 on a loss
@@ -71,6 +79,7 @@ struct Options {
     bool help = false;
     bool autoplay = false;
     int frames = 0;
+    int level = 0;
     double dt = 1.0 / 60.0;
     std::optional<uint64_t> seed;
     std::optional<glm::ivec2> window;
@@ -151,6 +160,15 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.frames = *n;
+        } else if (flag == "--level") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            auto n = ParseNumber<int>(*v);
+            if (!n || *n < 1 || *n > game::Campaign::kLevels) {
+                error = "--level needs a level from 1 to " + std::to_string(game::Campaign::kLevels) + ", not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.level = *n;
         } else if (flag == "--dt") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -203,11 +221,16 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
     return o;
 }
 
-// assets/ next to the program, else the source tree of a development build.
+// assets/ next to the program, else where an install puts them (bin/../share/rocket-mission),
+// else the source tree of a development build.
 std::optional<std::string> FindAssets() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return (exe.parent_path() / "assets").string();
+    if (!ec) {
+        for (const fs::path& dir : {exe.parent_path() / "assets",
+                                    exe.parent_path().parent_path() / "share" / "rocket-mission" / "assets"})
+            if (fs::is_directory(dir, ec)) return fs::weakly_canonical(dir, ec).string();
+    }
 #ifdef RM_SOURCE_ASSETS
     if (fs::is_directory(RM_SOURCE_ASSETS, ec)) return std::string(RM_SOURCE_ASSETS);
 #endif
@@ -234,7 +257,7 @@ int Fail(const std::string& message, int code = 2) {
 int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     Application::SetProductName("rocket-mission");
     Application::SetHeadless(o.headless);
-    SceneManager::SetPrepareOnMainThread(o.headless);
+    SceneManager::SetPrepareOnMainThread(o.headless || !MainThread::workersAvailable());
     Application::SetEditor(o.editor);
     if (!o.platform.empty()) {
         auto p = Application::ParsePlatform(o.platform);
@@ -243,6 +266,11 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     } else if (o.editor) {
         Application::SetPlatform(RuntimePlatform::LinuxEditor);
     }
+#ifdef __EMSCRIPTEN__
+    else {
+        Application::SetPlatform(RuntimePlatform::WebGL);
+    }
+#endif
     if (!o.lang.empty()) {
         auto l = Application::ParseLanguage(o.lang);
         if (!l) return Fail("unknown language '" + o.lang + "' (a name such as Russian, or a code such as ru)");
@@ -274,6 +302,7 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
         Resources::SetAssetsRoot(o.assets);
     } else if (auto found = FindAssets()) {
         Resources::SetAssetsRoot(*found);
+        Log::Info("Assets from " + *found);
     } else {
         Log::Warning("No assets folder next to the program or in the source tree; use --assets DIR");
     }
@@ -297,6 +326,7 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
         if (!script) return Fail("--input: " + o.input + ": " + why);
     }
 
+    game::DisplaySettings::Load();
     game::RegisterScenes();
     game::RegisterMissionSections();
     game::GDPRWrapper::AddWrapperObject::InstallStartupHook();
@@ -304,6 +334,59 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     if (!o.scene.empty() && !SceneManager::CanLoad(o.scene))
         return Fail("no scene named '" + o.scene + "' (scenes: " + SceneNames() + ")");
     return 0;
+}
+
+// What one run keeps between frames; on the heap, since a browser frame loop outlives main().
+struct Run {
+    Options opts;
+    BackendDesc desc;
+    std::unique_ptr<Backend> backend;
+    std::optional<ScriptedInput> script;
+    std::optional<game::AutoplayDriver> autoplay;
+    std::optional<StageShots> shots;
+    int frame = 0;
+    glm::ivec2 screen{0, 0};
+};
+
+// One frame; false once the run is over.
+bool Step(Run& r) {
+    if (Application::quitRequested() || (r.desc.frames != 0 && r.frame >= r.desc.frames)) return false;
+    if (r.opts.headless) Http::WaitForTransfers(Http::kDefaultTimeoutSeconds);
+    const double delta = r.backend->NextFrameDelta();
+    Engine::RunFrame(r.shots ? r.desc.dt : delta);
+    if (r.shots) r.shots->AfterFrame();
+    const glm::ivec2 now{Screen::width(), Screen::height()};
+    if (!r.opts.headless && now != r.screen) RememberWindowSize(now);  // saved with the rest at the end
+    r.screen = now;
+    if (stopSignal) Application::Quit();
+    if (r.autoplay && r.autoplay->finished()) return false;
+    ++r.frame;
+    return true;
+}
+
+// After the last frame: results, screenshot, orderly shutdown. Returns the exit code.
+int Finish(Run& r) {
+    int code = 0;
+    if (r.autoplay) {
+        std::printf("%s\n", r.autoplay->ResultLine().c_str());
+        std::fflush(stdout);
+        code = r.autoplay->finished() ? r.autoplay->ExitCode() : 1;  // stopped before the end
+    }
+    if (!r.desc.screenshotPath.empty() && !r.backend->SaveScreenshot(r.desc.screenshotPath))
+        code = Fail("could not save the screenshot to '" + r.desc.screenshotPath + "'", 1);
+    Engine::Shutdown();
+    game::AnalyticsEventLog::Close();  // after the quit notification's "EndSession"
+    SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
+    if (!r.opts.headless) game::DisplaySettings::Remember();
+    Prefs::SaveIfDirty();
+    Input::SetSource(nullptr);
+    r.backend->Shutdown();
+    if (r.opts.headless) {
+        // The run's summary, on stdout like the autoplay's result: it is not a log line the level hides.
+        std::printf("Headless run ended after %d frames (%.2f s of game time) on a %dx%d screen\n", r.frame,
+                    static_cast<double>(Time::time()), Screen::width(), Screen::height());
+    }
+    return code;
 }
 
 }  // namespace
@@ -317,76 +400,69 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opts->autoplay && !opts->input.empty()) return Fail("--autoplay and --input both drive the input; pick one");
+    if (opts->level && !opts->scene.empty()) return Fail("--level and --scene both pick the first scene; pick one");
     if (opts->headless && !opts->screenshot.empty())
         return Fail("--screenshot needs the windowed backend: a headless run draws nothing");
 
     MainThread::MarkMainThread();
-    std::optional<ScriptedInput> script;
-    if (const int code = Configure(*opts, script)) return code;
+    auto run = std::make_unique<Run>();
+    run->opts = *opts;
+    if (const int code = Configure(*opts, run->script)) return code;
 
-    std::unique_ptr<Backend> backend = opts->headless ? CreateHeadlessBackend() : CreateWindowedBackend();
-    if (!backend)
+    run->backend = opts->headless ? CreateHeadlessBackend() : CreateWindowedBackend();
+    if (!run->backend)
         return Fail("this build has no windowed backend; run with --headless");
+    const engine::TexturePtr icon = opts->headless ? nullptr : game::scenes::MakeAppIcon(64);
     const glm::ivec2 windowSize = StartWindowSize(*opts);
     const char* shotsDir = opts->headless ? nullptr : std::getenv("RM_STAGE_SHOTS");
-    const BackendDesc desc{.width = windowSize.x,
-                           .height = windowSize.y,
-                           .headless = opts->headless,
-                           .dt = opts->dt,
-                           .frames = opts->frames,
-                           .screenshotPath = opts->screenshot.empty() && shotsDir ? std::string(shotsDir) + "/last.png"
-                                                                           : opts->screenshot};
-    if (!backend->Init(desc)) {
-        backend->Shutdown();
+    run->desc = BackendDesc{.title = "Rocket Mission",
+                            .iconSize = icon ? icon->width : 0,
+                            .iconRgba = icon ? icon->rgba : std::vector<uint8_t>{},
+                            .width = windowSize.x,
+                            .height = windowSize.y,
+                            .headless = opts->headless,
+                            .dt = opts->dt,
+                            .frames = opts->frames,
+                            .screenshotPath = opts->screenshot.empty() && shotsDir
+                                                  ? std::string(shotsDir) + "/last.png"
+                                                  : opts->screenshot};
+#ifdef __EMSCRIPTEN__
+    web::InstallPageServices();
+    if (!opts->window) web::PageSize(run->desc.width, run->desc.height);  // the page, not a remembered window
+#endif
+    Backend& backend = *run->backend;
+    if (!backend.Init(run->desc)) {
+        backend.Shutdown();
         return Fail(opts->headless ? "the headless backend could not start"
                                    : "cannot open a window here (no display?); run with --headless");
     }
     if (!opts->seed) Log::Info("Random seed " + std::to_string(runSeed) + " (--seed repeats this run)");
-    if (script) Input::SetSource(&*script);
-    std::optional<game::AutoplayDriver> autoplay;
-    if (opts->autoplay) Input::SetSource(&autoplay.emplace(game::AutoplayDriver::Options{
-                           .seed = runSeed, .trace = std::getenv("RM_AUTOPLAY_TRACE") != nullptr}));
-    if (opts->scene.empty())
+    if (run->script) Input::SetSource(&*run->script);
+    if (opts->autoplay)
+        Input::SetSource(&run->autoplay.emplace(game::AutoplayDriver::Options{
+            .seed = runSeed, .trace = std::getenv("RM_AUTOPLAY_TRACE") != nullptr}));
+    if (opts->level)
+        game::CustomLevelLoader::LoadLevel(game::Campaign::LevelName(opts->level));
+    else if (opts->scene.empty())
         SceneManager::LoadScene(0);
     else
         SceneManager::LoadScene(opts->scene);
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
-    int frame = 0;
-    glm::ivec2 screen{Screen::width(), Screen::height()};
-    std::optional<StageShots> shots;
-    if (shotsDir) shots.emplace(shotsDir, *backend);
-    for (; !Application::quitRequested() && (desc.frames == 0 || frame < desc.frames); ++frame) {
-        if (opts->headless) Http::WaitForTransfers(Http::kDefaultTimeoutSeconds);
-        const double delta = backend->NextFrameDelta();
-        Engine::RunFrame(shots ? desc.dt : delta);
-        if (shots) shots->AfterFrame();
-        const glm::ivec2 now{Screen::width(), Screen::height()};
-        if (!opts->headless && now != screen) RememberWindowSize(now);  // saved with the rest at the end
-        screen = now;
-        if (stopSignal) Application::Quit();
-        if (autoplay && autoplay->finished()) break;
+    run->screen = {Screen::width(), Screen::height()};
+    if (shotsDir) run->shots.emplace(shotsDir, backend);
+#ifdef __EMSCRIPTEN__
+    Run* r = run.release();  // the page's frame loop owns it now
+    web::RunFrameLoop([r] { return Step(*r); }, [r] {
+        const int code = Finish(*r);
+        delete r;
+        return code;
+    });
+    return 0;
+#else
+    while (Step(*run)) {
     }
-
-    int code = 0;
-    if (autoplay) {
-        std::printf("%s\n", autoplay->ResultLine().c_str());
-        std::fflush(stdout);
-        code = autoplay->finished() ? autoplay->ExitCode() : 1;  // stopped before the end
-    }
-    if (!desc.screenshotPath.empty() && !backend->SaveScreenshot(desc.screenshotPath))
-        code = Fail("could not save the screenshot to '" + desc.screenshotPath + "'", 1);
-    Engine::Shutdown();
-    game::AnalyticsEventLog::Close();  // after the quit notification's "EndSession"
-    SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
-    Prefs::SaveIfDirty();
-    Input::SetSource(nullptr);
-    backend->Shutdown();
-    if (opts->headless) {
-        // The run's summary, on stdout like the autoplay's result: it is not a log line the level hides.
-        std::printf("Headless run ended after %d frames (%.2f s of game time) on a %dx%d screen\n", frame,
-                    static_cast<double>(Time::time()), Screen::width(), Screen::height());
-    }
-    return code;
+    return Finish(*run);
+#endif
 }

@@ -1,6 +1,8 @@
 #include "engine/core/input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace engine {
 
@@ -22,6 +24,23 @@ void Input::PointerUp(int id, glm::vec2 pos) { queue_.push_back({Event::Up, id, 
 void Input::KeyDown(KeyCode k) { queue_.push_back({Event::KeyDown, 0, {}, k}); }
 void Input::KeyUp(KeyCode k) { queue_.push_back({Event::KeyUp, 0, {}, k}); }
 void Input::Text(const std::string& utf8) { text_ += utf8; }
+void Input::ButtonDown(GamepadButton b) { queue_.push_back({Event::PadDown, 0, {}, KeyCode::None, b}); }
+void Input::ButtonUp(GamepadButton b) { queue_.push_back({Event::PadUp, 0, {}, KeyCode::None, b}); }
+void Input::SetLeftStick(glm::vec2 v) { queue_.push_back({Event::Stick, 0, v, KeyCode::None}); }
+void Input::GamepadConnected() { ++pads_; }
+void Input::GamepadDisconnected() {
+    pads_ = std::max(0, pads_ - 1);
+    for (size_t b = 0; b < std::size(pad_); ++b)
+        queue_.push_back({Event::PadUp, 0, {}, KeyCode::None, static_cast<GamepadButton>(b)});
+    queue_.push_back({Event::Stick, 0, {0, 0}, KeyCode::None});
+}
+
+void Input::Press(unsigned char& bits) {
+    if (!(bits & kHeld)) bits |= kDown | kHeld;
+}
+void Input::Lift(unsigned char& bits) {
+    if (bits & kHeld) bits = (bits & ~kHeld) | kUp;
+}
 
 void Input::CancelAll() {
     for (auto& t : touches_) queue_.push_back({Event::Up, t.fingerId, t.position, KeyCode::None});
@@ -35,6 +54,7 @@ void Input::BeginFrame() {
     }
     pointerDown_ = pointerUp_ = false;
     for (auto& k : keys_) k &= kHeld;
+    for (auto& b : pad_) b &= kHeld;
     text_.clear();
     // Events held back from the last frame (a release in the frame of its press) go first.
     queue_.insert(queue_.begin(), deferred_.begin(), deferred_.end());
@@ -58,6 +78,7 @@ void Input::ApplyQueued() {
                     break;
                 }
                 if (static_cast<int>(touches_.size()) >= kMaxTouches) break;
+                if (e.id != kDeviceFinger) lastDevice_ = InputDevice::Touch;
                 touches_.push_back({e.id, e.pos, {0, 0}, TouchPhase::Began});
                 if (primaryId_ < 0) {
                     primaryId_ = e.id;
@@ -95,10 +116,22 @@ void Input::ApplyQueued() {
                 break;
             }
             case Event::KeyDown:
-                if (!(keys_[Idx(e.key)] & kHeld)) keys_[Idx(e.key)] |= kDown | kHeld;
+                lastDevice_ = InputDevice::Keyboard;
+                Press(keys_[Idx(e.key)]);
                 break;
             case Event::KeyUp:
-                if (keys_[Idx(e.key)] & kHeld) keys_[Idx(e.key)] = (keys_[Idx(e.key)] & ~kHeld) | kUp;
+                Lift(keys_[Idx(e.key)]);
+                break;
+            case Event::PadDown:
+                lastDevice_ = InputDevice::Gamepad;
+                Press(pad_[PadIdx(e.button)]);
+                break;
+            case Event::PadUp:
+                Lift(pad_[PadIdx(e.button)]);
+                break;
+            case Event::Stick:
+                if (std::max(std::abs(e.pos.x), std::abs(e.pos.y)) > 0.5f) lastDevice_ = InputDevice::Gamepad;
+                stick_ = e.pos;
                 break;
         }
     }
@@ -114,6 +147,10 @@ void Input::Reset() {
     primaryId_ = -1;
     pointerPos_ = {0, 0};
     std::fill(std::begin(keys_), std::end(keys_), 0);
+    std::fill(std::begin(pad_), std::end(pad_), 0);
+    stick_ = {0, 0};
+    pads_ = 0;
+    lastDevice_ = InputDevice::Touch;
     text_.clear();
     source_ = nullptr;
 }

@@ -27,6 +27,15 @@ enum class KeyCode {
     Count
 };
 
+// A game controller's buttons (positions as on the common layout: A bottom, B right).
+enum class GamepadButton {
+    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight,
+    Count
+};
+
+// The kind of device that gave the last input: hints show its controls.
+enum class InputDevice { Touch, Keyboard, Gamepad };
+
 // Polled once per frame after the backend's events; lets autoplay and tests inject input.
 class InputSource {
 public:
@@ -52,6 +61,17 @@ public:
     static bool GetKey(KeyCode k) { return keys_[Idx(k)] & kHeld; }
     static bool GetKeyUp(KeyCode k) { return keys_[Idx(k)] & kUp; }
     static bool anyKeyDown();
+    // Game controllers: buttons of every connected pad together, the left stick (-1..1 each
+    // axis, y up, the dead zone already applied) and how many pads are connected.
+    static bool GetButtonDown(GamepadButton b) { return pad_[PadIdx(b)] & kDown; }
+    static bool GetButton(GamepadButton b) { return pad_[PadIdx(b)] & kHeld; }
+    static bool GetButtonUp(GamepadButton b) { return pad_[PadIdx(b)] & kUp; }
+    static glm::vec2 leftStick() { return stick_; }
+    static int gamepadCount() { return pads_; }
+    static InputDevice lastDevice() { return lastDevice_; }
+    // Presses of this finger stand for keys or buttons (the game's device controls): they do
+    // not make touch the last device.
+    static constexpr int kDeviceFinger = 9;
     // Text typed this frame (UTF-8).
     static const std::string& inputString() { return text_; }
 
@@ -63,6 +83,12 @@ public:
     static void KeyDown(KeyCode k);
     static void KeyUp(KeyCode k);
     static void Text(const std::string& utf8);
+    static void ButtonDown(GamepadButton b);
+    static void ButtonUp(GamepadButton b);
+    static void SetLeftStick(glm::vec2 v);
+    // Hot-plug: a pad that goes away releases everything held on the pads.
+    static void GamepadConnected();
+    static void GamepadDisconnected();
 
     static void SetSource(InputSource* s) { source_ = s; }
     static InputSource* source() { return source_; }
@@ -75,12 +101,16 @@ public:
 private:
     enum : unsigned char { kDown = 1, kHeld = 2, kUp = 4 };
     static size_t Idx(KeyCode k) { return static_cast<size_t>(k); }
+    static size_t PadIdx(GamepadButton b) { return static_cast<size_t>(b); }
     struct Event {
-        enum Kind { Down, Move, Up, KeyDown, KeyUp } kind;
+        enum Kind { Down, Move, Up, KeyDown, KeyUp, PadDown, PadUp, Stick } kind;
         int id;
         glm::vec2 pos;
         KeyCode key;
+        GamepadButton button = GamepadButton::A;
     };
+    static void Press(unsigned char& bits);
+    static void Lift(unsigned char& bits);
     static Touch* FindTouch(int id);
 
     static inline std::vector<Touch> touches_;
@@ -90,6 +120,10 @@ private:
     static inline glm::vec2 pointerPos_{0};
     static inline unsigned char keys_[static_cast<size_t>(KeyCode::Count)] = {};
     static inline std::string text_;
+    static inline unsigned char pad_[static_cast<size_t>(GamepadButton::Count)] = {};
+    static inline glm::vec2 stick_{0};
+    static inline int pads_ = 0;
+    static inline InputDevice lastDevice_ = InputDevice::Touch;
     static inline InputSource* source_ = nullptr;
 };
 
@@ -104,10 +138,14 @@ public:
         height_ = h > 0 ? h : 1;
     }
     static void SetDpi(float d) { dpi_ = d; }
+    // Full screen for a windowed run: the window follows this each frame (F11 flips it).
+    static bool fullScreen() { return fullScreen_; }
+    static void SetFullScreen(bool on) { fullScreen_ = on; }
 
 private:
     static inline int width_ = 1280, height_ = 720;
     static inline float dpi_ = 96;
+    static inline bool fullScreen_ = false;
 };
 
 }  // namespace engine

@@ -1,3 +1,5 @@
+// The libcurl transfers; the browser build has engine/net/http_worker_web.cpp instead.
+#ifndef __EMSCRIPTEN__
 #include "engine/net/http_worker.h"
 
 #include <curl/curl.h>
@@ -216,3 +218,4 @@ void HttpWorker::Run() {
 }
 
 }  // namespace engine
+#endif  // __EMSCRIPTEN__

@@ -3,6 +3,8 @@
 // `value`; disabling gives the word back to the screen beneath (an overlay such as the pause
 // panel hands "place" back to the level) once the current click is over, unless another screen
 // has taken it since.
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
@@ -20,6 +22,8 @@ class AnalyticsPlaceWord : public engine::Component {
 
   private:
     std::string beneath_;
+    // Counts showings; shared with pending give-backs, which outlive a destroyed screen.
+    std::shared_ptr<uint64_t> shown_ = std::make_shared<uint64_t>(0);
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/diagnostics/qix_logger_console.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -180,9 +181,20 @@ void QixLoggerConsole::OnUpdate() {
 }
 
 void QixLoggerConsole::ForgetTypedText() {
-    // Overwritten, not just truncated, so no copy of the typed text stays in this buffer.
+    // Overwritten, not just truncated, so no copy of the typed text stays in this buffer...
     volatile char* p = passwordForConsole.data();
     for (size_t i = 0; i < passwordForConsole.size(); ++i) p[i] = 0;
+    // ...nor in the GUI's own edit buffers and undo records of the field (the prompt is gone by now;
+    // a field activated later sets its state up afresh).
+    ImGuiContext* g = ImGui::GetCurrentContext();
+    if (!g || passwordFieldId_ == 0 || g->InputTextState.ID != passwordFieldId_) return;
+    ImGuiInputTextState& st = g->InputTextState;
+    for (ImVector<char>* v : {&st.TextA, &st.InitialTextA}) std::fill(v->begin(), v->end(), 0);
+    std::fill(st.TextW.begin(), st.TextW.end(), 0);
+    std::memset(static_cast<void*>(&st.Stb), 0, sizeof st.Stb);
+    st.CurLenW = st.CurLenA = 0;
+    if (g->ActiveId == st.ID) ImGui::ClearActiveID();
+    st.ID = 0;
 }
 
 void QixLoggerConsole::HandleUnlockRequest() {
@@ -225,6 +237,7 @@ void QixLoggerConsole::DrawPasswordPrompt(float W, float H) {
         if (focusPrompt_) ImGui::SetKeyboardFocusHere();
         const bool changed = ImGui::InputTextWithHint("##password", "****", passwordForConsole.data(),
                                                       passwordForConsole.size(), ImGuiInputTextFlags_Password);
+        passwordFieldId_ = ImGui::GetItemID();
         if (ImGui::IsItemActive()) focusPrompt_ = false;
         unlocked = changed && ConsolePassword::Matches(passwordForConsole.data());
         ImGui::PopStyleVar();

@@ -87,6 +87,7 @@ class QixLoggerConsole : public engine::Component {
 
     std::array<char, kMaxPasswordLength + 1> passwordForConsole{};
     bool focusPrompt_ = false;
+    unsigned passwordFieldId_ = 0;  // the GUI's id of the field, whose edit state is wiped with the text
     static inline engine::SubscriptionId logSub_ = 0;
 };
 

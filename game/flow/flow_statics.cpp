@@ -1,6 +1,7 @@
 #include "game/flow/flow_statics.h"
 
 #include "engine/core/engine.h"
+#include "game/flow/campaign.h"
 #include "game/flow/custom_level_loader.h"
 #include "game/flow/load_scene_controller.h"
 #include "game/flow/n_menu.h"
@@ -16,6 +17,7 @@ void FlowStatics::EnsureResetHook() {
 
 void FlowStatics::ResetAll() {
     NMenu::ResetStatics();
+    Campaign::ResetStatics();
     CustomLevelLoader::ResetStatics();
     LoadSceneController::ResetStatics();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "game/flow/campaign.h"
 #include "game/flow/custom_level_loader.h"
 #include "game/flow/flow_sounds.h"
 #include "game/flow/n_menu.h"
@@ -128,12 +129,14 @@ void NGameMenu::ShowPause() {
 void NGameMenu::ShowWin() {
     HideAll();
     SetObjectActive(HatImage, false);
+    Campaign::RecordWin(ActiveSceneName());
     SetObjectActive(winLabel, true);
     UnlockNextLevel();
 }
 
 void NGameMenu::ShowLoss() {
     HideAll();
+    Campaign::RecordLoss(ActiveSceneName());
     SetObjectActive(lossLabel, true);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "game/flow/campaign.h"
 #include "game/flow/custom_level_loader.h"
 #include "game/flow/flow_sounds.h"
 #include "game/flow/flow_statics.h"
@@ -152,6 +153,14 @@ void NMenu::OnPlayButton_Click() {
     FlowSounds::PlayClick();
     PlayerPrefsHelper::SetInt(kCheckpointKey, 1);
     Invoke("PlayStep", kPlayDelay, [this] { PlayStep(); });
+}
+
+void NMenu::OnLevelButton_Click(int level) {
+    if (st != NMenuState::Normal || !Campaign::IsUnlocked(level)) return;
+    const engine::Scene* menu = gameObject()->scene();
+    _nextLevelName.clear();
+    SetNextLevel(Campaign::BuildIndex(level) - (menu ? menu->buildIndex() : 0));
+    OnPlayButton_Click();
 }
 
 void NMenu::PlayStep() {

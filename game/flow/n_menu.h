@@ -58,6 +58,9 @@ class NMenu : public engine::Component {
     static bool isLevelLocked(const std::string& name);
 
     void OnPlayButton_Click();
+    // A level of the campaign: play it when it is unlocked (the play button starts the
+    // furthest unlocked one); a locked level does nothing.
+    void OnLevelButton_Click(int level);
     void OnSettingsButton_Click();
     void OnBackButton_Click();
     void OnExitButton_Click();

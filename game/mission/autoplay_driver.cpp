@@ -169,10 +169,10 @@ void AutoplayDriver::PlayLevel(GameController& gc) {
     }
     if (gc.state != 0 && gc.state != 99) stage_ = gc.state;
     if (memo_.state != gc.state) {
+        // On stdout like the result line: a trace asked for is shown whatever the log level.
         if (options_.trace)
-            engine::Log::Info("autoplay: stage " + std::to_string(gc.state) + " at " +
-                              std::to_string(engine::Time::realtimeSinceStartup()) + " s, frame " +
-                              std::to_string(engine::Time::frameCount()));
+            std::printf("autoplay: stage %d at %f s, frame %d\n", gc.state,
+                        engine::Time::realtimeSinceStartup(), static_cast<int>(engine::Time::frameCount()));
         memo_ = Memo{};
         memo_.state = gc.state;
         memo_.since = now();

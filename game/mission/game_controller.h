@@ -163,6 +163,7 @@ public:
     float timeScene6 = 0;
     engine::Ref<engine::Light> pointLight;
     float randomX = 0, randomY = 0;
+    float driftScene6 = 0.2f;  // the largest drift a second on each axis
     engine::Ref<engine::ParticleEmitter> glowShuttleScene6;
     std::array<engine::Ref<engine::ParticleEmitter>, 3> flameShuttleScene6;
     engine::Ref<engine::ParticleEmitter> flameRocketScene6;

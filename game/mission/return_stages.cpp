@@ -251,8 +251,8 @@ void GameController::ActionState20_21() {
 }
 
 void GameController::RandomMoveScene6() {
-    randomX = engine::Random::Range(-0.2f, 0.2f);
-    randomY = engine::Random::Range(-0.2f, 0.2f);
+    randomX = engine::Random::Range(-driftScene6, driftScene6);
+    randomY = engine::Random::Range(-driftScene6, driftScene6);
     if (randomX > -0.05f && randomX < 0.05f) randomX = 0;
     if (randomY > -0.05f && randomY < 0.05f) randomY = 0;
 }

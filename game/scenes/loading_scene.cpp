@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/application.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -69,8 +70,9 @@ void LoadingScene::Build(engine::Scene&) {
     scenes::PlaceStartupServices(canvas->transform());
     // The clips render on a worker while this screen shows; the menu's players find them ready.
     // A headless run steps frames faster than real time, so there they render here and now:
-    // what happens in its frames must not depend on how fast a worker thread is.
-    if (engine::Application::isHeadless())
+    // what happens in its frames must not depend on how fast a worker thread is. A page has no
+    // worker threads at all.
+    if (engine::Application::isHeadless() || !engine::MainThread::workersAvailable())
         PrepareAudioContent();
     else
         PrepareAudioContentAsync();

@@ -7,11 +7,16 @@
 #include "engine/ui/text.h"
 #include "game/audio/music_volume_bar.h"
 #include "game/audio/sound_volume_bar.h"
+#include "game/flow/campaign.h"
+#include "game/flow/display_settings.h"
+#include "game/mission/device_controls.h"
 #include "game/flow/language_choice.h"
 #include "game/flow/n_menu.h"
 #include "game/scenes/analytics_placement.h"
 #include "game/ads/bottom_banner_manager.h"
 #include "game/privacy/terms_button.h"
+#include "game/scenes/full_screen_switch.h"
+#include "game/scenes/level_choice.h"
 #include "game/scenes/loading_art.h"
 #include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/responsive_layout.h"
@@ -27,7 +32,7 @@ using engine::Ref;
 using engine::Transform;
 
 void MakeMainPanel(NMenu* menu, Transform* canvas) {
-    auto* panel = ui::MakeRect("NormalPanel", canvas, {0.5f, 0.5f}, {0, -60}, {480, 360});
+    auto* panel = ui::MakeRect("NormalPanel", canvas, {0.5f, 0.5f}, {0, -10}, {480, 360});
     menu->NormalPanel = panel->gameObject();
     Ref<NMenu> m = menu;
     Transform* t = panel->transform();
@@ -39,7 +44,7 @@ void MakeMainPanel(NMenu* menu, Transform* canvas) {
                     .size = {440, 108},
                     .fontSize = 46},
                    {0.5f, 1}, {0, -60}, [m] {
-                       if (m) m->OnPlayButton_Click();
+                       if (m) m->OnLevelButton_Click(Campaign::FurthestUnlocked());
                    });
     ui::MakeButton(t, {.name = "SettingsButton", .label = "[settings]", .icon = IconKind::Gear}, {0.5f, 1},
                    {0, -190}, [m] {
@@ -51,6 +56,7 @@ void MakeMainPanel(NMenu* menu, Transform* canvas) {
         {0.5f, 1}, {0, -300}, [m] {
             if (m) m->OnExitButton_Click();
         });
+    ui::MakeLevelChoice(t, menu);
 }
 
 // A row of the settings dialog: its caption at the left; the control goes at the right.
@@ -90,7 +96,7 @@ void MakeTermsButtons(Transform* dialog) {
         auto* button = ui::MakeButton(
             dialog,
             {.name = b.name, .label = b.label, .kind = ui::ButtonKind::Neutral, .size = {272, 58}, .fontSize = 24},
-            {0.5f, 1}, {b.x, -478}, nullptr);
+            {0.5f, 1}, {b.x, -550}, nullptr);
         button->gameObject()->AddComponent<GDPRWrapper::TermsButton>()->term = b.term;
     }
 }
@@ -100,7 +106,7 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
     auto* shade = ui::MakeFill("SettingsPanel", canvas);
     shade->gameObject()->AddComponent<engine::Image>()->color = ui::palette::kShade;
     menu->SettingsPanel = shade->gameObject();
-    auto* dialog = ui::MakeDialog("Dialog", shade->transform(), {640, 640});
+    auto* dialog = ui::MakeDialog("Dialog", shade->transform(), {640, 680});
     Ref<NMenu> m = menu;
     Transform* t = dialog->transform();
     ui::MakeLabel("Title", t, {0.5f, 1}, {0, -52}, {560, 70}, "[settings]", 44, ui::palette::kTitle,
@@ -148,6 +154,15 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
                             if (c) c->Next();
                         });
 
+    Transform* display = MakeRow(t, "FullScreenRow", "[fullscreen]", -480);
+    auto* fullScreen = display->gameObject()->AddComponent<ui::FullScreenSwitch>();
+    NMenu::ObjectRef on, off;
+    MakeSwitchPair(
+        display, IconKind::Check, IconKind::Close, on, off, [] { DisplaySettings::SetFullScreen(false); },
+        [] { DisplaySettings::SetFullScreen(true); });
+    fullScreen->on = on;
+    fullScreen->off = off;
+
     MakeTermsButtons(t);
     ui::MakeButton(t,
                    {.name = "BackButton",
@@ -155,7 +170,7 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
                     .icon = IconKind::ArrowLeft,
                     .kind = ui::ButtonKind::Primary,
                     .size = {300, 80}},
-                   {0.5f, 0}, {0, 56}, [m] {
+                   {0.5f, 0}, {0, 52}, [m] {
                        if (m) m->OnBackButton_Click();
                    });
 }
@@ -175,6 +190,7 @@ void MenuScene::Build(engine::Scene&) {
     auto* menu = engine::SceneObject::Create("Menu")->AddComponent<NMenu>();
     MakeMainPanel(menu, canvas->transform());
     MakeSettingsPanel(menu, canvas->transform());
+    engine::SceneObject::Create("DeviceControls")->AddComponent<DeviceControls>();
     scenes::PlaceMenuAnalytics(menu, canvas->transform());
     menu->NormalPanel->AddComponent<BottomBannerManager>()->bottomBannerOnEnable = BottomBannerOnEnable::Show;
     menu->SettingsPanel->AddComponent<BottomBannerManager>();

@@ -3,6 +3,7 @@
 #include "engine/core/scene_manager.h"
 #include "game/analytics/amplitude_wrapper/add_wrapper_object.h"
 #include "game/audio/audio_content.h"
+#include "game/flow/campaign.h"
 #include "game/scenes/backend_test_scene.h"
 #include "game/scenes/level/level_scene.h"
 #include "game/scenes/level/mission_sections.h"
@@ -17,8 +18,9 @@ namespace game {
 // How the flow's scene names resolve (SceneManager matches exact names first, then aliases):
 //   "Loading"  -> 0, the start-up loader (LoadSceneController and its conditions)
 //   "menu"     -> 1, the main menu; "Menu" is its alias, used by the start-up loader
-//   "mission"  -> 2, the level (the menu's play button loads menu index + 1)
-//   "loading"  -> 3, the level loader's scene (CustomLevelLoader)
+//   "mission1" .. "mission5" -> 2..6, the campaign's levels ("mission" is the first one's alias;
+//              the menu's play button loads menu index + offset of the furthest unlocked level)
+//   "loading"  -> 7, the level loader's scene (CustomLevelLoader)
 // "Loading" and "loading" are two scenes: names are matched exactly, case included.
 // The engine's own test scenes follow the game's, reached with --scene only.
 void RegisterScenes() {
@@ -26,19 +28,20 @@ void RegisterScenes() {
     scenes::RegisterServiceTemplates();
     RegisterMissionSections();
     AmplitudeWrapper::AddWrapperObject::Install();
-    engine::SceneManager::SetBuildList({
+    const auto prepareAudio = [](const std::function<void(float)>& progress) { PrepareAudioContent(progress); };
+    std::vector<engine::SceneDesc> list = {
         {.name = LoadingScene::kName, .build = LoadingScene::Build},
-        {.name = MenuScene::kName,
-         .aliases = {MenuScene::kAlias},
-         .build = MenuScene::Build,
-         .prepare = [](const std::function<void(float)>& progress) { PrepareAudioContent(progress); }},
-        {.name = LevelScene::kName,
-         .build = LevelScene::Build,
-         .prepare = [](const std::function<void(float)>& progress) { PrepareAudioContent(progress); }},
-        {.name = LevelLoadingScene::kName, .build = LevelLoadingScene::Build},
-        {.name = BackendTestScene::kName, .build = BackendTestScene::Build},
-        {.name = StartupCubeScene::kName, .build = StartupCubeScene::Build},
-    });
+        {.name = MenuScene::kName, .aliases = {MenuScene::kAlias}, .build = MenuScene::Build, .prepare = prepareAudio},
+    };
+    for (int level = 1; level <= Campaign::kLevels; ++level)
+        list.push_back({.name = Campaign::LevelName(level),
+                        .aliases = level == 1 ? std::vector<std::string>{LevelScene::kName} : std::vector<std::string>{},
+                        .build = LevelScene::Build,
+                        .prepare = prepareAudio});
+    list.push_back({.name = LevelLoadingScene::kName, .build = LevelLoadingScene::Build});
+    list.push_back({.name = BackendTestScene::kName, .build = BackendTestScene::Build});
+    list.push_back({.name = StartupCubeScene::kName, .build = StartupCubeScene::Build});
+    engine::SceneManager::SetBuildList(std::move(list));
 }
 
 }  // namespace game

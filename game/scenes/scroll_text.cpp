@@ -65,9 +65,11 @@ void ScrollText::PlaceBar(float viewportHeight) {
     engine::RectTransform* b = bar.Get();
     const engine::RectTransform* c = content.Get();
     if (!b || !c) return;
+    // The height is an estimate on the generous side: a bar only for more than a line's worth.
     const float range = ScrollRange();
-    if (b->gameObject()->activeSelf() != (range > 0)) b->gameObject()->SetActive(range > 0);
-    if (range <= 0) return;
+    const bool shown = label && range > label->fontSize * 1.5f;
+    if (b->gameObject()->activeSelf() != shown) b->gameObject()->SetActive(shown);
+    if (!shown) return;
     const float h = std::max(24.0f, viewportHeight * viewportHeight / c->sizeDelta.y);
     b->sizeDelta.y = h;
     b->anchoredPosition.y = -(c->anchoredPosition.y / range) * (viewportHeight - h);

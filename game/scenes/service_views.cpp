@@ -77,10 +77,10 @@ SceneObject* MakeConsentWindow() {
     layout->portrait = {.anchor = {0.5f, 0.5f}, .pos = {0, 0}, .size = {640, 980}};
     engine::Transform* d = dialog->transform();
 
-    auto* title = ui::MakeLabel("Title", d, {0.5f, 1}, {0, -58}, {700, 70}, "", 40, ui::palette::kTitle,
+    auto* title = ui::MakeLabel("Title", d, {0.5f, 1}, {0, -58}, {700, 80}, "", 36, ui::palette::kTitle,
                                 engine::TextAnchor::MiddleCenter, true);
     title->rectTransform()->SetAnchors({0, 1}, {1, 1});
-    title->rectTransform()->sizeDelta = {-60, 70};
+    title->rectTransform()->sizeDelta = {-60, 80};
     window->title = title;
     window->text = MakeScrollingBody(d);
 
@@ -151,7 +151,8 @@ void EnsureBlockOverlay(float duration) {
     engine::DontDestroyOnLoad(canvas);
     canvas->AddComponent<BlockManager>()->duration = duration;
     auto* view = ui::MakeFill("View", canvas->transform());
-    view->gameObject()->AddComponent<engine::Image>()->color = {0.01f, 0.02f, 0.07f, 0.72f};
+    // Nearly opaque: it also covers the loading screen of the reload it hides.
+    view->gameObject()->AddComponent<engine::Image>()->color = {0.01f, 0.02f, 0.07f, 0.93f};
     MakeSpinner(view->transform(), {0.5f, 0.5f}, {0, 40}, 110);
     ui::MakeLabel("Caption", view->transform(), {0.5f, 0.5f}, {0, -70}, {640, 60}, "[please_wait]", 36,
                   ui::palette::kTextSoft);

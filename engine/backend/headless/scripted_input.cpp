@@ -162,12 +162,24 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             if (verb == "key") script.PressKey(*t, *k);
             else if (verb == "keydown") script.KeyDown(*t, *k);
             else script.KeyUp(*t, *k);
+        } else if (verb == "button") {
+            // A game controller's button pressed for a tenth of a second ("button a", "button start").
+            static constexpr const char* kPad[] = {"a",  "b",  "x",  "y",    "back", "start",
+                                                   "lb", "rb", "up", "down", "left", "right"};
+            static_assert(std::size(kPad) == static_cast<size_t>(GamepadButton::Count));
+            int b = -1;
+            for (size_t i = 0; w.size() > 2 && i < std::size(kPad); ++i)
+                if (EqualsNoCase(w[2], kPad[i])) b = static_cast<int>(i);
+            if (b < 0) return fail(n, "'button' needs a pad button (a, b, x, y, back, start, lb, rb, up, down, left, right)");
+            if (w.size() > 3) return fail(n, "unexpected '" + std::string(w[3]) + "'");
+            script.Add({*t, Kind::PadDown, b, {}, KeyCode::None});
+            script.Add({*t + 0.1, Kind::PadUp, b, {}, KeyCode::None});
         } else if (verb == "text") {
             if (w.size() < 3) return fail(n, "'text' needs the text to type");
             if (w.size() > 3) return fail(n, "'text' types one word; unexpected '" + std::string(w[3]) + "'");
             script.Type(*t, std::string(w[2]));
         } else {
-            return fail(n, "unknown action '" + verb + "' (down, move, up, tap, key, keydown, keyup, text)");
+            return fail(n, "unknown action '" + verb + "' (down, move, up, tap, key, keydown, keyup, button, text)");
         }
     }
     return script;
@@ -184,6 +196,8 @@ void ScriptedInput::Poll() {
             case Kind::KeyDown: Input::KeyDown(e.key); break;
             case Kind::KeyUp: Input::KeyUp(e.key); break;
             case Kind::Text: Input::Text(e.text); break;
+            case Kind::PadDown: Input::ButtonDown(static_cast<GamepadButton>(e.finger)); break;
+            case Kind::PadUp: Input::ButtonUp(static_cast<GamepadButton>(e.finger)); break;
         }
     }
 }

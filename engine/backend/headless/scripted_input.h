@@ -21,7 +21,7 @@ namespace engine {
 
 class ScriptedInput : public InputSource {
 public:
-    enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text };
+    enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text, PadDown, PadUp };
     struct Event {
         double time = 0;
         Kind kind = Kind::Down;

@@ -61,12 +61,14 @@ class SdlBackend : public Backend {
     // to AudioSystem on the main thread once ready; until then sources run on the headless clock.
     void StartAudio();
     void TakeAudioIfReady();
+    void AdoptOpenedAudio();  // hands the device just opened to AudioSystem, or logs why none
 
     BackendDesc desc_;
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<GlRenderer> renderer_;
     std::optional<FramePacer> pacer_;
     SdlInput input_;
+    bool fullScreen_ = false;  // what the window was last set to
     TextSystem text_;
     std::vector<Engine::HookId> hooks_;
     bool imguiPlatform_ = false, imguiRenderer_ = false, imguiDeviceObjects_ = false;

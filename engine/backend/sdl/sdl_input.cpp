@@ -1,5 +1,8 @@
 #include "engine/backend/sdl/sdl_input.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
 
 KeyCode SdlInput::MapKey(SDL_Keycode key) {
@@ -47,6 +50,59 @@ KeyCode SdlInput::MapKey(SDL_Keycode key) {
     }
 }
 
+std::optional<GamepadButton> SdlInput::MapButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
+        default: return std::nullopt;
+    }
+}
+
+glm::vec2 SdlInput::StickToScreen(Sint16 x, Sint16 y) {
+    constexpr float kDeadZone = 0.25f;
+    auto axis = [](Sint16 v) {
+        const float f = std::max(-1.0f, static_cast<float>(v) / 32767.0f);
+        return std::abs(f) < kDeadZone ? 0.0f : f;
+    };
+    return {axis(x), -axis(y)};  // SDL's y grows downwards
+}
+
+void SdlInput::OpenGamepad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (pads_.count(id)) {
+        SDL_GameControllerClose(pad);
+        return;
+    }
+    pads_[id] = pad;
+    Input::GamepadConnected();
+}
+
+void SdlInput::CloseGamepad(SDL_JoystickID id) {
+    auto it = pads_.find(id);
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(it->second);
+    pads_.erase(it);
+    stickX_ = stickY_ = 0;
+    Input::GamepadDisconnected();
+}
+
+void SdlInput::CloseGamepads() {
+    while (!pads_.empty()) CloseGamepad(pads_.begin()->first);
+}
+
 glm::vec2 SdlInput::MouseToScreen(int x, int y, const Metrics& m) {
     float sx =
         m.windowSize.x > 0 ? static_cast<float>(m.drawableSize.x) / static_cast<float>(m.windowSize.x) : 1;
@@ -61,7 +117,7 @@ glm::vec2 SdlInput::FingerToScreen(float x, float y, const Metrics& m) {
 
 int SdlInput::AllocateFinger() {
     for (int id = 0; id < Input::kMaxTouches; ++id) {
-        if (id == 0 && mouseDown_) continue;
+        if ((id == 0 && mouseDown_) || id == Input::kDeviceFinger) continue;
         bool used = false;
         for (auto& [sdl, mine] : fingers_) used = used || mine == id;
         if (!used) return id;
@@ -185,6 +241,27 @@ SdlInput::Actions SdlInput::Handle(const SDL_Event& e, const Metrics& m, Capture
         case SDL_TEXTINPUT:
             if (capture.keyboard) break;  // typed into a GUI field, which has it already
             Input::Text(e.text.text);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenGamepad(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            CloseGamepad(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto b = MapButton(e.cbutton.button)) {
+                if (e.type == SDL_CONTROLLERBUTTONUP)
+                    Input::ButtonUp(*b);
+                else if (!capture.keyboard)
+                    Input::ButtonDown(*b);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = e.caxis.value;
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = e.caxis.value;
+            else break;
+            Input::SetLeftStick(StickToScreen(stickX_, stickY_));
             break;
         default:
             break;

@@ -2,6 +2,8 @@
 // SDL events -> engine::Input and window notifications. Positions become drawable pixels with
 // the origin at the bottom left. The mouse is finger 0; real touches take the lowest free finger
 // id, so a lone finger is touch 0 too. Escape and the Android back key are KeyCode::Escape.
+// Game controllers are opened as they are plugged in (and closed as they go) and feed the pad
+// buttons and the left stick; the d-pad also comes as buttons.
 //   SdlInput in;
 //   SdlInput::Actions a = in.Handle(event, {.windowSize = w, .drawableSize = d});
 //   if (a.quit) Application::Quit();
@@ -37,6 +39,11 @@ class SdlInput {
     Actions Handle(const SDL_Event& e, const Metrics& m, Capture capture);
     Actions Handle(const SDL_Event& e, const Metrics& m) { return Handle(e, m, Capture{}); }
     static KeyCode MapKey(SDL_Keycode key);
+    static std::optional<GamepadButton> MapButton(Uint8 button);
+    // Stick axes (-32768..32767) to -1..1 with y up and a dead zone.
+    static glm::vec2 StickToScreen(Sint16 x, Sint16 y);
+    // Closes every controller opened here.
+    void CloseGamepads();
     // Pointer releases for every touch held, e.g. when focus goes away mid-press.
     void ReleaseAll();
     bool paused() const { return !focused_ || minimized_; }
@@ -47,6 +54,11 @@ class SdlInput {
     int AllocateFinger();
     std::optional<bool> UpdatePause(bool focused, bool minimized);
 
+    void OpenGamepad(int deviceIndex);
+    void CloseGamepad(SDL_JoystickID id);
+
+    std::unordered_map<SDL_JoystickID, SDL_GameController*> pads_;
+    Sint16 stickX_ = 0, stickY_ = 0;
     bool mouseDown_ = false;
     std::unordered_map<SDL_FingerID, int> fingers_;  // SDL finger -> Input finger id
     bool focused_ = true;

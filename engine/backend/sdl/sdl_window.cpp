@@ -56,6 +56,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowDesc& desc, std::string* 
     return win;
 }
 
+void SdlWindow::SetIcon(const WindowDesc& desc) {
+    if (desc.iconSize <= 0 || desc.iconRgba.size() != static_cast<size_t>(desc.iconSize) * desc.iconSize * 4) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(desc.iconRgba.data()), desc.iconSize,
+                                                           desc.iconSize, 32, desc.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool SdlWindow::CreateContext(const WindowDesc& desc, std::string* error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -70,6 +79,7 @@ bool SdlWindow::CreateContext(const WindowDesc& desc, std::string* error) {
             reasons += std::string(reasons.empty() ? "" : "; ") + SDL_GetError();
             continue;
         }
+        SetIcon(desc);
         context_ = SDL_GL_CreateContext(window_);
         std::string missing;
         if (context_ && SDL_GL_MakeCurrent(window_, context_) == 0) {
@@ -129,6 +139,10 @@ float SdlWindow::displayDpi() const {
     int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) return ddpi;
     return 96.0f * pixelScale().x;
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void SdlWindow::ToggleFullscreen() {

@@ -9,7 +9,9 @@
 
 #include <glm/vec2.hpp>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -20,6 +22,8 @@ struct WindowDesc {
     bool vsync = true;
     bool resizable = true;
     bool fullscreen = false;
+    int iconSize = 0;                 // the window's icon: iconSize x iconSize RGBA, rows from the top
+    std::vector<uint8_t> iconRgba;
     bool preferGles = false;  // try OpenGL ES 3.0 first (testing the ES path on a desktop)
 };
 
@@ -47,12 +51,14 @@ class SdlWindow {
 
     void Swap() { SDL_GL_SwapWindow(window_); }
     void ToggleFullscreen();
+    void SetFullscreen(bool on);
     bool fullscreen() const;
     bool minimized() const;
 
   private:
     SdlWindow() = default;
     bool CreateContext(const WindowDesc& desc, std::string* error);
+    void SetIcon(const WindowDesc& desc);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

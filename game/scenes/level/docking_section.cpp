@@ -281,6 +281,7 @@ void BuildDockingSection(LevelContext& ctx) {
     const LevelSettings& s = LevelSettings::Load();
     gc.timeScene6 = s.Float("timeScene6", 20);
     gc.speedScene6 = s.Float("speedScene6", 0.6f);
+    gc.driftScene6 = s.Float("driftScene6", 0.2f);
 
     SceneObject* section = ctx.sections[3];
     Transform* root = section->transform();

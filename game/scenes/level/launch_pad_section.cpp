@@ -259,7 +259,9 @@ void BuildHints(GameController& gc, LevelContext& ctx) {
                                             .key = "hint_symbols",
                                             .untilState = 8,
                                             .anchor = {0.5f, 1},
-                                            .position = {0, -150}});
+                                            .position = {0, -150},
+                                            .keyCaps = {"1", "\u2026", "0"},
+                                            .padGlyphs = {"\u25C0", "\u25B6", "A"}});
     symbolsHint->GetComponent<StageHint>()->fromState = 7;
     symbolsHint->SetActive(true);
 }

@@ -1,5 +1,8 @@
 #include "game/scenes/level/level_scene.h"
 
+#include "engine/core/scene.h"
+#include "game/scenes/level/level_settings.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -17,12 +20,14 @@
 #include "engine/ui/table_layout.h"
 #include "engine/ui/text.h"
 #include "game/content/mesh_builder.h"
+#include "game/flow/campaign.h"
 #include "game/ads/bottom_banner_manager.h"
 #include "game/ads/button_internet_check.h"
 #include "game/ads/restart_reward.h"
 #include "game/ads/reward_ready_view.h"
 #include "game/flow/n_game_menu.h"
 #include "game/flow/tap_click.h"
+#include "game/mission/device_controls.h"
 #include "game/mission/game_controller.h"
 #include "game/rocket/build_rocket_controller.h"
 #include "game/rocket/default_rocket.h"
@@ -30,6 +35,7 @@
 #include "game/scenes/aspect_camera_fit.h"
 #include "game/scenes/choice_highlight.h"
 #include "game/scenes/level/loss_reason_text.h"
+#include "game/scenes/level_choice.h"
 #include "game/scenes/press_feedback.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/rocket_glyphs.h"
@@ -387,9 +393,11 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
         });
 
     menu->winLabel = MakeShadeDialog(canvas, "WinPanel", {580, 560}, d);
+    auto* earned = d->gameObject()->AddComponent<ui::EarnedStars>();
     for (int i = 0; i < 3; ++i)
-        ui::MakeIcon("Star" + std::to_string(i), d, IconKind::Star, {0.5f, 1},
-                     {(i - 1) * 96.0f, i == 1 ? -58.0f : -72.0f}, i == 1 ? 96 : 76, ui::palette::kSelected);
+        earned->stars[i] = ui::MakeIcon("Star" + std::to_string(i), d, IconKind::Star, {0.5f, 1},
+                                        {(i - 1) * 96.0f, i == 1 ? -58.0f : -72.0f}, i == 1 ? 96 : 76,
+                                        ui::palette::kSelected);
     ui::MakeLabel("Title", d, {0.5f, 1}, {0, -160}, {540, 70}, "[win_title]", 46, ui::palette::kTitle,
                   engine::TextAnchor::MiddleCenter, true);
     ui::MakeButton(d,
@@ -458,12 +466,12 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
     return menu;
 }
 
-void ApplyMenuSettings(NGameMenu* menu) {
-    // Until more levels exist the next level is the menu; the settings file names the target.
-    std::string next = "menu";
+void ApplyMenuSettings(NGameMenu* menu, int level) {
+    // The campaign's next level; after the last one (or outside the campaign) the menu.
+    const int nextLevel = Campaign::NextLevel(level);
+    const std::string next = nextLevel ? Campaign::LevelName(nextLevel) : "menu";
     float blockSeconds = 2;
     if (auto s = engine::Resources::LoadSettings(LevelScene::kMenuSettings)) {
-        if (s->contains("nextLevelName") && (*s)["nextLevelName"].is_string()) next = (*s)["nextLevelName"];
         if (s->contains("winTimeScale") && (*s)["winTimeScale"].is_number())
             menu->winTimeScale = (*s)["winTimeScale"];
         if (s->contains("lossTimeScale") && (*s)["lossTimeScale"].is_number())
@@ -487,6 +495,8 @@ void LevelScene::ClearSectionBuilders() {
 }
 
 void LevelScene::Build(engine::Scene& scene) {
+    const int level = Campaign::LevelOf(scene.name());
+    LevelSettings::SetLevel(level);
     LevelContext ctx;
     ctx.scene = &scene;
     scenes::SetSpaceLook();
@@ -543,9 +553,10 @@ void LevelScene::Build(engine::Scene& scene) {
 
     auto* menuCanvas = ui::MakeCanvas("MenuCanvas", 20);
     ctx.menu = MakeLevelMenu(menuCanvas->transform());
-    ApplyMenuSettings(ctx.menu);
+    ApplyMenuSettings(ctx.menu, level);
 
     for (auto& b : Builders()) b(ctx);
+    engine::SceneObject::Create("DeviceControls")->AddComponent<DeviceControls>();
     scenes::EnsureAudioServices();
     scenes::MakeNotificationViews();
     scenes::EnsureBannerPlaceholder();

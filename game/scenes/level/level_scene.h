@@ -18,6 +18,8 @@ namespace game {
 
 class LevelScene {
   public:
+    // The first level's alias; the levels are Campaign::LevelName(1..5), each built by Build with
+    // its own settings file (the level is read from the scene's name).
     static constexpr const char* kName = "mission";
     // The in-level menu's scene settings (assets/settings/level_menu.json).
     static constexpr const char* kMenuSettings = "level_menu";

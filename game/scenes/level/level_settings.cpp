@@ -74,6 +74,11 @@ bool LevelSettings::InRange(const std::string& key, double v, double def) const 
 const LevelSettings& LevelSettings::Load() {
     static LevelSettings settings;
     settings.json_ = engine::Resources::LoadSettings("level").value_or(nlohmann::json::object());
+    if (level_ > 0) {
+        // Only the values a level changes are in its file; an object over an object merges.
+        const auto own = engine::Resources::LoadSettings(FileOf(level_));
+        if (own) settings.json_.merge_patch(*own);
+    }
     return settings;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// The mission level's scene settings (assets/settings/level.json), read once per level build.
+// The mission level's scene settings, read once per level build: the shared values of
+// assets/settings/level.json with the level's own file (level1.json .. level5.json) over them.
+//   LevelSettings::SetLevel(2);                       // the level scene's builder, first
 //   const LevelSettings& s = LevelSettings::Load();
 //   ctx.controller->timeScene4 = s.Float("timeScene4", 30);
 // A missing or damaged file, a missing key, a value of the wrong kind or a number outside the
@@ -15,8 +17,13 @@ namespace game {
 
 class LevelSettings {
 public:
-    // Reads the file again (every level build).
+    // Reads the files again (every level build).
     static const LevelSettings& Load();
+    // The level whose own file Load lays over the shared one (0: the shared file alone).
+    static void SetLevel(int level) { level_ = level; }
+    static int level() { return level_; }
+    // "level2" for level 2: the settings name of a level's own file.
+    static std::string FileOf(int level) { return "level" + std::to_string(level); }
     // Settings from a text, as the file would hold it (tests).
     static LevelSettings FromText(const std::string& text);
 
@@ -31,6 +38,7 @@ private:
     const nlohmann::json* Find(const std::string& key) const;
     bool InRange(const std::string& key, double v, double def) const;
     nlohmann::json json_ = nlohmann::json::object();
+    static inline int level_ = 0;
 };
 
 }  // namespace game

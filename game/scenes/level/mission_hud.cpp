@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/tap_indicator_fuel.h"
+#include "game/scenes/device_glyphs.h"
 #include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/ui_kit.h"
@@ -158,6 +159,27 @@ void BuildMissionHud(LevelContext& ctx) {
     BuildBlackout(gc, ctx);
 }
 
+namespace {
+// Key caps and pad glyphs in place of the hand; beside a pointing arrow, which stays.
+void MakeHintControls(engine::Transform* hint, const HintDesc& desc, engine::SceneObject* gesture) {
+    using G = StageHint::Gesture;
+    std::vector<std::string> keys = desc.keyCaps, pad = desc.padGlyphs;
+    if (keys.empty() && pad.empty()) {
+        switch (desc.gesture) {
+            case G::Tap:
+            case G::Hold: keys = {"Space"}, pad = {"A"}; break;
+            case G::SwipeHorizontal: keys = {"\u2190", "\u2192"}, pad = {"\u25C0", "\u25B6"}; break;
+            case G::SwipeVertical: keys = {"\u2191", "\u2193"}, pad = {"\u25B2", "\u25BC"}; break;
+            case G::SwipeAny: keys = {"\u2190", "\u2191", "\u2193", "\u2192"}, pad = {"\u25C0", "\u25B2", "\u25BC", "\u25B6"}; break;
+            case G::None: return;
+        }
+    }
+    const bool hand = desc.icon == content::IconKind::Hand;
+    const glm::vec2 at = !desc.icon ? glm::vec2{0, -82} : hand ? desc.iconOffset : desc.iconOffset + glm::vec2{150, 0};
+    ui::MakeDeviceGlyphs(hint, at, keys, pad, hand ? gesture : nullptr);
+}
+}  // namespace
+
 engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& desc) {
     auto* root = ui::MakeRect(desc.name, parent, desc.anchor, desc.position, kHintSize);
     // A tall screen is narrower than the caption: there it takes up to three lines.
@@ -173,10 +195,12 @@ engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& de
                                 "[" + desc.key + "]", 30, ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
     label->rectTransform()->Stretch();
     label->rectTransform()->SetOffsets({10, 2}, {-10, -2});
+    engine::SceneObject* gesture = nullptr;
     if (desc.icon) {
         auto* icon = ui::MakeIcon("Gesture", root->transform(), *desc.icon, {0.5f, 0.5f}, desc.iconOffset, 96,
                                   ui::palette::kTitle);
         hint->gestureIcon = icon->rectTransform();
+        gesture = icon->gameObject();
         // Kept on the narrow screen: an offset past the caption's side comes in to its edge.
         const float inside = kHintSizePortrait.x * 0.5f - 40;
         auto* place = icon->gameObject()->AddComponent<ui::ResponsiveLayout>();
@@ -184,6 +208,7 @@ engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& de
         place->portrait = {.anchor = {0.5f, 0.5f},
                            .pos = {std::clamp(desc.iconOffset.x, -inside, inside), desc.iconOffset.y}};
     }
+    MakeHintControls(root->transform(), desc, gesture);
     root->gameObject()->SetActive(false);
     return root->gameObject();
 }

@@ -9,6 +9,7 @@
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/content/sprite_painter.h"
 #include "game/mission/stage_hint.h"
@@ -38,6 +39,9 @@ struct HintDesc {
     StageHint::Gesture gesture = StageHint::Gesture::None;
     std::optional<content::IconKind> icon;  // Hand or an arrow; none for a plain caption
     glm::vec2 iconOffset{0, -90};    // from the caption's centre
+    // The keys and pad buttons the hint names for the keyboard and a controller; empty: the
+    // ones of the gesture (Space / A to tap and hold, the arrows / d-pad to swipe).
+    std::vector<std::string> keyCaps, padGlyphs;
 };
 
 // An inactive hint below `parent` (a stage shows it with SetActive(true)).

@@ -435,6 +435,7 @@ void BuildSeparationSection(LevelContext& ctx) {
     gc.timeScene5 = s.Float("timeScene5", 25);
     gc.moveSpeedScene5 = s.Int("moveSpeedScene5", 7);
     gc.asteroidSpeedScene5 = s.Float("asteroidSpeedScene5", 7);
+    gc.frequencySpawnAsteroid = s.Float("asteroidSpawnInterval", 5);
     section->AddComponent<SectionLook>()->look = SectionLook::Space();
 
     RegisterTemplates();

@@ -3,6 +3,8 @@
 #include "game/diagnostics/qix_logger_console.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -185,6 +187,10 @@ TEST_F(LogConsole, AWrongPasswordKeepsThePromptAndTheRightOneOpensTheWindowAndSt
     EXPECT_TRUE(Console::captureAttached());
     EXPECT_EQ(Prefs::GetString(Console::kPrefsKey), "true");
     EXPECT_EQ(PrefsFileText().find("open-sesame"), std::string::npos);
+    const ImGuiInputTextState& field = ImGui::GetCurrentContext()->InputTextState;
+    EXPECT_EQ(std::string(field.TextA.begin(), field.TextA.end()).find("open"), std::string::npos);
+    EXPECT_EQ(std::string(field.InitialTextA.begin(), field.InitialTextA.end()).find("open"), std::string::npos);
+    for (ImWchar c : field.TextW) EXPECT_EQ(c, 0);
 
     Log::Error("worker failed");
     h.Step();

@@ -44,7 +44,7 @@ TEST(FlowWalk, LoadingMenuPlayLoadingLevelPauseMenu) {
     h.Step();  // one layout with the panel shown
     h.Tap(CentreOf("PlayButton"));
     ASSERT_TRUE(h.StepUntil([] { return ActiveScene() == "loading"; }, 60));
-    ASSERT_TRUE(h.StepUntil([] { return ActiveScene() == "mission"; }, 60 * 60));
+    ASSERT_TRUE(h.StepUntil([] { return ActiveScene() == "mission1"; }, 60 * 60));
 
     ASSERT_TRUE(h.StepUntil([] { return NGameMenu::Instance && GameController::instance; }, 10));
     h.Step(2);

@@ -13,6 +13,8 @@
 
 #include "engine/core/core.h"
 #include "game/analytics/analytics_event_log.h"
+#include "game/flow/campaign.h"
+#include "game/flow/custom_level_loader.h"
 #include "game/flow/n_game_menu.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/mission/game_controller.h"
@@ -44,6 +46,9 @@ void ExpectWonSessionTrace(const std::string& path) {
         events.push_back(j["data"].contains("Screen_Name") ? name + ":" + j["data"]["Screen_Name"].get<std::string>()
                                                             : name);
         if (name == "Stage_Reached") stages.push_back(j["data"]["stage"]);
+        if (name == "Button_Play") {
+            EXPECT_EQ(j["data"]["place"], "Menu");
+        }
     }
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(events[0], "InitBalance");
@@ -99,5 +104,24 @@ TEST_P(Autoplay, PlaysFromLoadingToTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Autoplay, ::testing::Values(1u, 2u, 3u, 5u, 8u, 13u, 21u, 42u));
+
+// Every level of the campaign, entered through the level loader as --level does, is won.
+class AutoplayLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(AutoplayLevel, WinsTheLevel) {
+    Harness h;
+    RegisterScenes();
+    SceneManager::SetPrepareOnMainThread(true);
+    Random::InitState(7);
+    AutoplayDriver driver({.seed = 7});
+    Input::SetSource(&driver);
+    CustomLevelLoader::LoadLevel(Campaign::LevelName(GetParam()));
+    while (!driver.finished()) h.Step();
+    Input::SetSource(nullptr);
+    EXPECT_EQ(driver.result(), AutoplayDriver::Result::Win) << driver.ResultLine();
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), Campaign::LevelName(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevel, ::testing::Range(1, Campaign::kLevels + 1));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/ui.h"
 #include "game/ads/notification.h"
 #include "game/privacy/policy.h"
+#include "game/scenes/scene_list.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -65,6 +66,32 @@ TEST(TermsButton, OpensTheServiceAddressThenDirectUrlThenSaysThereIsNoInternet) 
         Application::SetUrlOpener(nullptr);
         Notification::ShowNotification.Unsubscribe(sub);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// In the menu's settings dialog: with no address anywhere the button shows the no-internet toast.
+TEST(TermsButton, TheMenuSettingsButtonsShowTheNoInternetToastWithoutAnAddress) {
+    testing_support::Harness h;
+    Policy::ResetStatics();
+    game::RegisterScenes();
+    SceneManager::LoadScene("menu");
+    h.StepSeconds(1);
+    Policy::isInit = true;  // loaded offline, nothing saved
+    auto center = [](const char* name) {
+        SceneObject* o = SceneObject::Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? o->GetComponent<RectTransform>()->screenRect().center() : glm::vec2(0);
+    };
+    h.Tap(center("SettingsButton"));
+    h.StepSeconds(0.5);
+    h.Tap(center("PrivacyPolicyButton"));
+    h.Step(2);
+    SceneObject* toast = SceneObject::Find("NoInternetToast");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->transform()->Find("View")->gameObject()->activeSelf());
 }
 
 }  // namespace

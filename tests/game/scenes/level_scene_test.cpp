@@ -160,7 +160,9 @@ TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
         EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kTopKey, -1), c.top);
         EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kCenterKey, -1), c.center);
         EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kBottomKey, -1), c.bottom);
-        if (c.paint >= 0) EXPECT_EQ(PlayerPrefsHelper::GetInt("inappMaterialNumber", -1), c.paint);
+        if (c.paint >= 0) {
+            EXPECT_EQ(PlayerPrefsHelper::GetInt("inappMaterialNumber", -1), c.paint);
+        }
 
         for (int checkpoint : {8, 10, 15}) {
             SCOPED_TRACE("checkpoint " + std::to_string(checkpoint));
@@ -198,8 +200,9 @@ TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
                 for (const auto* parts : {&model.topDetail, &model.midDetail, &model.botDetail})
                     for (const auto& part : *parts) {
                         EXPECT_TRUE(part->activeInHierarchy());
-                        if (auto* r = part->GetComponent<MeshRenderer>())
+                        if (auto* r = part->GetComponent<MeshRenderer>()) {
                             EXPECT_EQ(r->sharedMaterial(), gc->InappMaterial[size_t(c.paint)]);
+                        }
                     }
             } else {
                 ASSERT_FALSE(gc->topCapsule2.empty());
@@ -231,7 +234,7 @@ TEST_F(Level, TheVideoRestartNeedsTheNetworkThenRestartsBehindTheOverlayAndKeeps
     h.Step();
     EXPECT_TRUE(Shown("BlockOverlay/View"));
     EXPECT_EQ(menu->State(), NGameMenuState::Loading);
-    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, LevelScene::kName);
+    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, "mission1");  // the scene "mission" reaches
     EXPECT_EQ(PlayerPrefsHelper::GetInt(GameController::kCheckpointKey, 0), 7);
     h.StepSeconds(2.2);  // the overlay outlives the reload, then goes
     EXPECT_FALSE(Shown("BlockOverlay/View"));
@@ -273,12 +276,12 @@ TEST_F(Level, StagesResultsAndButtonsReachAnalyticsWithTheStageAndPlaceWords) {
                                               "Button_Restart place=Loss"}));
 }
 
-TEST_F(Level, TheNextLevelOfTheOnlyLevelIsTheMenu) {
+TEST_F(Level, TheNextLevelOfTheFirstLevelIsTheSecond) {
     menu->OnWon();
     h.Step();
     TapAt("NextLevelButton");
     EXPECT_EQ(menu->State(), NGameMenuState::Loading);
-    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, "menu");
+    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, "mission2");
 }
 
 }  // namespace

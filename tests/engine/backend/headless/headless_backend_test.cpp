@@ -95,6 +95,8 @@ TEST(ScriptedInput, BadLinesAreRejectedWithTheLineAndTheReason) {
         {"1 tap 1 2 0 junk", "unexpected 'junk'"},
         {"1 key Banana", "unknown key 'Banana'"},
         {"1 jump", "unknown action 'jump'"},
+        {"1 button z", "needs a pad button"},
+        {"1 button a b", "unexpected 'b'"},
         // Numbers are whole words that fit: no wrap-around, no words run together.
         {"1.0 tap 640 360 -99999999999", "finger must be"},
         {"1.0 tap 640 360 99999999999", "finger must be"},
