@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 #ifdef RM_NO_WINDOWED_BACKEND
-// This build has no windowed backend module; main() reports it and suggests --headless.
+// Built without the windowed backend (the command-line fuzz target): windowed runs are refused.
 std::unique_ptr<Backend> engine::CreateWindowedBackend() { return nullptr; }
 #endif
 
@@ -379,7 +379,7 @@ int main(int argc, char** argv) {
     if (opts->headless) {
         // The run's summary, on stdout like the autoplay's result: it is not a log line the level hides.
         std::printf("Headless run ended after %d frames (%.2f s of game time) on a %dx%d screen\n", frame,
-                    static_cast<double>(Time::time()), Screen::width(), Screen::height());
+                    Time::timeAsDouble(), Screen::width(), Screen::height());
     }
     return code;
 }

@@ -25,7 +25,7 @@ void StageHint::OnEnable() {
 
 bool StageHint::Expired() const {
     GameController* gc = GameController::instance.Get();
-    return !gc || gc->state == 0 || gc->state > untilState;
+    return !gc || gc->state == stage::kOver || gc->state > untilState;
 }
 
 void StageHint::OnUpdate() {

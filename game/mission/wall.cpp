@@ -8,14 +8,14 @@ namespace game {
 
 void Wall::OnTriggerEnter(const engine::Collision& c) {
     GameController* gc = GameController::instance.Get();
-    if (!gc || gc->state != 13 || !c.other || !c.other->GetComponent<IPlayer>()) return;
+    if (!gc || gc->state != stage::kAscent || !c.other || !c.other->GetComponent<IPlayer>()) return;
     // The camera stays behind while the rocket falls back; it stays in the ascent section.
     if (gc->camPointScene4) {
         engine::SceneObject* section = gc->gameScenes[1].Get();
         gc->camPointScene4->transform()->SetParent(section ? section->transform() : nullptr, true);
     }
-    GameController::WriteCheckpoint(10);
-    gc->state = 99;
+    GameController::WriteCheckpoint(stage::kLiftOff);
+    gc->state = stage::kAscentLost;
     StartRoutine(LoseLater());
 }
 
