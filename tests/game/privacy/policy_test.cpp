@@ -116,7 +116,9 @@ TEST_F(PolicyTest, TheStoredAnswerOrAWindowNotRequiredGivesConsentWithoutAWindow
         ASSERT_TRUE(again.WaitLoaded());
         EXPECT_EQ(WindowShown(), c.window) << (c.stored ? c.stored : "(none)");
         EXPECT_EQ(Policy::IsBasePolicyAccepted(), !c.window);
-        if (!c.window) EXPECT_EQ(Prefs::GetString("basePolicyAcceptedUser"), "true");
+        if (!c.window) {
+            EXPECT_EQ(Prefs::GetString("basePolicyAcceptedUser"), "true");
+        }
         for (const auto& e : log.seen) EXPECT_NE(e.rfind("Accepted", 0), 0u) << "no Accepted without the window";
     }
 }

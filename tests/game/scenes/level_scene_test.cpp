@@ -141,7 +141,9 @@ TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
         EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kTopKey, -1), c.top);
         EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kCenterKey, -1), c.center);
         EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kBottomKey, -1), c.bottom);
-        if (c.paint >= 0) EXPECT_EQ(PlayerPrefsHelper::GetInt("inappMaterialNumber", -1), c.paint);
+        if (c.paint >= 0) {
+            EXPECT_EQ(PlayerPrefsHelper::GetInt("inappMaterialNumber", -1), c.paint);
+        }
 
         for (int checkpoint : {8, 10, 15}) {
             SCOPED_TRACE("checkpoint " + std::to_string(checkpoint));
@@ -179,8 +181,9 @@ TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
                 for (const auto* parts : {&model.topDetail, &model.midDetail, &model.botDetail})
                     for (const auto& part : *parts) {
                         EXPECT_TRUE(part->activeInHierarchy());
-                        if (auto* r = part->GetComponent<MeshRenderer>())
+                        if (auto* r = part->GetComponent<MeshRenderer>()) {
                             EXPECT_EQ(r->sharedMaterial(), gc->InappMaterial[size_t(c.paint)]);
+                        }
                     }
             } else {
                 ASSERT_FALSE(gc->topCapsule2.empty());
