@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 #ifdef RM_NO_WINDOWED_BACKEND
-// This build has no windowed backend module; main() reports it and suggests --headless.
+// Built without the windowed backend (the command-line fuzz target): windowed runs are refused.
 std::unique_ptr<Backend> engine::CreateWindowedBackend() { return nullptr; }
 #endif
 

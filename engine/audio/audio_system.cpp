@@ -9,6 +9,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/audio/audio.h"
+#include "engine/core/layer_check.h"
+
+RM_ENGINE_LAYER_CHECK();
 
 namespace engine {
 namespace {

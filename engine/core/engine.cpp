@@ -12,6 +12,10 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/core/core.h"
+#include "engine/core/layer_check.h"
+
+RM_ENGINE_LAYER_CHECK();
 
 namespace engine {
 namespace {
@@ -24,7 +28,7 @@ std::vector<Hook> hooks;
 Engine::HookId lastHook = 0;
 int hookDepth = 0;
 bool hooksRemoved = false;
-float fixedAccumulator = 0;
+double fixedAccumulator = 0;
 
 // Hooks may add or remove hooks (their own included) while they run.
 void RunHooks(FramePhase phase) {

@@ -1,5 +1,8 @@
 #include "engine/core/object.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace engine {
 namespace {
 struct Slot {
@@ -44,6 +47,11 @@ Object* Object::Resolve(uint32_t slot, uint32_t generation) {
     if (slot >= slots.size()) return nullptr;
     const Slot& s = slots[slot];
     return s.generation == generation ? s.object : nullptr;
+}
+
+void Object::FailEmptyDereference() {
+    std::fputs("fatal: dereferenced an empty handle (its object is gone or was never set)\n", stderr);
+    std::abort();
 }
 
 }  // namespace engine

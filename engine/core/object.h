@@ -21,6 +21,8 @@ public:
 
     // Internal: the slot table.
     static Object* Resolve(uint32_t slot, uint32_t generation);
+    // Internal: what Ref<T>::operator* does with an empty handle.
+    [[noreturn]] static void FailEmptyDereference();
 
 protected:
     friend class World;

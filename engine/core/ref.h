@@ -24,7 +24,12 @@ public:
         return o ? ptr_ : nullptr;
     }
     T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Stops the program on an empty handle rather than dereferencing null.
+    T& operator*() const {
+        T* p = Get();
+        if (!p) Object::FailEmptyDereference();
+        return *p;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     operator T*() const { return Get(); }
     void Reset(T* p = nullptr) {

@@ -28,7 +28,7 @@ std::suspend_always Routine::promise_type::await_transform(NextFrame) {
 std::suspend_always Routine::promise_type::await_transform(Seconds s) {
     kind = WaitKind::GameTime;
     frame = Time::frameCount();
-    until = static_cast<double>(Time::time()) + s.seconds;
+    until = Time::timeAsDouble() + s.seconds;
     return {};
 }
 std::suspend_always Routine::promise_type::await_transform(RealSeconds s) {
@@ -77,13 +77,17 @@ std::vector<Entry> entries;
 uint64_t lastId = 0;
 bool anyDead = false;
 
+// Frame times summed in double still round: a wait due exactly on a frame boundary ends on that
+// frame when the clock comes within a microsecond of it.
+bool Reached(double now, double due) { return now + 1e-6 >= due; }
+
 bool Due(const Routine::promise_type& p) {
     if (Time::frameCount() <= p.frame) return false;
     switch (p.kind) {
         case WaitKind::None:
         case WaitKind::Frame: return true;
-        case WaitKind::GameTime: return static_cast<double>(Time::time()) >= p.until;
-        case WaitKind::RealTime: return Time::realtimeSinceStartup() >= p.until;
+        case WaitKind::GameTime: return Reached(Time::timeAsDouble(), p.until);
+        case WaitKind::RealTime: return Reached(Time::realtimeSinceStartup(), p.until);
         case WaitKind::Predicate: return !p.pred || p.pred();
     }
     return true;
@@ -190,7 +194,7 @@ void Invokes::Kill(detail::ScheduledCall& c) {
 }
 
 void Invokes::Add(Component* owner, const std::string& name, float delay, float rate, std::function<void()> fn) {
-    calls.push_back({owner, name, static_cast<double>(Time::time()) + std::max(0.0f, delay), rate, std::move(fn)});
+    calls.push_back({owner, name, Time::timeAsDouble() + std::max(0.0f, delay), rate, std::move(fn)});
     if (owner) ++owner->invokeCount_;
 }
 
@@ -216,14 +220,14 @@ bool Invokes::IsInvoking(const Component* owner, const std::string* name) {
 void Invokes::Tick() {
     ++invokeDepth;
     const size_t n = calls.size();
-    const double now = Time::time();
+    const double now = Time::timeAsDouble();
     bool anyDeadCall = false;
     for (size_t i = 0; i < n; ++i) {
         if (calls[i].dead) {
             anyDeadCall = true;
             continue;
         }
-        if (now < calls[i].due) continue;
+        if (!Reached(now, calls[i].due)) continue;
         if (calls[i].rate > 0) {
             // Catch up at most one period per frame so a long stall does not burst.
             calls[i].due = std::max(calls[i].due + calls[i].rate, now);

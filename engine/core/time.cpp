@@ -7,7 +7,7 @@ namespace engine {
 void Time::BeginFrame(double realDt) {
     if (realDt < 0) realDt = 0;
     realtime_ += realDt;
-    unscaledDelta_ = static_cast<float>(std::min<double>(realDt, kMaxDeltaTime));
+    unscaledDelta_ = std::min<double>(realDt, kMaxDeltaTime);
     delta_ = unscaledDelta_ * timeScale_;
     time_ += delta_;
     unscaledTime_ += unscaledDelta_;

@@ -239,7 +239,7 @@ void World::SendTriggerEnter(SceneObject* obj, const Collision& c) {
 void World::MarkDestroy(Object* target, float delay) {
     if (!target) return;
     if (delay > 0) {
-        delayed.push_back({Ref<Object>(target), static_cast<double>(Time::time()) + delay});
+        delayed.push_back({Ref<Object>(target), Time::timeAsDouble() + delay});
         return;
     }
     if (target->pendingDestroy_) return;
@@ -262,12 +262,12 @@ void World::MarkDestroy(Object* target, float delay) {
 
 void World::ProcessDelayedDestroys() {
     if (delayed.empty()) return;
-    const double now = Time::time();
+    const double now = Time::timeAsDouble();
     std::vector<Object*> due;
     std::erase_if(delayed, [&](const Delayed& d) {
         Object* o = d.target.Get();
         if (!o) return true;
-        if (now < d.due) return false;
+        if (now + 1e-6 < d.due) return false;  // within a microsecond counts as due (as in routines)
         due.push_back(o);
         return true;
     });

@@ -11,6 +11,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/main_thread.h"
 #include "engine/net/http_worker.h"
+#include "engine/net/net.h"
+#include "engine/core/layer_check.h"
+
+RM_ENGINE_LAYER_CHECK();
 
 namespace engine {
 namespace {

@@ -16,6 +16,9 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/core/layer_check.h"
+
+RM_ENGINE_LAYER_CHECK();
 
 namespace engine {
 

@@ -12,13 +12,13 @@ constexpr size_t kMaxLines = 65536;  // a runaway caller must not grow memory wi
 void DebugLines::Add(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color, float duration) {
     RenderHooks::Ensure();
     if (lines.size() >= kMaxLines) return;
-    lines.push_back({from, to, color, static_cast<double>(Time::time()) + (duration > 0 ? duration : 0)});
+    lines.push_back({from, to, color, Time::timeAsDouble() + (duration > 0 ? duration : 0)});
 }
 
 const std::vector<DebugLines::Line>& DebugLines::Lines() { return lines; }
 
 void DebugLines::Expire() {
-    const double now = Time::time();
+    const double now = Time::timeAsDouble();
     std::erase_if(lines, [now](const Line& l) { return l.expires <= now; });
 }
 

@@ -9,6 +9,10 @@
 
 namespace engine {
 namespace {
+template <class T>
+void SetUnlessZero(T& field, const T& value) {
+    if (value != T{}) field = value;
+}
 constexpr glm::vec3 kGravity{0, -9.81f, 0};
 // Emitters draw from their own streams so that effects never shift the game's random sequence.
 uint64_t nextSeed = 0x9E3779B97F4A7C15ull;
@@ -42,6 +46,25 @@ void ParticleEmitter::OnEnable() {
 void ParticleEmitter::OnDisable() {
     playing_ = false;
     particles_.clear();
+}
+
+void ParticleEmitter::Setup(const ParticleEmitterDesc& d) {
+    SetUnlessZero(startLifetime, d.startLifetime);
+    SetUnlessZero(rateOverTime, d.rateOverTime);
+    SetUnlessZero(startSpeed, d.startSpeed);
+    SetUnlessZero(startSize, d.startSize);
+    SetUnlessZero(endSizeScale, d.endSizeScale);
+    SetUnlessZero(startColor, d.startColor);
+    SetUnlessZero(endColor, d.endColor);
+    SetUnlessZero(shape, d.shape);
+    SetUnlessZero(shapeAngle, d.shapeAngle);
+    SetUnlessZero(shapeRadius, d.shapeRadius);
+    if (d.world) simulationSpace = SimulationSpace::World;
+    SetUnlessZero(maxParticles, d.maxParticles);
+    if (d.duration > 0) {
+        looping = false;
+        duration = d.duration;
+    }
 }
 
 void ParticleEmitter::Play() {

@@ -36,6 +36,24 @@ struct Particle {
     float lifetime = 1;     // seconds it lives in total
 };
 
+// The look of an emitter in one call; a field left at zero keeps the emitter's own value.
+//   flame->Setup({.startLifetime = 0.3f, .rateOverTime = 60, .startColor = {1, 0.8f, 0.4f, 1}, .world = true});
+struct ParticleEmitterDesc {
+    float startLifetime = 0;
+    float rateOverTime = 0;
+    float startSpeed = 0;
+    float startSize = 0;
+    float endSizeScale = 0;
+    glm::vec4 startColor{0};
+    glm::vec4 endColor{0};
+    EmitterShape shape = EmitterShape::Cone;
+    float shapeAngle = 0;
+    float shapeRadius = 0;
+    bool world = false;  // SimulationSpace::World
+    int maxParticles = 0;
+    float duration = 0;  // above zero: one shot of this many seconds (looping off)
+};
+
 class ParticleEmitter : public Component {
 public:
     ParticleEmitter();
@@ -60,6 +78,7 @@ public:
     bool playOnAwake = true;  // Play when the component becomes enabled in an active object
     TexturePtr texture;       // optional sprite; the renderer uses a soft round dot without it
 
+    void Setup(const ParticleEmitterDesc& desc);
     void Play();
     // Stops emitting; with clear, also removes the live particles.
     void Stop(bool clear = false);

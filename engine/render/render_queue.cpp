@@ -5,6 +5,10 @@
 #include "engine/core/input.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render.h"
+#include "engine/core/layer_check.h"
+
+RM_ENGINE_LAYER_CHECK();
 
 namespace engine {
 namespace {

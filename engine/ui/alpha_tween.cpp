@@ -1,16 +1,10 @@
 #include "engine/ui/alpha_tween.h"
 
-#include <algorithm>
-
 #include "engine/ui/fade_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace engine {
-
-AlphaTween* AlphaTween::Begin(SceneObject* obj, float duration, float alpha) {
-    return BeginToward<AlphaTween>(obj, duration, alpha);
-}
 
 float AlphaTween::value() const {
     if (auto* g = GetComponent<FadeGroup>()) return g->alpha;
@@ -26,10 +20,6 @@ void AlphaTween::SetValue(float a) {
     }
     if (auto* i = GetComponent<Image>()) i->color.a = a;
     if (auto* x = GetComponent<Text>()) x->color.a = a;
-}
-
-void AlphaTween::OnTweenUpdate(float factor, bool) {
-    SetValue(from + (to - from) * std::clamp(factor, 0.0f, 1.0f));
 }
 
 }  // namespace engine

@@ -3,27 +3,17 @@
 //   ColorTween::Begin(label, 0.5f, {1, 0, 0, 1});
 #include <glm/vec4.hpp>
 
-#include "engine/ui/tween_base.h"
+#include "engine/ui/value_tween.h"
 
 namespace engine {
 
-class ColorTween : public TweenBase {
+class ColorTween : public ValueTween<ColorTween, glm::vec4, true> {
 public:
-    glm::vec4 from{1, 1, 1, 1}, to{1, 1, 1, 1};
-
-    static ColorTween* Begin(SceneObject* obj, float duration, glm::vec4 color);
+    ColorTween() : ValueTween(glm::vec4(1)) {}
 
     // The image's colour, else the text's, else white.
     glm::vec4 value() const;
     void SetValue(glm::vec4 c);
-
-    void SetStartToCurrentValue() override { from = value(); }
-    void SetEndToCurrentValue() override { to = value(); }
-    void SetCurrentValueToStart() override { SetValue(from); }
-    void SetCurrentValueToEnd() override { SetValue(to); }
-
-protected:
-    void OnTweenUpdate(float factor, bool isFinished) override;
 };
 
 }  // namespace engine

@@ -4,27 +4,17 @@
 //   PositionTween::Begin(card, 0.4f, {0, -200, 0});
 #include <glm/vec3.hpp>
 
-#include "engine/ui/tween_base.h"
+#include "engine/ui/value_tween.h"
 
 namespace engine {
 
-class PositionTween : public TweenBase {
+class PositionTween : public ValueTween<PositionTween, glm::vec3> {
 public:
-    glm::vec3 from{0}, to{0};
+    PositionTween() : ValueTween(glm::vec3(0)) {}
+
     bool worldSpace = false;
-
-    static PositionTween* Begin(SceneObject* obj, float duration, glm::vec3 pos);
-
     glm::vec3 value() const;
     void SetValue(glm::vec3 p);
-
-    void SetStartToCurrentValue() override { from = value(); }
-    void SetEndToCurrentValue() override { to = value(); }
-    void SetCurrentValueToStart() override { SetValue(from); }
-    void SetCurrentValueToEnd() override { SetValue(to); }
-
-protected:
-    void OnTweenUpdate(float factor, bool isFinished) override;
 };
 
 }  // namespace engine

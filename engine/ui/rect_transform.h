@@ -14,6 +14,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 
+#include "engine/core/ref.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_types.h"
 
@@ -84,7 +85,7 @@ private:
     UiRect screenRect_;
     float screenRotation_ = 0;
     glm::vec2 rectSize_{100, 100};
-    Canvas* canvas_ = nullptr;
+    Ref<Canvas> canvas_;       // a handle: the canvas may be destroyed before the next layout
     uint32_t placedPass_ = 0;  // the layout pass that set canvas_
     bool laidOut_ = false;
 };

@@ -12,7 +12,7 @@
 // Easing: `method`, then `animationCurve` (identity unless set; may overshoot).
 // Time: real (unscaled) seconds when ignoreTimeScale, otherwise game seconds.
 // Begin does not sample: a subclass's own Begin sets its values, and for duration <= 0 calls
-// Sample(1, true) and disables the tween itself.
+// Sample(1, true) and disables the tween itself (ValueTween does both for the value tweens).
 #include <type_traits>
 
 #include "engine/core/component.h"
@@ -73,19 +73,6 @@ public:
     virtual void SetCurrentValueToEnd() {}
 
 protected:
-    // Begin<T> for a tween with `from`, `to` and value(): from the current value toward
-    // `target`; duration <= 0 applies it at once and leaves the tween disabled.
-    template <class T, class V> static T* BeginToward(SceneObject* obj, float duration, V target) {
-        T* t = Begin<T>(obj, duration);
-        t->from = t->value();
-        t->to = target;
-        if (duration <= 0) {
-            t->Sample(1, true);
-            t->SetEnabled(false);
-        }
-        return t;
-    }
-
     // The step hook: the eased factor (may leave 0..1 with an overshooting curve) and whether
     // the tween has just arrived.
     virtual void OnTweenUpdate(float factor, bool isFinished) = 0;

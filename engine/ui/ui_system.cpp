@@ -19,6 +19,10 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/table_layout.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui.h"
+#include "engine/core/layer_check.h"
+
+RM_ENGINE_LAYER_CHECK();
 
 namespace engine {
 namespace {

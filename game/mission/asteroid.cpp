@@ -16,7 +16,7 @@ constexpr float kFloor = -1;
 
 // The docking stage clears whatever is left of the field.
 bool FieldIsGone(const GameController* gc) {
-    return gc && (gc->state == 19 || gc->state == 20);
+    return gc && (gc->state == stage::kDockingSetUp || gc->state == stage::kDockingApproach);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ void Asteroid::OnUpdate() {
 void Asteroid::OnContact(const engine::Collision& c) {
     if (!LevelMenuIsNormal() || IsPendingDestroy() || gameObject()->IsPendingDestroy()) return;
     GameController* gc = GameController::instance.Get();
-    if (!gc || gc->state != 17 || !c.other || !c.other->CompareTag("Player")) return;
+    if (!gc || gc->state != stage::kAsteroidField || !c.other || !c.other->CompareTag("Player")) return;
     MissionSound::Play("hit");
     if (!gc->explosion0.empty()) {
         engine::BuildScope build;

@@ -24,7 +24,7 @@ void AsteroidNew::OnUpdate() {
     else
         engine::Destroy(gameObject());
     const GameController* gc = GameController::instance.Get();
-    if (gc && (gc->state == 19 || gc->state == 20)) engine::Destroy(gameObject());
+    if (gc && (gc->state == stage::kDockingSetUp || gc->state == stage::kDockingApproach)) engine::Destroy(gameObject());
 }
 
 }  // namespace game

@@ -52,7 +52,7 @@ float AutoplayDriver::Random01() {
     return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
 }
 
-double AutoplayDriver::now() const { return engine::Time::time(); }
+double AutoplayDriver::now() const { return engine::Time::timeAsDouble(); }
 
 // --- Gestures ---
 
@@ -167,7 +167,7 @@ void AutoplayDriver::PlayLevel(GameController& gc) {
             default: return;  // paused or loading: hands off
         }
     }
-    if (gc.state != 0 && gc.state != 99) stage_ = gc.state;
+    if (gc.state != stage::kOver && gc.state != stage::kAscentLost) stage_ = gc.state;
     if (memo_.state != gc.state) {
         // On stdout like the result line: a trace asked for is shown whatever the log level.
         if (options_.trace)

@@ -171,13 +171,13 @@ void DodgeAsteroids(AutoplayDriver& d, GameController& gc) {
 
 void StepFlightAutoplay(AutoplayDriver& d, GameController& gc) {
     switch (gc.state) {
-        case 13:
+        case stage::kAscent:
             SteerAscent(d, gc);
             break;
-        case 16:
+        case stage::kSeparation:
             if (gc.tempState >= 12) DodgeAsteroids(d, gc);
             break;
-        case 17:
+        case stage::kAsteroidField:
             DodgeAsteroids(d, gc);
             break;
         default:

@@ -113,10 +113,10 @@ void AnswerSymbol(AutoplayDriver& d, GameController& gc) {
 
 void StepLaunchAutoplay(AutoplayDriver& d, GameController& gc) {
     switch (gc.state) {
-        case 2: ChooseAndStart(d, gc); break;
-        case 4: TapFuel(d); break;
-        case 6: PressStartKey(d, gc); break;
-        case 8: AnswerSymbol(d, gc); break;
+        case stage::kRocketChoice: ChooseAndStart(d, gc); break;
+        case stage::kFuelling: TapFuel(d); break;
+        case stage::kStartKey: PressStartKey(d, gc); break;
+        case stage::kSymbolAnswer: AnswerSymbol(d, gc); break;
         default: break;  // countdowns, the camera's move and the lift-off need no hands
     }
 }

@@ -234,9 +234,9 @@ void BalanceReentry(AutoplayDriver& d, GameController& gc) {
 
 void StepReturnAutoplay(AutoplayDriver& d, GameController& gc) {
     switch (gc.state) {
-        case 21: SteerDocking(d, gc); break;
-        case 25: FlyRescue(d, gc); break;
-        case 30: BalanceReentry(d, gc); break;
+        case stage::kDocking: SteerDocking(d, gc); break;
+        case stage::kRescue: FlyRescue(d, gc); break;
+        case stage::kReentry: BalanceReentry(d, gc); break;
         default:
             if (d.holding()) d.Release();  // approach, cut-scenes, countdowns and the landing
             break;

@@ -12,6 +12,7 @@
 #include "engine/render/particle_emitter.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/slider.h"
+#include "game/mission/activation.h"
 #include "game/mission/fade.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/mission_sound.h"
@@ -37,19 +38,6 @@ constexpr float kLaneHalfWidth = 3;           // the asteroid field's lane is x 
 constexpr float kSwipeDeadZone = 10;          // pixels
 constexpr float kSpawnHeight = 50;
 
-void SetActive(const ObjectRef& obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-
-void ActivateAll(const std::vector<ObjectRef>& objects) {
-    for (const ObjectRef& o : objects) SetActive(o, true);
-}
-
-void ActivateAt(const std::vector<ObjectRef>& objects, int index) {
-    if (index >= 0 && index < static_cast<int>(objects.size()))
-        SetActive(objects[static_cast<size_t>(index)], true);
-}
-
 void SwitchGravityOn(engine::Rigidbody* body) {
     if (body) body->SetUseGravity(true);
 }
@@ -58,22 +46,12 @@ void SwitchGravityOn(const ObjectRef& obj) {
     if (obj) SwitchGravityOn(obj->GetComponent<engine::Rigidbody>());
 }
 
-// Euler angles as the transform reports them are 0..360; each is taken on the side nearest its
-// target, so a step turns the short way (359.9 stands next to 0, not 360 degrees from it).
-glm::vec3 NearestAngles(glm::vec3 angles, const glm::vec3& target) {
-    for (int i = 0; i < 3; ++i) {
-        while (angles[i] - target[i] > 180) angles[i] -= 360;
-        while (angles[i] - target[i] < -180) angles[i] += 360;
-    }
-    return angles;
-}
-
 void StepLocalPosition(engine::Transform* t, const glm::vec3& target, float d) {
     t->SetLocalPosition(motion::StepToward(t->localPosition(), target, d));
 }
 
 void StepLocalAngles(engine::Transform* t, const glm::vec3& target, float d) {
-    t->SetLocalEulerAngles(motion::StepToward(NearestAngles(t->localEulerAngles(), target), target, d));
+    t->SetLocalEulerAngles(motion::StepToward(motion::NearestAngles(t->localEulerAngles(), target), target, d));
 }
 
 // Farther than 0.1 from the target: squared distance above 0.01.
@@ -103,7 +81,7 @@ void SetUpAscent(GameController& gc) {
     }
     SetActive(gc.tutor4, true);
     gc.StartCountdown(4);
-    gc.state = 12;
+    gc.state = stage::kAscentFadeIn;
 }
 
 void StepAscent(GameController& gc, float dt) {
@@ -125,7 +103,7 @@ void StepAscent(GameController& gc, float dt) {
         GameController::WriteCheckpoint(10);
         gc.NoteLossReason("loss_fuel");
         gc.StartLoseDelay(2);
-        gc.state = 99;
+        gc.state = stage::kAscentLost;
     }
 }
 
@@ -208,7 +186,7 @@ void OpenFairing(GameController& gc, float dt) {
     if (Far(left->localPosition(), kLeftHalfPosition)) {
         StepLocalPosition(left, kLeftHalfPosition, kCapsuleSpeed * dt);
         StepLocalPosition(right, kRightHalfPosition, kCapsuleSpeed * dt);
-        if (Far(NearestAngles(left->localEulerAngles(), kLeftHalfAngles), kLeftHalfAngles)) {
+        if (Far(motion::NearestAngles(left->localEulerAngles(), kLeftHalfAngles), kLeftHalfAngles)) {
             StepLocalAngles(left, kLeftHalfAngles, kFairingTurn * dt);
             StepLocalAngles(right, kRightHalfAngles, kFairingTurn * dt);
             return;
@@ -314,33 +292,33 @@ void StepFlyOut(GameController& gc, float dt) {
 void GameController::StepFlight() {
     const float dt = engine::Time::deltaTime();
     switch (state) {
-        case 11:
+        case stage::kAscentSetUp:
             SetUpAscent(*this);
             break;
-        case 12:
+        case stage::kAscentFadeIn:
             fade::Out(blackout.Get(), dt);
             fade::In(indicatorFuelAlpha.Get(), dt);
             ShowFuelGauge(*this);
             break;
-        case 13:
+        case stage::kAscent:
             StepAscent(*this, dt);
             break;
-        case 14:
+        case stage::kAscentEnd:
             StepAscentEnd(*this, dt);
             break;
-        case 15:
+        case stage::kSeparationSetUp:
             SetUpSeparation(*this);
             break;
-        case 16:
+        case stage::kSeparation:
             StepSeparation(*this, dt);
             break;
-        case 17:
+        case stage::kAsteroidField:
             StepAsteroidField(*this, dt);
             break;
-        case 18:
+        case stage::kFlyOut:
             StepFlyOut(*this, dt);
             break;
-        case 99:
+        case stage::kAscentLost:
             StepAscentLost(*this, dt);
             break;
         default:
@@ -365,7 +343,7 @@ void GameController::ActionState16_17() {
 }
 
 void GameController::SpawnAsteroid() {
-    if (state != 16 && state != 17) return;
+    if (state != stage::kSeparation && state != stage::kAsteroidField) return;
     if (!asteroids.empty()) {
         const int pick = engine::Random::Range(0, static_cast<int>(asteroids.size()));
         float x = 0;

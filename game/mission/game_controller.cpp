@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/n_game_menu.h"
 #include "game/localization/localizator.h"
+#include "game/mission/activation.h"
 #include "game/mission/level_menu.h"
 #include "game/mission/mission_sound.h"
 #include "game/mission/smooth_follow.h"
@@ -21,15 +22,24 @@
 namespace game {
 namespace {
 
-void SetObjectActive(const ObjectRef& obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-
 // The states whose timer label keeps refreshing.
 bool ShowsTimer(int state) {
     switch (state) {
-        case 3: case 4: case 11: case 12: case 13: case 16: case 17: case 20: case 21:
-        case 23: case 24: case 25: case 28: case 29: case 30:
+        case stage::kFuelSetUp:
+        case stage::kFuelling:
+        case stage::kAscentSetUp:
+        case stage::kAscentFadeIn:
+        case stage::kAscent:
+        case stage::kSeparation:
+        case stage::kAsteroidField:
+        case stage::kDockingApproach:
+        case stage::kDocking:
+        case stage::kRescueSetUp:
+        case stage::kRescueFadeIn:
+        case stage::kRescue:
+        case stage::kReentrySetUp:
+        case stage::kReentryFadeIn:
+        case stage::kReentry:
             return true;
         default:
             return false;
@@ -52,13 +62,13 @@ void GameController::OnStart() {
 
 void GameController::OnUpdate() {
     if (!LevelMenuIsNormal()) return;
-    if (state == 34) {
+    if (state == stage::kWin) {
         Win();
-    } else if (state >= 1 && state <= 10) {
+    } else if (state >= stage::kRocketChoiceSetUp && state <= stage::kLiftOff) {
         StepLaunch();
-    } else if ((state >= 11 && state <= 18) || state == 99) {
+    } else if ((state >= stage::kAscentSetUp && state <= stage::kFlyOut) || state == stage::kAscentLost) {
         StepFlight();
-    } else if (state >= 19 && state <= 33) {
+    } else if (state >= stage::kDockingSetUp && state <= stage::kLanding) {
         StepReturn();
     }
 }
@@ -74,36 +84,36 @@ void GameController::RestartGame() {
     const int stored = PlayerPrefsHelper::GetInt(kCheckpointKey, 0);
     if (indicatorFuelAlpha) indicatorFuelAlpha->alpha = 0;
     switch (stored) {
-        case 8:
-            state = 5;
-            SetObjectActive(gameScenes[0], true);
+        case stage::kSymbolAnswer:
+            state = stage::kCameraToPanel;
+            SetActive(gameScenes[0], true);
             LoadRocket();
             break;
-        case 10:
+        case stage::kLiftOff:
             if (flameScene3) {
                 flameScene3->gameObject()->SetActive(true);
                 flameScene3->startLifetime = 0.5f;
             }
-            SetObjectActive(gameScenes[0], true);
-            state = 10;
+            SetActive(gameScenes[0], true);
+            state = stage::kLiftOff;
             if (CurrentFuel) CurrentFuel->SetSettableValue(static_cast<float>(FULL_FUEL));
             LoadRocket();
             break;
-        case 15:
+        case stage::kSeparationSetUp:
             LoadRocket();
-            state = 15;
+            state = stage::kSeparationSetUp;
             break;
-        case 19:
-            state = 19;
+        case stage::kDockingSetUp:
+            state = stage::kDockingSetUp;
             break;
-        case 23:
-            state = 23;
+        case stage::kRescueSetUp:
+            state = stage::kRescueSetUp;
             break;
-        case 28:
+        case stage::kReentrySetUp:
             // The rescue's closing states run first: keep its section (and camera) on, as on the way
             // there, under a dark screen until the re-entry fades in.
-            state = 26;
-            SetObjectActive(gameScenes[4], true);
+            state = stage::kRescueLabelOut;
+            SetActive(gameScenes[4], true);
             if (blackout) blackout->alpha = 1;
             break;
         default:
@@ -111,7 +121,7 @@ void GameController::RestartGame() {
     }
     // A resume past the launch pad must not leave the pad's section (and its camera) running
     // beside the section it resumes in.
-    if (state >= 15) SetObjectActive(gameScenes[0], false);
+    if (state >= stage::kSeparationSetUp) SetActive(gameScenes[0], false);
 }
 
 void GameController::WriteCheckpoint(int value) { PlayerPrefsHelper::SetInt(kCheckpointKey, value); }
@@ -120,10 +130,10 @@ void GameController::WriteCheckpoint(int value) { PlayerPrefsHelper::SetInt(kChe
 
 void GameController::CheckState() {
     switch (state) {
-        case 1: State1(); break;
-        case 3: State3(); break;
-        case 4: State4(); break;
-        case 5: State5(); break;
+        case stage::kRocketChoiceSetUp: State1(); break;
+        case stage::kFuelSetUp: State3(); break;
+        case stage::kFuelling: State4(); break;
+        case stage::kCameraToPanel: State5(); break;
         default: break;
     }
 }
@@ -136,7 +146,7 @@ void GameController::NextState() {
 void GameController::NextTempState() { tempState += 1; }
 
 void GameController::Win() {
-    state = 0;
+    state = stage::kOver;
     MissionSound::Play("win");
     if (NGameMenu* menu = NGameMenu::Instance.Get()) menu->OnWon();
 }

@@ -21,6 +21,7 @@
 #include "game/mission/i_change_value.h"
 #include "game/mission/i_fuel.h"
 #include "game/mission/interface_ref.h"
+#include "game/mission/stage.h"
 
 namespace engine {
 class Camera;
@@ -44,7 +45,7 @@ class SmoothFollow;
 class SpawnCosmonaut;
 class SpawnWreckage;
 
-using ObjectRef = engine::Ref<engine::SceneObject>;  // fields the Parts call "transform" or "scene object"
+using ObjectRef = engine::Ref<engine::SceneObject>;  // fields the designers call "transform" or "scene object"
 
 struct RocketsInScene2 {
     std::vector<ObjectRef> rocketDetail;
@@ -69,7 +70,7 @@ public:
     InterfaceRef<IFuel> MaxFuelTank;
     InterfaceRef<IChangeValue> CurrentFuel;
     InterfaceRef<IFuel> FuelStationCoeficent;
-    int state = 1;
+    int state = stage::kRocketChoiceSetUp;  // see stage.h
     std::array<ObjectRef, 7> gameScenes;
     engine::RoutineHandle countdownDelay;
     engine::Ref<engine::Text> countdown;

@@ -14,14 +14,14 @@ void Hoop::OnUpdate() {
     const GameController* gc = GameController::instance.Get();
     if (!gc) return;
     switch (gc->state) {
-        case 12:
+        case stage::kAscentFadeIn:
             if (isStart) {
                 isStart = false;
                 Play(0, 0.5f);
             }
             break;
-        case 14:
-        case 99:
+        case stage::kAscentEnd:
+        case stage::kAscentLost:
             if (TweenIdleAtZero()) Play(0.5f, 0);
             break;
         default:

@@ -19,6 +19,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/world_text.h"
+#include "game/mission/activation.h"
 #include "game/mission/fade.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/mission_sound.h"
@@ -36,28 +37,12 @@ constexpr glm::vec4 kGreen{0, 1, 0, 1};
 constexpr glm::vec4 kRed{1, 0, 0, 1};
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
 
-void SetActive(const ObjectRef& obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-
 template <class T> T* At(const std::vector<engine::Ref<T>>& v, int i) {
     return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)].Get() : nullptr;
 }
 
 void SetLampColor(const std::vector<engine::Ref<engine::MeshRenderer>>& lamps, int i, glm::vec4 c) {
     if (auto* lamp = At(lamps, i)) lamp->material()->color = c;
-}
-
-// Euler angles as the transform reports them are 0..360; each is taken on the side nearest the
-// target so a step never turns the long way round (359.99 is -0.01 next to 0).
-glm::vec3 NearestAngles(glm::vec3 angles, const glm::vec3& target) {
-    for (int i = 0; i < 3; ++i) {
-        float a = angles[i];
-        while (a - target[i] > 180) a -= 360;
-        while (a - target[i] < -180) a += 360;
-        angles[i] = a;
-    }
-    return angles;
 }
 
 // A ray from the camera on `cam` through the primary pointer; the object hit, or null.
@@ -78,23 +63,23 @@ engine::SceneObject* PointerHit(const ObjectRef& cam, float distance) {
 void GameController::StepLaunch() {
     const float dt = engine::Time::deltaTime();
     switch (state) {
-        case 3:
+        case stage::kFuelSetUp:
             fade::In(indicatorFuelAlpha, dt);
             break;
-        case 4:
+        case stage::kFuelling:
             ActionState4();
             SetTimer(timer - dt);
-            if (timer < 0) state = 5;
+            if (timer < 0) state = stage::kCameraToPanel;
             break;
-        case 5: StepCameraToPanel(dt); break;
-        case 6: ActionState6(); break;
-        case 7: StepSymbolSetUp(); break;
-        case 8: StepSymbolAnswer(dt); break;
-        case 9:
+        case stage::kCameraToPanel: StepCameraToPanel(dt); break;
+        case stage::kStartKey: ActionState6(); break;
+        case stage::kSymbolSetUp: StepSymbolSetUp(); break;
+        case stage::kSymbolAnswer: StepSymbolAnswer(dt); break;
+        case stage::kSymbolSolved:
             tempVector3 = glm::vec3(0);
-            state = 10;
+            state = stage::kLiftOff;
             break;
-        case 10: StepLiftOff(dt); break;
+        case stage::kLiftOff: StepLiftOff(dt); break;
         default: break;  // 1 and 2 wait for entry actions and buttons
     }
 }
@@ -110,7 +95,7 @@ void GameController::State1() {
     InvokeMethod("ActiveStartButton", 1);
     SetActive(ChooseRocketsPanel, true);
     if (rocketBuilder) rocketBuilder->ChooseDefaultRocket();
-    state = 2;
+    state = stage::kRocketChoice;
     CheckState();
 }
 
@@ -152,7 +137,7 @@ void GameController::ChooseRocketColor(int value) {
 }
 
 void GameController::DoRoket() {
-    if (state != 2) return;  // the start button belongs to the rocket choice only
+    if (state != stage::kRocketChoice) return;  // the start button belongs to the rocket choice only
     ActiveTutor1();
     if (startButton) {
         if (auto* tween = startButton->GetComponent<engine::AlphaTween>()) {
@@ -252,7 +237,7 @@ void GameController::AfterInputState4() {
     if (CurrentFuel->SettableValue() >= capacity) {
         CurrentFuel->SetSettableValue(capacity);
         SetTimer(-1);
-        state = 5;
+        state = stage::kCameraToPanel;
         CheckState();
     }
 }
@@ -275,12 +260,12 @@ void GameController::StepCameraToPanel(float dt) {
     const glm::vec3 target = movePoint1Scene2->transform()->position();
     if (!motion::Arrived(cam->position(), target)) {
         cam->SetPosition(motion::StepToward(cam->position(), target, 1.5f * dt));
-        const glm::vec3 angles = NearestAngles(cam->localEulerAngles(), rotatePosition1);
+        const glm::vec3 angles = motion::NearestAngles(cam->localEulerAngles(), rotatePosition1);
         cam->SetLocalEulerAngles(motion::StepToward(angles, rotatePosition1, 10 * dt));
         return;
     }
     SetActive(tutor3, true);
-    state = 6;
+    state = stage::kStartKey;
 }
 
 // --- Symbol stage (states 6-9) ---
@@ -313,7 +298,7 @@ void GameController::StepSymbolSetUp() {
 }
 
 void GameController::NewRandomSymbols() {
-    if (state != 7 && state != 8) return;
+    if (state != stage::kSymbolSetUp && state != stage::kSymbolAnswer) return;
     numberAction -= 1;
     randomSymbols = engine::Random::Range(0, static_cast<int>(symbols.size()));
     if (monitor && randomSymbols < static_cast<int>(symbols.size()))
@@ -345,7 +330,7 @@ void GameController::StepSymbolAnswer(float dt) {
         MissionSound::Play("button_bad");
         for (int i = 0; i < tempScore; ++i) SetLampColor(lamps, i, kRed);
         ResetLaunchFlame();
-        state = 7;
+        state = stage::kSymbolSetUp;
         StartCountdown(0);
     }
     if (tempScore == tapForWin) {
@@ -354,7 +339,7 @@ void GameController::StepSymbolAnswer(float dt) {
             if (flame->childCount() > 0) flame->GetChild(0)->gameObject()->SetActive(true);
         }
         if (monitor) monitor->gameObject()->SetActive(false);
-        state = 9;
+        state = stage::kSymbolSolved;
     }
 }
 
@@ -419,7 +404,7 @@ void GameController::StepLiftOff(float dt) {
         if (auto* o = At(centerRoketScene4, rocketBuilder->centerRocketNumber())) o->SetActive(true);
         if (auto* o = At(bottomRoketScene4, rocketBuilder->bottomRocketNumber())) o->SetActive(true);
     }
-    state = 11;
+    state = stage::kAscentSetUp;
 }
 
 }  // namespace game

@@ -29,4 +29,14 @@ inline bool Arrived(const glm::vec3& a, const glm::vec3& b, float bound = 0.01f)
     return glm::dot(d, d) <= bound;
 }
 
+// Euler angles as the transform reports them are 0..360; each is taken on the side nearest its
+// target, so a step turns the short way (359.9 stands next to 0, not 360 degrees from it).
+inline glm::vec3 NearestAngles(glm::vec3 angles, const glm::vec3& target) {
+    for (int i = 0; i < 3; ++i) {
+        while (angles[i] - target[i] > 180) angles[i] -= 360;
+        while (angles[i] - target[i] < -180) angles[i] += 360;
+    }
+    return angles;
+}
+
 }  // namespace game::motion

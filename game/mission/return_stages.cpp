@@ -15,6 +15,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/flow/n_game_menu.h"
+#include "game/mission/activation.h"
 #include "game/mission/fade.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/mission_sound.h"
@@ -33,20 +34,6 @@ constexpr float kDriftLimit = 1.5f;    // docking: beyond this the capsule misse
 constexpr float kCreep = 0.11f;        // docking: closing speed along -z
 constexpr glm::vec3 kDockedCapsule{0, 0, 16.8f};
 constexpr float kDockedZ = 15.8f;
-
-void SetActive(const ObjectRef& obj, bool on) {
-    if (obj) obj->SetActive(on);
-}
-
-// Euler angles as the transform reports them are 0..360; each is taken on the side nearest its
-// target, so a step turns the short way (359.9 stands next to 0).
-glm::vec3 NearestAngles(glm::vec3 angles, const glm::vec3& target) {
-    for (int i = 0; i < 3; ++i) {
-        while (angles[i] - target[i] > 180) angles[i] -= 360;
-        while (angles[i] - target[i] < -180) angles[i] += 360;
-    }
-    return angles;
-}
 
 float SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = a - b;
@@ -77,7 +64,7 @@ bool StepToPose(const ObjectRef& obj, const ObjectRef& pose, float speed, float 
         t->SetPosition(motion::StepToward(t->position(), target, speed * dt));
         moving = true;
     }
-    const glm::vec3 angles = NearestAngles(t->localEulerAngles(), targetAngles);
+    const glm::vec3 angles = motion::NearestAngles(t->localEulerAngles(), targetAngles);
     if (SquaredDistance(angles, targetAngles) > bound) {
         t->SetLocalEulerAngles(motion::StepToward(angles, targetAngles, turn * dt));
         moving = true;
@@ -136,35 +123,35 @@ void ReportLoss() {
 void GameController::StepReturn() {
     const float dt = engine::Time::deltaTime();
     switch (state) {
-        case 19: StepDockingSetUp(); break;
-        case 20: StepDockingApproach(dt); break;
-        case 21: StepDocking(dt); break;
-        case 22: StepDocked(dt); break;
-        case 23: StepRescueSetUp(); break;
-        case 24:
+        case stage::kDockingSetUp: StepDockingSetUp(); break;
+        case stage::kDockingApproach: StepDockingApproach(dt); break;
+        case stage::kDocking: StepDocking(dt); break;
+        case stage::kDocked: StepDocked(dt); break;
+        case stage::kRescueSetUp: StepRescueSetUp(); break;
+        case stage::kRescueFadeIn:
             fade::Out(blackout, dt);
             fade::In(cosmonautLabelAlpha, dt);
             break;  // the countdown moves on to 25
-        case 25: StepRescue(dt); break;
-        case 26:
+        case stage::kRescue: StepRescue(dt); break;
+        case stage::kRescueLabelOut:
             if (cosmonautLabelAlpha && cosmonautLabelAlpha->alpha > 0)
                 fade::Out(cosmonautLabelAlpha, dt);
             else
                 state += 1;
             break;
-        case 27:
+        case stage::kRescueFadeOut:
             if (fade::In(blackout, dt)) state += 1;
             break;
-        case 28: StepReentrySetUp(); break;
-        case 29:
+        case stage::kReentrySetUp: StepReentrySetUp(); break;
+        case stage::kReentryFadeIn:
             fade::Out(blackout, dt);
             fade::In(temperatureSliderAlpha, dt);
             fade::In(accelerationSliderAlpha, dt);
             break;  // the countdown moves on to 30
-        case 30: StepReentry(dt); break;
-        case 31: StepReentryOver(dt); break;
-        case 32: StepToLanding(dt); break;
-        case 33: StepLanding(dt); break;
+        case stage::kReentry: StepReentry(dt); break;
+        case stage::kReentryOver: StepReentryOver(dt); break;
+        case stage::kToLanding: StepToLanding(dt); break;
+        case stage::kLanding: StepLanding(dt); break;
         default: break;
     }
 }
@@ -286,7 +273,7 @@ void GameController::StepDocking(float dt) {
     if (Beyond(camera, kDriftLimit)) {
         NoteLossReason("loss_docking_drift");
         MissionSound::Play("lose");
-        WriteCheckpoint(19);
+        WriteCheckpoint(stage::kDockingSetUp);
         ReportLoss();
         return;
     }
@@ -294,9 +281,9 @@ void GameController::StepDocking(float dt) {
     if (Beyond(camera, kCentred)) {
         NoteLossReason("loss_docking_late");
         MissionSound::Play("lose");
-        WriteCheckpoint(19);
+        WriteCheckpoint(stage::kDockingSetUp);
         ReportLoss();
-        state = 0;
+        state = stage::kOver;
         return;
     }
     SetActive(aim, false);
@@ -397,7 +384,7 @@ void GameController::StepRescue(float dt) {
     if (timer < -0.5f) {
         NoteLossReason("loss_rescue_slow");
         MissionSound::Play("lose");
-        WriteCheckpoint(23);
+        WriteCheckpoint(stage::kRescueSetUp);
         ReportLoss();
     }
     if (score == scoreForWin) {
@@ -429,7 +416,7 @@ void GameController::StepReentry(float dt) {
     const float s = speedScene8;
     const engine::RuntimePlatform platform = engine::Application::platform();
     const bool iOS = platform == engine::RuntimePlatform::IPhonePlayer;
-    WriteCheckpoint(28);
+    WriteCheckpoint(stage::kReentrySetUp);
 
     engine::Camera* camera = cameraScene8.Get();
     if (engine::Input::GetMouseButton(0)) {  // braking heats the hull
@@ -474,7 +461,7 @@ void GameController::StepReentry(float dt) {
     SetTimer(timer - dt);
     // Burn-up ends the machine at once; a pending move to the descent would start it again.
     if (temperature >= 1) {
-        WriteCheckpoint(28);
+        WriteCheckpoint(stage::kReentrySetUp);
         MissionSound::Play("hit");
         SetActive(explosion1, true);
         state = 0;
@@ -485,7 +472,7 @@ void GameController::StepReentry(float dt) {
     const bool overAccelerated = acceleration >= 1;
     if (timer < 0 || overAccelerated) {
         if (overAccelerated) {
-            WriteCheckpoint(28);
+            WriteCheckpoint(stage::kReentrySetUp);
             isLose = true;
             NoteLossReason("loss_acceleration");
         }
@@ -529,7 +516,7 @@ void GameController::StepToLanding(float dt) {
     SetActive(gameScenes[6], true);
     if (shuttleScene9) tempVector3 = shuttleScene9->transform()->position();
     InvokeMethod("NextState", 10);
-    state = 33;
+    state = stage::kLanding;
 }
 
 // --- Landing (states 33, 34) ---

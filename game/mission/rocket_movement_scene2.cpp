@@ -20,22 +20,22 @@ void RocketMovementScene2::OnUpdate() {
     const float dt = engine::Time::deltaTime();
     const float v = static_cast<float>(speed);
     switch (gc->state) {
-        case 12:
+        case stage::kAscentFadeIn:
             if (!isStart) isStart = true;
             break;
-        case 13:
+        case stage::kAscent:
             ActionState12_13();
             if (isStart) {
                 isStart = false;
                 StartRoutine(DrawDrift());
             }
             break;
-        case 14:
+        case stage::kAscentEnd:
             tempVector3.y = 0;
             tempVector3.z += v * dt;
             FollowGuide(true);
             break;
-        case 99: {
+        case stage::kAscentLost: {
             const float height = transform()->position().y;
             if (height > 0 && tempVector3.y < kFallHeight)
                 tempVector3.y += v * dt;

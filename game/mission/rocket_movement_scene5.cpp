@@ -17,12 +17,12 @@ void RocketMovementScene5::OnUpdate() {
     if (!gc) return;
     const float dt = engine::Time::deltaTime();
     switch (gc->state) {
-        case 25:
+        case stage::kRescue:
             tempVector3.z -= 4 * dt;
             ActionState25();
             break;
-        case 26:
-        case 27:
+        case stage::kRescueLabelOut:
+        case stage::kRescueFadeOut:
             tempVector3.z -= 10 * dt;
             break;
         default:

@@ -12,7 +12,7 @@ namespace {
 
 bool SeparationRuns() {
     const GameController* gc = GameController::instance.Get();
-    return gc && (gc->state == 16 || gc->state == 17);
+    return gc && (gc->state == stage::kSeparation || gc->state == stage::kAsteroidField);
 }
 
 }  // namespace

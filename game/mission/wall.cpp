@@ -10,7 +10,7 @@ namespace game {
 
 void Wall::OnTriggerEnter(const engine::Collision& c) {
     GameController* gc = GameController::instance.Get();
-    if (!gc || gc->state != 13 || !c.other || !c.other->GetComponent<IPlayer>()) return;
+    if (!gc || gc->state != stage::kAscent || !c.other || !c.other->GetComponent<IPlayer>()) return;
     // The camera stays behind while the rocket falls back; it stays in the ascent section.
     if (gc->camPointScene4) {
         engine::SceneObject* section = gc->gameScenes[1].Get();

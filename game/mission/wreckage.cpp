@@ -37,7 +37,7 @@ void Wreckage::OnContact(const engine::Collision& c) {
     // A mission already reported over takes no second hit.
     if (!LevelMenuIsNormal() || gameObject()->IsPendingDestroy()) return;
     GameController* gc = GameController::instance.Get();
-    if (!gc || gc->state != 25 || !c.other || !c.other->GetComponent<IPlayer>()) return;
+    if (!gc || gc->state != stage::kRescue || !c.other || !c.other->GetComponent<IPlayer>()) return;
     MissionSound::Play("hit");
     GameController::WriteCheckpoint(23);
     gc->NoteLossReason("loss_debris");

@@ -218,6 +218,15 @@ std::vector<std::string> RocketPaintNames() {
     return out;
 }
 
+std::vector<engine::Ref<engine::SceneObject>> HideVariants(const std::vector<engine::Ref<engine::SceneObject>>& variants) {
+    std::vector<engine::Ref<engine::SceneObject>> out;
+    for (const auto& v : variants) {
+        v->SetActive(false);
+        out.emplace_back(v.Get());
+    }
+    return out;
+}
+
 RocketSet BuildPadRockets(engine::Transform* parent) {
     const Paints c;
     RocketSet set;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "engine/render/material.h"
 
 namespace engine {
@@ -34,6 +35,9 @@ struct RocketSet {
 std::vector<engine::MaterialPtr> MakeRocketPaints();
 // The display colour of each paint (for the colour buttons).
 std::vector<std::string> RocketPaintNames();
+
+// Hides every variant of a section and hands back handles to them, for the stage that shows one.
+std::vector<engine::Ref<engine::SceneObject>> HideVariants(const std::vector<engine::Ref<engine::SceneObject>>& variants);
 
 // The standard rocket (variant 0 of each section shown) and the special rockets (hidden).
 RocketSet BuildPadRockets(engine::Transform* parent);

@@ -96,4 +96,13 @@ bool LoadGl(std::string* missing = nullptr);
 bool IsGles();
 void SetGles(bool on);
 
+// Set-up both renderers share.
+// Attribute `index` of the bound vertex array: n values of `type` at `offset` in each vertex.
+void VertexAttrib(GLuint index, GLint n, GLenum type, bool normalized, GLsizei stride, size_t offset);
+// Straight alpha over what is drawn, keeping the target's alpha coverage.
+void EnableAlphaBlend();
+// Indices 0 1 2, 0 2 3 for each of `quads` quads of four vertices, in the element buffer bound
+// to the current vertex array; `capacity` holds how many quads it has room for already.
+void EnsureQuadIndices(GLuint ibo, size_t quads, size_t& capacity);
+
 }  // namespace engine::gl

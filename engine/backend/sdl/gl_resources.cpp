@@ -78,16 +78,10 @@ void GlResources::Upload(MeshEntry& e, const engine::Mesh& m) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
                  GL_STATIC_DRAW);
     const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    VertexAttrib(0, 3, GL_FLOAT, false, stride, offsetof(Vertex, pos));
+    VertexAttrib(1, 3, GL_FLOAT, false, stride, offsetof(Vertex, normal));
+    VertexAttrib(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(Vertex, color));
+    VertexAttrib(3, 2, GL_FLOAT, false, stride, offsetof(Vertex, uv));
     glBindVertexArray(0);
     e.buffers.indexCount = static_cast<GLsizei>(idx.size());
     e.version = m.version;

@@ -316,8 +316,7 @@ void GlSceneRenderer::DrawStars(const RenderFrame& f, double seconds) {
         glBindBuffer(GL_ARRAY_BUFFER, starVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                      GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+        VertexAttrib(0, 4, GL_FLOAT, false, 4 * sizeof(float), 0);
         glBindVertexArray(0);
     }
     if (starCount_ == 0) return;
@@ -382,26 +381,9 @@ void GlSceneRenderer::DrawMeshes(const RenderFrame& f, const std::vector<MeshDra
 }
 
 void GlSceneRenderer::EnsureQuadIndices(size_t quads) {
-    if (quads <= quadIndexCapacity_ && quadIbo_) return;
-    size_t cap = std::max<size_t>(1024, quadIndexCapacity_);
-    while (cap < quads) cap *= 2;
-    std::vector<uint32_t> idx(cap * 6);
-    for (size_t q = 0; q < cap; ++q) {
-        auto b = static_cast<uint32_t>(q * 4);
-        uint32_t* o = &idx[q * 6];
-        o[0] = b;
-        o[1] = b + 1;
-        o[2] = b + 2;
-        o[3] = b;
-        o[4] = b + 2;
-        o[5] = b + 3;
-    }
     if (!quadIbo_) glGenBuffers(1, &quadIbo_);
     glBindVertexArray(spriteVao_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-                 GL_STATIC_DRAW);
-    quadIndexCapacity_ = cap;
+    gl::EnsureQuadIndices(quadIbo_, quads, quadIndexCapacity_);
 }
 
 void GlSceneRenderer::StreamSprites(size_t quadCount) {
@@ -411,15 +393,9 @@ void GlSceneRenderer::StreamSprites(size_t quadCount) {
         glBindVertexArray(spriteVao_);
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
         const GLsizei stride = sizeof(SpriteVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(SpriteVertex, pos)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+        VertexAttrib(0, 3, GL_FLOAT, false, stride, offsetof(SpriteVertex, pos));
+        VertexAttrib(1, 2, GL_FLOAT, false, stride, offsetof(SpriteVertex, uv));
+        VertexAttrib(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(SpriteVertex, color));
     }
     glBindVertexArray(spriteVao_);
     EnsureQuadIndices(quadCount);
@@ -550,8 +526,7 @@ void GlSceneRenderer::DrawWorldTexts(const RenderFrame& f, const std::vector<Wor
     glUniformMatrix4fv(sprite_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
     glUniform1i(sprite_.Loc("uTex"), 0);
     glUniform1i(sprite_.Loc("uMode"), 0);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    EnableAlphaBlend();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -585,12 +560,8 @@ void GlSceneRenderer::DrawDebugLines(const RenderFrame& f) {
         glGenBuffers(1, &lineVbo_);
         glBindVertexArray(lineVao_);
         glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
-                              reinterpret_cast<void*>(offsetof(LineVertex, pos)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LineVertex),
-                              reinterpret_cast<void*>(offsetof(LineVertex, color)));
+        VertexAttrib(0, 3, GL_FLOAT, false, sizeof(LineVertex), offsetof(LineVertex, pos));
+        VertexAttrib(1, 4, GL_UNSIGNED_BYTE, true, sizeof(LineVertex), offsetof(LineVertex, color));
     }
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
@@ -598,8 +569,7 @@ void GlSceneRenderer::DrawDebugLines(const RenderFrame& f) {
                  GL_STREAM_DRAW);
     lines_.Use();
     glUniformMatrix4fv(lines_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    EnableAlphaBlend();
     glEnable(GL_DEPTH_TEST);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(verts.size()));
     ++stats_.drawCalls;
@@ -622,8 +592,7 @@ void GlSceneRenderer::Draw(const RenderFrame& f, const std::vector<WorldText*>& 
     glDisable(GL_BLEND);
     DrawMeshes(f, f.opaque, res);
 
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    EnableAlphaBlend();
     glDepthMask(GL_FALSE);
     DrawMeshes(f, f.transparent, res);
     glDepthMask(GL_TRUE);

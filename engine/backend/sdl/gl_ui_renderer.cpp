@@ -256,16 +256,12 @@ bool GlUiRenderer::EnsureProgram() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const GLsizei stride = sizeof(Vertex);
-    auto attr = [&](GLuint i, GLint n, GLenum type, GLboolean norm, size_t off) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, n, type, norm, stride, reinterpret_cast<void*>(off));
-    };
-    attr(0, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, pos));
-    attr(1, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv));
-    attr(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
-    attr(3, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, local));
-    attr(4, 4, GL_FLOAT, GL_FALSE, offsetof(Vertex, shape));
-    attr(5, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, fill));
+    VertexAttrib(0, 2, GL_FLOAT, false, stride, offsetof(Vertex, pos));
+    VertexAttrib(1, 2, GL_FLOAT, false, stride, offsetof(Vertex, uv));
+    VertexAttrib(2, 4, GL_UNSIGNED_BYTE, true, stride, offsetof(Vertex, color));
+    VertexAttrib(3, 2, GL_FLOAT, false, stride, offsetof(Vertex, local));
+    VertexAttrib(4, 4, GL_FLOAT, false, stride, offsetof(Vertex, shape));
+    VertexAttrib(5, 2, GL_FLOAT, false, stride, offsetof(Vertex, fill));
     glBindVertexArray(0);
     return true;
 }
@@ -284,25 +280,7 @@ void GlUiRenderer::Draw(std::span<const UiDrawItem> items, GlResources& res, Tex
     }
     const size_t quads = verts_.size() / 4;
     glBindVertexArray(vao_);
-    if (quads > indexCapacity_) {
-        size_t cap = std::max<size_t>(1024, indexCapacity_);
-        while (cap < quads) cap *= 2;
-        std::vector<uint32_t> idx(cap * 6);
-        for (size_t q = 0; q < cap; ++q) {
-            auto b = static_cast<uint32_t>(q * 4);
-            uint32_t* o = &idx[q * 6];
-            o[0] = b;
-            o[1] = b + 1;
-            o[2] = b + 2;
-            o[3] = b;
-            o[4] = b + 2;
-            o[5] = b + 3;
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
-                     idx.data(), GL_STATIC_DRAW);
-        indexCapacity_ = cap;
-    }
+    EnsureQuadIndices(ibo_, quads, indexCapacity_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
                  GL_STREAM_DRAW);
@@ -313,8 +291,7 @@ void GlUiRenderer::Draw(std::span<const UiDrawItem> items, GlResources& res, Tex
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    EnableAlphaBlend();
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& b : batches_) {
         if (b.clipped) {

@@ -1,29 +1,18 @@
 #include "engine/backend/sdl/png_writer.h"
 
-#include <zlib.h>
+#include <stb/stb_image_write.h>  // implemented by Debian's libstb
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace engine {
 namespace {
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v >> 24));
-    out.push_back(static_cast<uint8_t>(v >> 16));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* body, size_t size) {
-    PutU32(out, static_cast<uint32_t>(size));
-    size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    if (size) out.insert(out.end(), body, body + size);
-    // The crc covers type and body; crc32 of an empty body would reset to 0, so feed the type first.
-    uLong crc = crc32(0L, Z_NULL, 0);
-    crc = crc32(crc, out.data() + start, static_cast<uInt>(4 + size));
-    PutU32(out, static_cast<uint32_t>(crc));
+void Append(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
 }
 
 }  // namespace
@@ -31,28 +20,16 @@ void PutChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* body
 std::vector<uint8_t> PngWriter::Encode(int width, int height, const uint8_t* rgba, bool bottomUp) {
     if (width <= 0 || height <= 0 || !rgba || width > 1 << 15 || height > 1 << 15) return {};
     const size_t stride = static_cast<size_t>(width) * 4;
-    std::vector<uint8_t> raw;
-    raw.reserve((stride + 1) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        int src = bottomUp ? height - 1 - y : y;
-        raw.push_back(0);  // filter: none
-        const uint8_t* row = rgba + stride * static_cast<size_t>(src);
-        raw.insert(raw.end(), row, row + stride);
+    std::vector<uint8_t> flipped;
+    if (bottomUp) {
+        flipped.resize(stride * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&flipped[stride * static_cast<size_t>(y)], rgba + stride * static_cast<size_t>(height - 1 - y),
+                        stride);
+        rgba = flipped.data();
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
-        return {};
-    packed.resize(packedSize);
-
-    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<uint8_t> ihdr;
-    PutU32(ihdr, static_cast<uint32_t>(width));
-    PutU32(ihdr, static_cast<uint32_t>(height));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
-    PutChunk(out, "IHDR", ihdr.data(), ihdr.size());
-    PutChunk(out, "IDAT", packed.data(), packed.size());
-    PutChunk(out, "IEND", nullptr, 0);
+    std::vector<uint8_t> out;
+    if (!stbi_write_png_to_func(Append, &out, width, height, 4, rgba, static_cast<int>(stride))) return {};
     return out;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// PNG encoding of RGBA8 pixels (zlib deflate, no filtering), for screenshots.
+// PNG encoding of RGBA8 pixels (stb_image_write), for screenshots.
 //   std::string err;
 //   if (!PngWriter::Write("shot.png", w, h, pixels, /*bottomUp=*/true, &err)) Log::Error(err);
 #include <cstdint>

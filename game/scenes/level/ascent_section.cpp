@@ -64,17 +64,9 @@ void BuildRocketModels(GameController& gc, Transform* rocket) {
     models->transform()->SetLocalEulerAngles({-90, 0, 0});
     models->transform()->SetLocalScale(glm::vec3(kRocketScale));
     scenes::RocketSet set = scenes::BuildPadRockets(models->transform());
-    auto hideAll = [](const std::vector<engine::Ref<SceneObject>>& variants) {
-        std::vector<ObjectRef> out;
-        for (const auto& v : variants) {
-            v->SetActive(false);
-            out.emplace_back(v.Get());
-        }
-        return out;
-    };
-    gc.topRoketScene4 = hideAll(set.standard->topDetail);
-    gc.centerRoketScene4 = hideAll(set.standard->centerDetail);
-    gc.bottomRoketScene4 = hideAll(set.standard->bottomDetail);
+    gc.topRoketScene4 = scenes::HideVariants(set.standard->topDetail);
+    gc.centerRoketScene4 = scenes::HideVariants(set.standard->centerDetail);
+    gc.bottomRoketScene4 = scenes::HideVariants(set.standard->bottomDetail);
     // A special rocket shows whole (its root) and takes the paint on its painted parts.
     gc.rocketsInScene2.clear();
     for (InappRocket* special : set.specials) {
@@ -94,17 +86,9 @@ void BuildFlame(GameController& gc, Transform* rocket) {
     obj->transform()->SetLocalPosition({0, 0, 2.6f * kRocketScale});
     obj->transform()->SetLocalEulerAngles({0, 180, 0});  // the cone opens backwards
     auto* flame = obj->AddComponent<engine::ParticleEmitter>();
-    flame->startLifetime = 0.6f;
-    flame->rateOverTime = 30;
-    flame->startSpeed = 3;
-    flame->startSize = 0.32f;
-    flame->endSizeScale = 4;
-    flame->shapeAngle = 7;
-    flame->shapeRadius = 0.12f;
-    flame->startColor = {1.0f, 0.55f, 0.18f, 0.45f};
-    flame->endColor = {0.35f, 0.33f, 0.36f, 0};
-    flame->simulationSpace = engine::SimulationSpace::World;
-    flame->maxParticles = 1500;
+    flame->Setup({.startLifetime = 0.6f, .rateOverTime = 30, .startSpeed = 3, .startSize = 0.32f, .endSizeScale = 4,
+                  .startColor = {1.0f, 0.55f, 0.18f, 0.45f}, .endColor = {0.35f, 0.33f, 0.36f, 0}, .shapeAngle = 7,
+                  .shapeRadius = 0.12f, .world = true, .maxParticles = 1500});
     gc.flameScene4 = flame;
 }
 
@@ -267,7 +251,7 @@ void BuildHints(GameController& gc, LevelContext& ctx) {
     // The hand slides up and down on the right, where a thumb steers, clear of the rocket.
     auto* hint = MakeStageHint(hud, {.name = "HintAscent",
                                      .key = "hint_ascent",
-                                     .untilState = 12,
+                                     .untilState = stage::kAscentFadeIn,
                                      .anchor = {0.5f, 0.76f},
                                      .gesture = StageHint::Gesture::SwipeVertical,
                                      .icon = content::IconKind::Hand,
@@ -275,7 +259,7 @@ void BuildHints(GameController& gc, LevelContext& ctx) {
     // The walls' warning comes with it, just below.
     auto* walls = MakeStageHint(hint->transform(), {.name = "HintWalls",
                                                     .key = "hint_walls",
-                                                    .untilState = 12,
+                                                    .untilState = stage::kAscentFadeIn,
                                                     .anchor = {0.5f, 0.5f},
                                                     .position = {0, -100}});
     walls->SetActive(true);

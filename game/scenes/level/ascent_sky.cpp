@@ -16,11 +16,11 @@ glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float t) {
 float AscentSky::Progress() {
     const GameController* gc = GameController::instance.Get();
     if (!gc || gc->timeScene4 <= 0) return progress_;
-    if (gc->state <= 12)
+    if (gc->state <= stage::kAscentFadeIn)
         progress_ = 0;
-    else if (gc->state == 13)
+    else if (gc->state == stage::kAscent)
         progress_ = std::clamp(1 - gc->timer / gc->timeScene4, 0.0f, 1.0f);
-    else if (gc->state != 99)
+    else if (gc->state != stage::kAscentLost)
         progress_ = 1;  // a lost ascent keeps the sky where it was
     return progress_;
 }

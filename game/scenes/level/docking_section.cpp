@@ -264,13 +264,13 @@ void BuildHud(GameController& gc, LevelContext& ctx) {
     gc.aim = aim->gameObject();
 
     gc.tutorScene6.clear();
-    gc.tutorScene6.emplace_back(MakeStageHint(hud, {.name = "DockingHint1", .key = "hint_docking_1", .untilState = 20,
+    gc.tutorScene6.emplace_back(MakeStageHint(hud, {.name = "DockingHint1", .key = "hint_docking_1", .untilState = stage::kDockingApproach,
                                                     .anchor = {0.5f, 0.84f}}));
-    gc.tutorScene6.emplace_back(MakeStageHint(hud, {.name = "DockingHint2", .key = "hint_docking_2", .untilState = 20,
+    gc.tutorScene6.emplace_back(MakeStageHint(hud, {.name = "DockingHint2", .key = "hint_docking_2", .untilState = stage::kDockingApproach,
                                                     .anchor = {0.5f, 0.2f},
                                                     .gesture = StageHint::Gesture::SwipeAny,
                                                     .icon = content::IconKind::Hand, .iconOffset = {250, 150}}));
-    gc.tutorScene6.emplace_back(MakeStageHint(hud, {.name = "DockingHint3", .key = "hint_docking_3", .untilState = 21,
+    gc.tutorScene6.emplace_back(MakeStageHint(hud, {.name = "DockingHint3", .key = "hint_docking_3", .untilState = stage::kDocking,
                                                     .anchor = {0.5f, 0.1f}}));
 }
 

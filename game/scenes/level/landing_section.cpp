@@ -157,7 +157,7 @@ void BuildLandingSection(LevelContext& ctx) {
     BuildSurroundings(section->transform());
     BuildShuttle(gc, section->transform());
     // The caption waits, invisible, until the glide begins and goes when the mission is won.
-    HintDesc caption{.name = "LandingHint", .key = "hint_landing", .untilState = 33, .anchor = {0.5f, 0.8f}};
+    HintDesc caption{.name = "LandingHint", .key = "hint_landing", .untilState = stage::kLanding, .anchor = {0.5f, 0.8f}};
     engine::SceneObject* hint = MakeStageHint(MissionHudRoot(ctx)->transform(), caption);
     hint->GetComponent<StageHint>()->fromState = 33;
     hint->SetActive(true);

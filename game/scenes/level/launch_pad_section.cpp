@@ -82,28 +82,14 @@ void BuildFlame(GameController& gc, Transform* rocket) {
     obj->transform()->SetLocalPosition({0, kPadTop + 0.05f, 0});
     obj->transform()->SetLocalEulerAngles({-90, 0, 0});  // the cone opens downwards
     auto* flame = obj->AddComponent<engine::ParticleEmitter>();
-    flame->startLifetime = 0.25f;
-    flame->rateOverTime = 70;
-    flame->startSpeed = 3;
-    flame->startSize = 0.5f;
-    flame->endSizeScale = 2.2f;
-    flame->shapeAngle = 12;
-    flame->shapeRadius = 0.3f;
-    flame->startColor = {1.0f, 0.75f, 0.25f, 1};
-    flame->endColor = {0.9f, 0.2f, 0.05f, 0};
-    flame->simulationSpace = engine::SimulationSpace::World;
+    flame->Setup({.startLifetime = 0.25f, .rateOverTime = 70, .startSpeed = 3, .startSize = 0.5f, .endSizeScale = 2.2f,
+                  .startColor = {1.0f, 0.75f, 0.25f, 1}, .endColor = {0.9f, 0.2f, 0.05f, 0}, .shapeAngle = 12,
+                  .shapeRadius = 0.3f, .world = true});
     auto* full = SceneObject::Create("FullThrust", obj->transform());
-    auto* thrust = full->AddComponent<engine::ParticleEmitter>();
-    thrust->startLifetime = 0.9f;
-    thrust->rateOverTime = 160;
-    thrust->startSpeed = 6;
-    thrust->startSize = 0.9f;
-    thrust->endSizeScale = 3.5f;
-    thrust->shapeAngle = 18;
-    thrust->shapeRadius = 0.4f;
-    thrust->startColor = {1.0f, 0.9f, 0.55f, 1};
-    thrust->endColor = {0.7f, 0.7f, 0.75f, 0};
-    thrust->simulationSpace = engine::SimulationSpace::World;
+    full->AddComponent<engine::ParticleEmitter>()->Setup(
+        {.startLifetime = 0.9f, .rateOverTime = 160, .startSpeed = 6, .startSize = 0.9f, .endSizeScale = 3.5f,
+         .startColor = {1.0f, 0.9f, 0.55f, 1}, .endColor = {0.7f, 0.7f, 0.75f, 0}, .shapeAngle = 18,
+         .shapeRadius = 0.4f, .world = true});
     full->SetActive(false);
     obj->SetActive(false);
     gc.flameScene3 = flame;
@@ -238,7 +224,7 @@ void BuildHints(GameController& gc, LevelContext& ctx) {
     // Low on the screen, clear of the countdown in the middle and the gauge in the corner.
     gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTap",
                                             .key = "hint_fuel_tap",
-                                            .untilState = 4,
+                                            .untilState = stage::kFuelling,
                                             .anchor = {0.5f, 0},
                                             .position = {0, 200},
                                             .gesture = StageHint::Gesture::Tap,
@@ -246,18 +232,18 @@ void BuildHints(GameController& gc, LevelContext& ctx) {
                                             .iconOffset = {380, 0}}));
     gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTimer",
                                             .key = "hint_fuel_timer",
-                                            .untilState = 4,
+                                            .untilState = stage::kFuelling,
                                             .anchor = {0.5f, 1},
                                             .position = {0, -150}}));
     gc.tutor3 = MakeStageHint(hud, {.name = "HintPanelStart",
                                     .key = "hint_panel_start",
-                                    .untilState = 6,
+                                    .untilState = stage::kStartKey,
                                     .anchor = {0.5f, 1},
                                     .position = {0, -150}});  // the key itself is marked (StartKeyBeacon)
     // The symbol task explains itself while it runs (no stage shows this one: it waits for 7).
     auto* symbolsHint = MakeStageHint(hud, {.name = "HintSymbols",
                                             .key = "hint_symbols",
-                                            .untilState = 8,
+                                            .untilState = stage::kSymbolAnswer,
                                             .anchor = {0.5f, 1},
                                             .position = {0, -150},
                                             .keyCaps = {"1", "\u2026", "0"},

@@ -90,27 +90,9 @@ void BuildFuelGauge(GameController& gc, engine::Transform* hud) {
                                   engine::TextAnchor::MiddleLeft, true);
     caption->rectTransform()->pivot = {0, 0.5f};
 
-    auto* track = ui::MakeRect("Track", root->transform(), {0, 0.5f}, {0, 0}, {290, 26}, {0, 0.5f});
-    auto* trackImg = track->gameObject()->AddComponent<engine::Image>();
-    trackImg->color = {0.05f, 0.07f, 0.16f, 1};
-    trackImg->cornerRadius = 13;
-    trackImg->raycastTarget = false;
-    auto* fill = engine::RectTransform::Create("Fill", track->transform());
-    fill->SetAnchors({0, 0}, {0, 1});
-    fill->sizeDelta = {0, 0};
-    auto* fillImg = fill->gameObject()->AddComponent<engine::Image>();
-    fillImg->sprite = content::MakeGradientBar(128, 32, {0.95f, 0.25f, 0.12f, 1}, {1.0f, 0.85f, 0.2f, 1}, 12);
-    fillImg->type = engine::ImageType::Sliced;
-    fillImg->cornerRadius = 13;
-    fillImg->raycastTarget = false;
-
-    auto* slider = track->gameObject()->AddComponent<engine::Slider>();
-    slider->fillRect = fill;
-    slider->SetRange(0, 1);
-    slider->SetValueWithoutNotify(0);
-    slider->SetInteractable(false);  // a gauge, not a control
-    slider->transition = engine::Transition::None;
-    gc.indicatorFuel = slider;
+    gc.indicatorFuel = MakeGaugeBar(root->transform(), {.anchor = {0, 0.5f}, .size = {290, 26}, .pivot = {0, 0.5f},
+                                                        .from = {0.95f, 0.25f, 0.12f, 1},
+                                                        .to = {1.0f, 0.85f, 0.2f, 1}, .cornerRadius = 13});
 }
 
 void BuildBlackout(GameController& gc, LevelContext& ctx) {
@@ -139,6 +121,29 @@ engine::SceneObject* MakeTapIndicator() {
 }
 
 }  // namespace
+
+engine::Slider* MakeGaugeBar(engine::Transform* parent, const GaugeBarDesc& d) {
+    auto* track = ui::MakeRect("Track", parent, d.anchor, d.position, d.size, d.pivot);
+    auto* trackImg = track->gameObject()->AddComponent<engine::Image>();
+    trackImg->color = {0.05f, 0.07f, 0.16f, 1};
+    trackImg->cornerRadius = d.cornerRadius;
+    trackImg->raycastTarget = false;
+    auto* fill = engine::RectTransform::Create("Fill", track->transform());
+    fill->SetAnchors({0, 0}, {0, 1});
+    fill->sizeDelta = {0, 0};
+    auto* fillImg = fill->gameObject()->AddComponent<engine::Image>();
+    fillImg->sprite = content::MakeGradientBar(128, 32, d.from, d.to, 12);
+    fillImg->type = engine::ImageType::Sliced;
+    fillImg->cornerRadius = d.cornerRadius;
+    fillImg->raycastTarget = false;
+    auto* slider = track->gameObject()->AddComponent<engine::Slider>();
+    slider->fillRect = fill;
+    slider->SetRange(0, 1);
+    slider->SetValueWithoutNotify(0);
+    slider->SetInteractable(false);  // a gauge, not a control
+    slider->transition = engine::Transition::None;
+    return slider;
+}
 
 engine::SceneObject* MissionHudRoot(LevelContext& ctx) {
     if (!ctx.hud) ctx.hud = ui::MakeCanvas("MissionHud", kHudOrder);

@@ -7,6 +7,7 @@
 // Stage hints: MakeStageHint(parent, {...}) gives a localized hint with a gesture picture that
 // hides itself once the stage is over.
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 
 namespace engine {
 class SceneObject;
+class Slider;
 class Transform;
 }  // namespace engine
 
@@ -43,6 +45,15 @@ struct HintDesc {
     // ones of the gesture (Space / A to tap and hold, the arrows / d-pad to swipe).
     std::vector<std::string> keyCaps, padGlyphs;
 };
+
+// A gauge bar: a dark rounded track with a fill that blends `from` into `to`, read and set
+// through the returned slider (0..1; a display, not a control).
+struct GaugeBarDesc {
+    glm::vec2 anchor{0, 0}, position{0, 0}, size{240, 28}, pivot{0, 0};
+    glm::vec4 from{1}, to{1};
+    float cornerRadius = 14;
+};
+engine::Slider* MakeGaugeBar(engine::Transform* parent, const GaugeBarDesc& desc);
 
 // An inactive hint below `parent` (a stage shows it with SetActive(true)).
 engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& desc);

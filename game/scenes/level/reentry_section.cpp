@@ -174,25 +174,7 @@ Gauge MakeGauge(const char* name, Transform* hud, glm::vec2 anchor, glm::vec2 po
     ui::MakeIcon("Icon", root->transform(), icon, {0, 0.5f}, {38, -10}, 44, to);
     ui::MakeLabel("Caption", root->transform(), {0.5f, 1}, {24, -22}, {260, 34}, std::string("[") + key + "]", 26,
                   ui::palette::kTextSoft, engine::TextAnchor::MiddleCenter, true);
-    auto* track = ui::MakeRect("Track", root->transform(), {0, 0}, {70, 18}, {240, 28}, {0, 0});
-    auto* trackImg = track->gameObject()->AddComponent<engine::Image>();
-    trackImg->color = {0.05f, 0.07f, 0.16f, 1};
-    trackImg->cornerRadius = 14;
-    trackImg->raycastTarget = false;
-    auto* fill = engine::RectTransform::Create("Fill", track->transform());
-    fill->SetAnchors({0, 0}, {0, 1});
-    fill->sizeDelta = {0, 0};
-    auto* fillImg = fill->gameObject()->AddComponent<engine::Image>();
-    fillImg->sprite = content::MakeGradientBar(128, 32, from, to, 12);
-    fillImg->type = engine::ImageType::Sliced;
-    fillImg->cornerRadius = 14;
-    fillImg->raycastTarget = false;
-    auto* slider = track->gameObject()->AddComponent<engine::Slider>();
-    slider->fillRect = fill;
-    slider->SetRange(0, 1);
-    slider->SetValueWithoutNotify(0);
-    slider->SetInteractable(false);  // a gauge, not a control
-    slider->transition = engine::Transition::None;
+    auto* slider = MakeGaugeBar(root->transform(), {.position = {70, 18}, .from = from, .to = to});
     return {slider, group};
 }
 
@@ -223,7 +205,7 @@ void BuildHud(GameController& gc, LevelContext& ctx) {
     gc.accelerationSliderAlpha = force.group;
     gc.tutor2Scene8 = MakeWarning("WarnTemperature", hud, {0, 0}, {30, 140}, "warn_temperature");
     gc.tutor1Scene8 = MakeWarning("WarnAcceleration", hud, {1, 0}, {-30, 140}, "warn_acceleration");
-    gc.tutor0Scene8 = MakeStageHint(hud, {.name = "ReentryHint", .key = "hint_reentry", .untilState = 29,
+    gc.tutor0Scene8 = MakeStageHint(hud, {.name = "ReentryHint", .key = "hint_reentry", .untilState = stage::kReentryFadeIn,
                                           .anchor = {0.5f, 0.8f}, .gesture = StageHint::Gesture::Hold,
                                           .icon = content::IconKind::Hand, .iconOffset = {0, -120}});
 }

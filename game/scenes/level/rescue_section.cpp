@@ -215,7 +215,7 @@ void BuildHud(GameController& gc, LevelContext& ctx) {
                                 ui::palette::kTitle, engine::TextAnchor::MiddleCenter, true);
     label->wrap = false;
     gc.labelScore = label;
-    gc.tutor0Scene5 = MakeStageHint(hud, {.name = "RescueHint", .key = "hint_rescue", .untilState = 24,
+    gc.tutor0Scene5 = MakeStageHint(hud, {.name = "RescueHint", .key = "hint_rescue", .untilState = stage::kRescueFadeIn,
                                           .anchor = {0.5f, 0.2f}, .gesture = StageHint::Gesture::SwipeVertical,
                                           .icon = content::IconKind::Hand, .iconOffset = {-380, 150}});
 }

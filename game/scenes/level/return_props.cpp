@@ -41,17 +41,12 @@ engine::ParticleEmitter* Plume(const std::string& name, engine::Transform* paren
     obj->transform()->LookAt(obj->transform()->position() + (parent ? parent->TransformDirection(direction) : direction),
                              std::abs(glm::normalize(direction).y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
     auto* e = obj->AddComponent<engine::ParticleEmitter>();
+    e->Setup({.startSize = d.size, .endSizeScale = d.endScale, .startColor = d.start, .endColor = d.end,
+              .shapeAngle = d.angle, .shapeRadius = d.radius, .world = d.world, .maxParticles = 600});
+    // These may be zero: no lifetime emits nothing until a stage sets one, no speed leaves a haze.
     e->startLifetime = d.lifetime;
     e->rateOverTime = d.rate;
     e->startSpeed = d.speed;
-    e->startSize = d.size;
-    e->endSizeScale = d.endScale;
-    e->shapeAngle = d.angle;
-    e->shapeRadius = d.radius;
-    e->startColor = d.start;
-    e->endColor = d.end;
-    e->simulationSpace = d.world ? engine::SimulationSpace::World : engine::SimulationSpace::Local;
-    e->maxParticles = 600;
     return e;
 }
 

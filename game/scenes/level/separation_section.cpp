@@ -141,17 +141,10 @@ std::vector<ObjectRef> SeparationMotors(Transform* stage, float top, float radiu
         auto* obj = SceneObject::Create(side < 0 ? "MotorL" : "MotorR", stage);
         obj->transform()->SetLocalPosition({side * radius, top, 0});
         obj->transform()->SetLocalEulerAngles({70, side * 20.0f, 0});
-        auto* e = obj->AddComponent<engine::ParticleEmitter>();
-        e->startLifetime = 0.35f;
-        e->rateOverTime = 50;
-        e->startSpeed = 3;
-        e->startSize = 0.3f;
-        e->endSizeScale = 2.4f;
-        e->shapeAngle = 20;
-        e->shapeRadius = 0.05f;
-        e->startColor = {1, 0.85f, 0.5f, 1};
-        e->endColor = {0.7f, 0.7f, 0.75f, 0};
-        e->simulationSpace = engine::SimulationSpace::World;
+        obj->AddComponent<engine::ParticleEmitter>()->Setup(
+            {.startLifetime = 0.35f, .rateOverTime = 50, .startSpeed = 3, .startSize = 0.3f, .endSizeScale = 2.4f,
+             .startColor = {1, 0.85f, 0.5f, 1}, .endColor = {0.7f, 0.7f, 0.75f, 0}, .shapeAngle = 20,
+             .shapeRadius = 0.05f, .world = true});
         obj->SetActive(false);
         out.emplace_back(obj);
     }
@@ -169,16 +162,8 @@ void BuildStandardRocket(GameController& gc, Rig& rig) {
     bottom->SetLocalPosition({0, -0.8f, 0});
     center->SetParent(rig.stage2, false);
     center->SetLocalPosition({0, -2.6f, 0});
-    auto hide = [](const std::vector<engine::Ref<SceneObject>>& variants) {
-        std::vector<ObjectRef> out;
-        for (const auto& v : variants) {
-            v->SetActive(false);
-            out.emplace_back(v.Get());
-        }
-        return out;
-    };
-    gc.bottomCapsule = hide(set.standard->bottomDetail);
-    gc.centerCapsule = hide(set.standard->centerDetail);
+    gc.bottomCapsule = scenes::HideVariants(set.standard->bottomDetail);
+    gc.centerCapsule = scenes::HideVariants(set.standard->centerDetail);
     engine::Destroy(holder);  // the rest of the pad set (its top section, the special rockets)
 
     const std::vector<TopShape> tops = StandardTops();
@@ -256,17 +241,10 @@ void BuildCraft(GameController& gc, Rig& rig, Transform* section) {
     auto* engineFlame = SceneObject::Create("CraftFlame", craft->transform());
     engineFlame->transform()->SetLocalPosition({0, -0.22f, 0});
     engineFlame->transform()->SetLocalEulerAngles({-90, 0, 0});  // the cone opens downwards
-    auto* e = engineFlame->AddComponent<engine::ParticleEmitter>();
-    e->startLifetime = 0.3f;
-    e->rateOverTime = 60;
-    e->startSpeed = 4;
-    e->startSize = 0.3f;
-    e->endSizeScale = 2.2f;
-    e->shapeAngle = 10;
-    e->shapeRadius = 0.08f;
-    e->startColor = {0.6f, 0.8f, 1.0f, 1};
-    e->endColor = {0.9f, 0.4f, 0.2f, 0};
-    e->simulationSpace = engine::SimulationSpace::World;
+    engineFlame->AddComponent<engine::ParticleEmitter>()->Setup(
+        {.startLifetime = 0.3f, .rateOverTime = 60, .startSpeed = 4, .startSize = 0.3f, .endSizeScale = 2.2f,
+         .startColor = {0.6f, 0.8f, 1.0f, 1}, .endColor = {0.9f, 0.4f, 0.2f, 0}, .shapeAngle = 10,
+         .shapeRadius = 0.08f, .world = true});
     engineFlame->SetActive(false);
     gc.flameTop = {engineFlame};
     gc.playerScene5 = craft;
@@ -355,19 +333,10 @@ void RegisterTemplates() {
     if (!engine::Resources::HasTemplate(kExplosionTemplate))
         engine::Resources::RegisterTemplate(kExplosionTemplate, [] {
             auto* o = SceneObject::Create("Explosion");
-            auto* e = o->AddComponent<engine::ParticleEmitter>();
-            e->shape = engine::EmitterShape::Sphere;
-            e->shapeRadius = 0.3f;
-            e->startLifetime = 0.7f;
-            e->rateOverTime = 700;
-            e->looping = false;
-            e->duration = 0.12f;
-            e->startSpeed = 7;
-            e->startSize = 1.1f;
-            e->endSizeScale = 2.2f;
-            e->startColor = {1, 0.95f, 0.6f, 1};
-            e->endColor = {1, 0.3f, 0.05f, 0};
-            e->simulationSpace = engine::SimulationSpace::World;
+            o->AddComponent<engine::ParticleEmitter>()->Setup(
+                {.startLifetime = 0.7f, .rateOverTime = 700, .startSpeed = 7, .startSize = 1.1f, .endSizeScale = 2.2f,
+                 .startColor = {1, 0.95f, 0.6f, 1}, .endColor = {1, 0.3f, 0.05f, 0},
+                 .shape = engine::EmitterShape::Sphere, .shapeRadius = 0.3f, .world = true, .duration = 0.12f});
             o->AddComponent<DestroyAfterTime>()->timeBeforeDestroy = 2;
             return o;
         });
@@ -410,12 +379,12 @@ void BuildHints(GameController& gc, LevelContext& ctx) {
     engine::Transform* hud = MissionHudRoot(ctx)->transform();
     // The separation explains itself while it runs (no stage shows this one: it waits for 16).
     auto* separation = MakeStageHint(
-        hud, {.name = "HintSeparation", .key = "hint_separation", .untilState = 16, .anchor = {0.5f, 0.78f}});
+        hud, {.name = "HintSeparation", .key = "hint_separation", .untilState = stage::kSeparation, .anchor = {0.5f, 0.78f}});
     separation->GetComponent<StageHint>()->fromState = 16;
     separation->SetActive(true);
     gc.tutor5 = MakeStageHint(hud, {.name = "HintAsteroids",
                                     .key = "hint_asteroids",
-                                    .untilState = 16,
+                                    .untilState = stage::kSeparation,
                                     .anchor = {0.5f, 0.62f},
                                     .gesture = StageHint::Gesture::SwipeHorizontal,
                                     .icon = content::IconKind::Hand,

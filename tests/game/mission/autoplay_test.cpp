@@ -1,7 +1,6 @@
 // The whole game, headless, played by the autoplay driver through the input layer: from the
-// start-up loader through the menu into the mission. With a policy for every stage group the run
-// must end in the win at stage 34; while a group has none yet, the run must reach that group's
-// first stage.
+// start-up loader through the menu into the mission, to the win at stage 34. Every stage has a
+// policy: a stage without one fails here instead of shortening the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "game/flow/custom_level_loader.h"
 #include "game/flow/n_game_menu.h"
 #include "game/mission/autoplay_driver.h"
+#include "game/mission/autoplay_policies.h"
 #include "game/mission/game_controller.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
@@ -27,13 +27,6 @@ using namespace game;
 using testing_support::Harness;
 
 namespace {
-
-// The first state of the mission that no stage group plays yet (35 when every one is covered).
-int FirstUnplayedState() {
-    for (int s = 1; s <= 34; ++s)
-        if (!AutoplayDriver::PolicyFor(s)) return s;
-    return 35;
-}
 
 // The analytics trace of a won session: the session's start, the menu and level screens, every
 // stage in order, the end.
@@ -61,6 +54,13 @@ void ExpectWonSessionTrace(const std::string& path) {
 
 class Autoplay : public ::testing::TestWithParam<uint64_t> {};
 
+TEST(AutoplayPolicies, EveryStageOfTheMissionHasOne) {
+    RegisterAutoplayPolicies();  // as a driver does when it is made
+    for (int s = stage::kRocketChoiceSetUp; s <= stage::kWin; ++s)
+        EXPECT_NE(AutoplayDriver::PolicyFor(s), nullptr) << "stage " << s;
+    EXPECT_NE(AutoplayDriver::PolicyFor(stage::kAscentLost), nullptr);
+}
+
 TEST_P(Autoplay, PlaysFromLoadingToTheEnd) {
     Harness h;
     const std::string trace = testing_support::MakeTempDir("trace") + "/session.jsonl";
@@ -76,31 +76,16 @@ TEST_P(Autoplay, PlaysFromLoadingToTheEnd) {
     AutoplayDriver driver({.seed = GetParam()});
     Input::SetSource(&driver);
     SceneManager::LoadScene(0);
-    const int stopAt = FirstUnplayedState();
-    bool reached = false;
-    while (!driver.finished()) {
-        h.Step();
-        GameController* gc = GameController::instance.Get();
-        if (stopAt <= 34 && gc && gc->state >= stopAt && gc->state != 99) {
-            reached = true;
-            break;
-        }
-    }
+    while (!driver.finished()) h.Step();
     Input::SetSource(nullptr);
     SCOPED_TRACE(driver.ResultLine());
     EXPECT_TRUE(blind.empty()) << blind.front();
-    if (stopAt > 34) {
-        EXPECT_EQ(driver.result(), AutoplayDriver::Result::Win);
-        EXPECT_EQ(driver.stage(), 34);
-        EXPECT_EQ(NGameMenu::Instance->State(), NGameMenuState::Win);
-        Application::NotifyQuit();
-        AnalyticsEventLog::Close();
-        ExpectWonSessionTrace(trace);
-    } else {
-        EXPECT_TRUE(reached) << "stopped before stage " << stopAt;
-        EXPECT_EQ(driver.result(), AutoplayDriver::Result::Running);
-    }
+    EXPECT_EQ(driver.result(), AutoplayDriver::Result::Win);
+    EXPECT_EQ(driver.stage(), stage::kWin);
+    EXPECT_EQ(NGameMenu::Instance->State(), NGameMenuState::Win);
+    Application::NotifyQuit();
     AnalyticsEventLog::Close();
+    ExpectWonSessionTrace(trace);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Autoplay, ::testing::Values(1u, 2u, 3u, 5u, 8u, 13u, 21u, 42u));

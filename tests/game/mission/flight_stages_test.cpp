@@ -32,11 +32,13 @@
 #include "game/rocket/build_rocket_controller.h"
 #include "game/rocket/default_rocket.h"
 #include "game/rocket/inapp_rocket.h"
+#include "tests/game/mission/stage_fixture.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
 using namespace game;
 using testing_support::Harness;
+using namespace stage_test;
 
 namespace {
 
@@ -45,10 +47,6 @@ constexpr const char* kRock = "Test/Asteroid";
 constexpr const char* kBoom = "Test/Explosion";
 constexpr const char* kFuelKey = "test_flight_fuel";
 
-SceneObject* Child(const std::string& name, SceneObject* parent) {
-    return SceneObject::Create(name, parent->transform());
-}
-
 Rigidbody* Body(SceneObject* obj, bool kinematic) {
     auto* rb = obj->AddComponent<Rigidbody>();
     rb->SetIsKinematic(kinematic);
@@ -56,14 +54,11 @@ Rigidbody* Body(SceneObject* obj, bool kinematic) {
     return rb;
 }
 
-int Checkpoint() {
-    return PlayerPrefsHelper::GetInt(GameController::kCheckpointKey, 0);
-}
-
-class Flight : public ::testing::Test {
+class Flight : public StageFixture {
   protected:
+    Flight() : StageFixture(kDt) {}
     void SetUp() override {
-        MissionSound::played().Subscribe([this](const std::string& s) { sounds.push_back(s); });
+        StageFixture::SetUp();
         Resources::RegisterTemplate(kRock, [] {
             auto* o = SceneObject::Create("Rock");
             o->AddComponent<SphereCollider>()->SetRadius(0.5f);
@@ -77,12 +72,9 @@ class Flight : public ::testing::Test {
     // The level as the builders leave it, with the first frame run. checkpoint 15 resumes at
     // the separation; anything else starts fresh and waits in state 2.
     void Build(int checkpoint = 1) {
-        PlayerPrefsHelper::SetInt(GameController::kCheckpointKey, checkpoint);
         {
             BuildScope scope;
-            menu = SceneObject::Create("Menu")->AddComponent<NGameMenu>();
-            auto* root = SceneObject::Create("GameController");
-            gc = root->AddComponent<GameController>();
+            auto* root = MakeController(checkpoint);
             auto* tank = MakeFuel(root, "Tank", "", 100);
             fuel = MakeFuel(root, "Current", kFuelKey, 0);
             auto* setter = root->AddComponent<GameControllerSetter>();
@@ -101,11 +93,7 @@ class Flight : public ::testing::Test {
             auto* special = Child("Special", root)->AddComponent<InappRocket>();
             gc->abstractRocket = {pad, special};
             gc->InappMaterial = {Material::Create("Paint0"), Material::Create("Paint1")};
-            for (int i = 0; i < 7; ++i) {
-                auto* s = SceneObject::Create("Section" + std::to_string(i));
-                s->SetActive(i == 0);
-                gc->gameScenes[static_cast<size_t>(i)] = s;
-            }
+            MakeSections();
             BuildHud(SceneObject::Create("Hud"));
             BuildAscent(gc->gameScenes[1].Get());
             BuildSeparation(gc->gameScenes[2].Get());
@@ -118,13 +106,6 @@ class Flight : public ::testing::Test {
             gc->explosion0 = kBoom;
         }
         h.Step();
-    }
-
-    Fuel* MakeFuel(SceneObject* root, const char* name, const char* key, float def) {
-        auto* f = Child(name, root)->AddComponent<Fuel>();
-        f->fuelKey = key;
-        f->defaultValue = def;
-        return f;
     }
 
     void BuildHud(SceneObject* hud) {
@@ -250,21 +231,14 @@ class Flight : public ::testing::Test {
         ASSERT_TRUE(h.StepUntil([&] { return gc->state == 17; }, 2000));
     }
 
-    int Count(const std::string& name) const {
-        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
-    }
     std::vector<Asteroid*> Rocks() const { return FindObjectsOfType<Asteroid>(); }
 
-    Harness h{kDt};
-    NGameMenu* menu = nullptr;
-    GameController* gc = nullptr;
     Fuel* fuel = nullptr;
     BuildRocketController* builder = nullptr;
     SceneObject* rocket = nullptr;
     RocketMovementScene2* mover = nullptr;
     SceneObject* craft = nullptr;
     SmoothFollow* follow = nullptr;
-    std::vector<std::string> sounds;
 };
 
 // --- Ascent ---

@@ -27,11 +27,13 @@
 #include "game/persistence/player_prefs_helper.h"
 #include "game/rocket/build_rocket_controller.h"
 #include "game/rocket/default_rocket.h"
+#include "tests/game/mission/stage_fixture.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
 using namespace game;
 using testing_support::Harness;
+using namespace stage_test;
 
 namespace {
 
@@ -41,12 +43,10 @@ constexpr const char* kTapKey = "test_tap";
 constexpr const char* kIndicator = "Test/TapIndicator";
 const glm::vec3 kPanelPoint{0, 1.2f, 3};
 
-SceneObject* Child(const char* name, SceneObject* parent) { return SceneObject::Create(name, parent->transform()); }
-
-class Launch : public ::testing::Test {
+class Launch : public StageFixture {
 protected:
     void SetUp() override {
-        MissionSound::played().Subscribe([this](const std::string& s) { sounds.push_back(s); });
+        StageFixture::SetUp();
         Resources::RegisterTemplate(kIndicator, [] {
             auto* o = RectTransform::Create("Indicator")->gameObject();
             o->AddComponent<TapIndicatorFuel>();
@@ -57,11 +57,8 @@ protected:
 
     // The level as the scene builders leave it; the first frame has not run yet.
     void Build(int checkpoint = 1) {
-        PlayerPrefsHelper::SetInt(GameController::kCheckpointKey, checkpoint);
         BuildScope scope;
-        SceneObject::Create("Menu")->AddComponent<NGameMenu>();
-        auto* root = SceneObject::Create("GameController");
-        gc = root->AddComponent<GameController>();
+        auto* root = MakeController(checkpoint);
         tank = MakeFuel(root, "Tank", kTankKey, 100);
         fuel = MakeFuel(root, "Current", kFuelKey, 0);
         perTap = MakeFuel(root, "PerTap", kTapKey, 7);
@@ -71,20 +68,9 @@ protected:
         setter->currentFuel = fuel;
         setter->fuelStationCoeffient = perTap;
 
-        for (int i = 0; i < 7; ++i) {
-            auto* s = SceneObject::Create("Section" + std::to_string(i));
-            s->SetActive(i == 0);
-            gc->gameScenes[static_cast<size_t>(i)] = s;
-        }
+        MakeSections();
         BuildHud(SceneObject::Create("Hud"));
         BuildPad(gc->gameScenes[0].Get());
-    }
-
-    Fuel* MakeFuel(SceneObject* root, const char* name, const char* key, float def) {
-        auto* f = Child(name, root)->AddComponent<Fuel>();
-        f->fuelKey = key;
-        f->defaultValue = def;
-        return f;
     }
 
     void BuildHud(SceneObject* hud) {
@@ -165,14 +151,10 @@ protected:
     void WaitForAnswer() {
         ASSERT_TRUE(h.StepUntil([&] { return gc->state == 8 && gc->isStart; }, 600));
     }
-    int Count(const std::string& name) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), name)); }
     glm::vec4 LampColor(int i) const { return gc->lamps[static_cast<size_t>(i)]->material()->color; }
 
-    Harness h;
-    GameController* gc = nullptr;
     Fuel *tank = nullptr, *fuel = nullptr, *perTap = nullptr;
     Camera* cam = nullptr;
-    std::vector<std::string> sounds;
 };
 
 // --- Checkpoints and the first frame ---

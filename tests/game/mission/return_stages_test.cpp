@@ -28,11 +28,13 @@
 #include "game/scenes/level/level_context.h"
 #include "game/scenes/level/reentry_section.h"
 #include "game/scenes/level/rescue_section.h"
+#include "tests/game/mission/stage_fixture.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
 using namespace game;
 using testing_support::Harness;
+using namespace stage_test;
 
 namespace {
 
@@ -40,10 +42,6 @@ constexpr const char* kCosmonaut = "Test/Cosmonaut";
 constexpr const char* kWreckage = "Test/Wreckage";
 constexpr const char* kExplosion = "Test/Explosion";
 const glm::vec3 kDockingView{0, 0, 34};
-
-SceneObject* Child(const std::string& name, SceneObject* parent) {
-    return SceneObject::Create(name, parent->transform());
-}
 
 SceneObject* Inactive(SceneObject* obj) {
     obj->SetActive(false);
@@ -53,10 +51,10 @@ SceneObject* Inactive(SceneObject* obj) {
 // The player's craft as the contact handlers see it.
 class Craft : public Component, public IPlayer {};
 
-class Return : public ::testing::Test {
+class Return : public StageFixture {
 protected:
     void SetUp() override {
-        MissionSound::played().Subscribe([this](const std::string& s) { sounds.push_back(s); });
+        StageFixture::SetUp();
         Resources::RegisterTemplate(kCosmonaut, [] {
             auto* o = SceneObject::Create("Cosmonaut");
             o->AddComponent<SphereCollider>()->SetRadius(1);
@@ -74,15 +72,9 @@ protected:
 
     // The level as the scene builders leave it, resuming at `checkpoint`; no frame has run.
     void Build(int checkpoint) {
-        PlayerPrefsHelper::SetInt(GameController::kCheckpointKey, checkpoint);
         BuildScope scope;
-        menu = SceneObject::Create("Menu")->AddComponent<NGameMenu>();
-        gc = SceneObject::Create("GameController")->AddComponent<GameController>();
-        for (int i = 0; i < 7; ++i) {
-            auto* s = SceneObject::Create("Section" + std::to_string(i));
-            s->SetActive(i == 0);
-            gc->gameScenes[static_cast<size_t>(i)] = s;
-        }
+        MakeController(checkpoint);
+        MakeSections();
         auto* hud = SceneObject::Create("Hud");
         auto* cd = Child("Countdown", hud);
         gc->countdown = cd->AddComponent<Text>();
@@ -211,7 +203,6 @@ protected:
     }
 
     glm::vec3 CameraPos() const { return gc->cameraScene6->transform()->position(); }
-    int Count(const std::string& name) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), name)); }
     bool Lost() const { return menu->State() == NGameMenuState::Loss; }
     int Checkpoint() const { return PlayerPrefsHelper::GetInt(GameController::kCheckpointKey, -1); }
     // A finger held at the screen centre and moved by `by` pixels, kept moving for `seconds`.
@@ -228,13 +219,9 @@ protected:
         h.Step();
     }
 
-    Harness h;
-    NGameMenu* menu = nullptr;
-    GameController* gc = nullptr;
     Camera* dockingCamera = nullptr;
     SceneObject* craft = nullptr;
     Rigidbody* craftBody = nullptr;
-    std::vector<std::string> sounds;
 };
 
 // --- Docking ---
@@ -663,7 +650,8 @@ TEST_F(Return, ReentryTimeOutGlidesInAndWinsAtThirtyFour) {
     EXPECT_TRUE(gc->gameScenes[6]->activeSelf());
     // The re-entry camera stayed behind when the shuttle dropped away, inside its section.
     EXPECT_EQ(gc->cameraScene8->transform()->parent()->parent(), gc->gameScenes[5]->transform());
-    EXPECT_FLOAT_EQ(gc->temperatureSliderAlpha->alpha, 0);
+    // Faded out: the fade lasts exactly as long as the state, so only float rounding may remain.
+    EXPECT_NEAR(gc->temperatureSliderAlpha->alpha, 0, 1e-5f);
     ASSERT_TRUE(h.StepUntil([&] { return menu->State() == NGameMenuState::Win; }, 60 * 11));
     EXPECT_EQ(gc->state, 0);
     EXPECT_EQ(Count("win"), 1);
