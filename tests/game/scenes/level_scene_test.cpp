@@ -19,6 +19,7 @@
 #include "game/rocket/inapp_rocket.h"
 #include "game/rocket/color_customize.h"
 #include "game/scenes/scene_list.h"
+#include "game/scenes/ui_kit.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -202,6 +203,32 @@ TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
                     EXPECT_EQ(gc->centerCapsule[i]->activeSelf(), int(i) == c.center) << i;
             }
         }
+    }
+}
+
+// The win panel's stars: the mission, a run without a resume, the par time; dim ones unearned.
+TEST_F(Level, TheWinStarsCountACleanRunAndTheParTime) {
+    struct Case {
+        bool resumed;
+        float seconds;
+        int earned;
+        const char* line;
+    };
+    for (const Case& c : {Case{false, 200, 3, "Time 3:20  ·  No retries"}, Case{false, 331, 2, "Time 5:31"},
+                          Case{true, 100, 2, "Resumed from a checkpoint"}, Case{true, 400, 1, "Time 6:40"}}) {
+        SCOPED_TRACE(c.line);
+        menu->winLabel->SetActive(false);
+        gc->resumedRun = c.resumed;
+        gc->runStartTime = Time::time() - c.seconds;
+        menu->winLabel->SetActive(true);
+        Transform* d = menu->winLabel->transform()->Find("Dialog");
+        ASSERT_NE(d, nullptr);
+        int lit = 0;
+        for (const char* star : {"Star0", "Star1", "Star2"})
+            lit += d->Find(star)->gameObject()->GetComponent<Image>()->color == ui::palette::kSelected;
+        EXPECT_EQ(lit, c.earned);
+        if (c.earned < 3) EXPECT_NE(d->Find("Star2")->gameObject()->GetComponent<Image>()->color, ui::palette::kSelected);
+        EXPECT_NE(d->Find("Result")->gameObject()->GetComponent<Text>()->text().find(c.line), std::string::npos);
     }
 }
 
