@@ -23,11 +23,17 @@
 #include "engine/core/main_thread.h"
 #include "engine/core/number_text.h"
 #include "game/analytics/analytics_event_log.h"
+#include "engine/net/http.h"
 #include "game/config/game_config.h"
 #include "game/diagnostics/c_debug.h"
 #include "game/mission/autoplay_driver.h"
+#include "game/privacy/add_wrapper_object.h"
+#include "game/privacy/policy.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/web_page.h"
+#endif
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -58,6 +64,7 @@ constexpr const char* kUsage = R"(Usage: rocket-mission [options]
   --window WxH       window size in pixels, e.g. 720x1280 for portrait (headless: the screen size
                      layout and autoplay see); a window the player resizes is remembered
   --analytics-log FILE  append every analytics event as one JSON line to FILE
+  --privacy-url URL  base address of the privacy server (https, or http for a loopback host)
   --help             show this help
 )";
 
@@ -70,7 +77,7 @@ struct Options {
     double dt = 1.0 / 60.0;
     std::optional<uint64_t> seed;
     std::optional<glm::ivec2> window;
-    std::string dataDir, assets, lang, platform, scene, input, screenshot, analyticsLog;
+    std::string dataDir, assets, lang, platform, scene, input, screenshot, analyticsLog, privacyUrl;
 };
 
 // Whole-string numbers only: "10x" or "" are errors, not 10 or 0.
@@ -173,7 +180,8 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--platform" ||
-                   flag == "--scene" || flag == "--input" || flag == "--screenshot" || flag == "--analytics-log") {
+                   flag == "--scene" || flag == "--input" || flag == "--screenshot" || flag == "--analytics-log" ||
+                   flag == "--privacy-url") {
             auto v = value();
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -187,6 +195,7 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                                  : flag == "--scene"    ? &o.scene
                                  : flag == "--input"    ? &o.input
                                  : flag == "--analytics-log" ? &o.analyticsLog
+                                 : flag == "--privacy-url" ? &o.privacyUrl
                                                         : &o.screenshot;
             *field = *v;
         } else {
@@ -228,7 +237,7 @@ int Fail(const std::string& message, int code = 2) {
 int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     Application::SetProductName("rocket-mission");
     Application::SetHeadless(o.headless);
-    SceneManager::SetPrepareOnMainThread(o.headless);
+    SceneManager::SetPrepareOnMainThread(o.headless || !MainThread::workersAvailable());
     Application::SetEditor(o.editor);
     if (!o.platform.empty()) {
         auto p = Application::ParsePlatform(o.platform);
@@ -237,6 +246,11 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     } else if (o.editor) {
         Application::SetPlatform(RuntimePlatform::LinuxEditor);
     }
+#ifdef __EMSCRIPTEN__
+    else {
+        Application::SetPlatform(RuntimePlatform::WebGL);
+    }
+#endif
     if (!o.lang.empty()) {
         auto l = Application::ParseLanguage(o.lang);
         if (!l) return Fail("unknown language '" + o.lang + "' (a name such as Russian, or a code such as ru)");
@@ -275,6 +289,11 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     game::GameConfig::Load();
     if (!o.analyticsLog.empty()) game::GameConfig::Override(game::AnalyticsEventLog::kConfigKey, o.analyticsLog);
     game::AnalyticsEventLog::OpenConfigured();  // a file that cannot be opened is reported; the run goes on
+    if (!o.privacyUrl.empty()) {
+        if (!game::GDPRWrapper::Policy::IsAllowedBase(o.privacyUrl))
+            return Fail("--privacy-url needs an https address (or http for a loopback host), not '" + o.privacyUrl + "'");
+        game::GameConfig::Override(game::GDPRWrapper::Policy::kBaseUrlSetting, o.privacyUrl);
+    }
 
     if (!o.input.empty()) {
         std::ifstream f(o.input, std::ios::binary);
@@ -288,10 +307,63 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
 
     game::RegisterScenes();
     game::RegisterMissionSections();
+    game::GDPRWrapper::AddWrapperObject::InstallStartupHook();
     if (SceneManager::sceneCountInBuildSettings() == 0) return Fail("the game registered no scenes", 1);
     if (!o.scene.empty() && !SceneManager::CanLoad(o.scene))
         return Fail("no scene named '" + o.scene + "' (scenes: " + SceneNames() + ")");
     return 0;
+}
+
+// What one run keeps between frames; on the heap, since a browser frame loop outlives main().
+struct Run {
+    Options opts;
+    BackendDesc desc;
+    std::unique_ptr<Backend> backend;
+    std::optional<ScriptedInput> script;
+    std::optional<game::AutoplayDriver> autoplay;
+    std::optional<StageShots> shots;
+    int frame = 0;
+    glm::ivec2 screen{0, 0};
+};
+
+// One frame; false once the run is over.
+bool Step(Run& r) {
+    if (Application::quitRequested() || (r.desc.frames != 0 && r.frame >= r.desc.frames)) return false;
+    if (r.opts.headless) Http::WaitForTransfers(Http::kDefaultTimeoutSeconds);
+    const double delta = r.backend->NextFrameDelta();
+    Engine::RunFrame(r.shots ? r.desc.dt : delta);
+    if (r.shots) r.shots->AfterFrame();
+    const glm::ivec2 now{Screen::width(), Screen::height()};
+    if (!r.opts.headless && now != r.screen) RememberWindowSize(now);  // saved with the rest at the end
+    r.screen = now;
+    if (stopSignal) Application::Quit();
+    if (r.autoplay && r.autoplay->finished()) return false;
+    ++r.frame;
+    return true;
+}
+
+// After the last frame: results, screenshot, orderly shutdown. Returns the exit code.
+int Finish(Run& r) {
+    int code = 0;
+    if (r.autoplay) {
+        std::printf("%s\n", r.autoplay->ResultLine().c_str());
+        std::fflush(stdout);
+        code = r.autoplay->finished() ? r.autoplay->ExitCode() : 1;  // stopped before the end
+    }
+    if (!r.desc.screenshotPath.empty() && !r.backend->SaveScreenshot(r.desc.screenshotPath))
+        code = Fail("could not save the screenshot to '" + r.desc.screenshotPath + "'", 1);
+    Engine::Shutdown();
+    game::AnalyticsEventLog::Close();  // after the quit notification's "EndSession"
+    SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
+    Prefs::SaveIfDirty();
+    Input::SetSource(nullptr);
+    r.backend->Shutdown();
+    if (r.opts.headless) {
+        // The run's summary, on stdout like the autoplay's result: it is not a log line the level hides.
+        std::printf("Headless run ended after %d frames (%.2f s of game time) on a %dx%d screen\n", r.frame,
+                    static_cast<double>(Time::time()), Screen::width(), Screen::height());
+    }
+    return code;
 }
 
 }  // namespace
@@ -309,31 +381,38 @@ int main(int argc, char** argv) {
         return Fail("--screenshot needs the windowed backend: a headless run draws nothing");
 
     MainThread::MarkMainThread();
-    std::optional<ScriptedInput> script;
-    if (const int code = Configure(*opts, script)) return code;
+    auto run = std::make_unique<Run>();
+    run->opts = *opts;
+    if (const int code = Configure(*opts, run->script)) return code;
 
-    std::unique_ptr<Backend> backend = opts->headless ? CreateHeadlessBackend() : CreateWindowedBackend();
-    if (!backend)
+    run->backend = opts->headless ? CreateHeadlessBackend() : CreateWindowedBackend();
+    if (!run->backend)
         return Fail("this build has no windowed backend; run with --headless");
     const glm::ivec2 windowSize = StartWindowSize(*opts);
     const char* shotsDir = opts->headless ? nullptr : std::getenv("RM_STAGE_SHOTS");
-    const BackendDesc desc{.width = windowSize.x,
-                           .height = windowSize.y,
-                           .headless = opts->headless,
-                           .dt = opts->dt,
-                           .frames = opts->frames,
-                           .screenshotPath = opts->screenshot.empty() && shotsDir ? std::string(shotsDir) + "/last.png"
-                                                                           : opts->screenshot};
-    if (!backend->Init(desc)) {
-        backend->Shutdown();
+    run->desc = BackendDesc{.width = windowSize.x,
+                            .height = windowSize.y,
+                            .headless = opts->headless,
+                            .dt = opts->dt,
+                            .frames = opts->frames,
+                            .screenshotPath = opts->screenshot.empty() && shotsDir
+                                                  ? std::string(shotsDir) + "/last.png"
+                                                  : opts->screenshot};
+#ifdef __EMSCRIPTEN__
+    web::InstallPageServices();
+    if (!opts->window) web::PageSize(run->desc.width, run->desc.height);  // the page, not a remembered window
+#endif
+    Backend& backend = *run->backend;
+    if (!backend.Init(run->desc)) {
+        backend.Shutdown();
         return Fail(opts->headless ? "the headless backend could not start"
                                    : "cannot open a window here (no display?); run with --headless");
     }
     if (!opts->seed) Log::Info("Random seed " + std::to_string(runSeed) + " (--seed repeats this run)");
-    if (script) Input::SetSource(&*script);
-    std::optional<game::AutoplayDriver> autoplay;
-    if (opts->autoplay) Input::SetSource(&autoplay.emplace(game::AutoplayDriver::Options{
-                           .seed = runSeed, .trace = std::getenv("RM_AUTOPLAY_TRACE") != nullptr}));
+    if (run->script) Input::SetSource(&*run->script);
+    if (opts->autoplay)
+        Input::SetSource(&run->autoplay.emplace(game::AutoplayDriver::Options{
+            .seed = runSeed, .trace = std::getenv("RM_AUTOPLAY_TRACE") != nullptr}));
     if (opts->scene.empty())
         SceneManager::LoadScene(0);
     else
@@ -341,39 +420,19 @@ int main(int argc, char** argv) {
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
-    int frame = 0;
-    glm::ivec2 screen{Screen::width(), Screen::height()};
-    std::optional<StageShots> shots;
-    if (shotsDir) shots.emplace(shotsDir, *backend);
-    for (; !Application::quitRequested() && (desc.frames == 0 || frame < desc.frames); ++frame) {
-        const double delta = backend->NextFrameDelta();
-        Engine::RunFrame(shots ? desc.dt : delta);
-        if (shots) shots->AfterFrame();
-        const glm::ivec2 now{Screen::width(), Screen::height()};
-        if (!opts->headless && now != screen) RememberWindowSize(now);  // saved with the rest at the end
-        screen = now;
-        if (stopSignal) Application::Quit();
-        if (autoplay && autoplay->finished()) break;
+    run->screen = {Screen::width(), Screen::height()};
+    if (shotsDir) run->shots.emplace(shotsDir, backend);
+#ifdef __EMSCRIPTEN__
+    Run* r = run.release();  // the page's frame loop owns it now
+    web::RunFrameLoop([r] { return Step(*r); }, [r] {
+        const int code = Finish(*r);
+        delete r;
+        return code;
+    });
+    return 0;
+#else
+    while (Step(*run)) {
     }
-
-    int code = 0;
-    if (autoplay) {
-        std::printf("%s\n", autoplay->ResultLine().c_str());
-        std::fflush(stdout);
-        code = autoplay->finished() ? autoplay->ExitCode() : 1;  // stopped before the end
-    }
-    if (!desc.screenshotPath.empty() && !backend->SaveScreenshot(desc.screenshotPath))
-        code = Fail("could not save the screenshot to '" + desc.screenshotPath + "'", 1);
-    Engine::Shutdown();
-    game::AnalyticsEventLog::Close();  // after the quit notification's "EndSession"
-    SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
-    Prefs::SaveIfDirty();
-    Input::SetSource(nullptr);
-    backend->Shutdown();
-    if (opts->headless) {
-        // The run's summary, on stdout like the autoplay's result: it is not a log line the level hides.
-        std::printf("Headless run ended after %d frames (%.2f s of game time) on a %dx%d screen\n", frame,
-                    static_cast<double>(Time::time()), Screen::width(), Screen::height());
-    }
-    return code;
+    return Finish(*run);
+#endif
 }

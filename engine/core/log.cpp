@@ -1,6 +1,8 @@
 #include "engine/core/log.h"
 
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -26,6 +28,9 @@ int Severity(LogType t) {
 }
 
 std::string CaptureStack() {
+#if !__has_include(<execinfo.h>)
+    return {};  // no native stack to walk (the browser build)
+#else
     void* frames[24];
     const int n = backtrace(frames, 24);
     char** names = backtrace_symbols(frames, n);
@@ -36,6 +41,7 @@ std::string CaptureStack() {
     }
     free(names);
     return out;
+#endif
 }
 
 const char* Label(LogType t) {

@@ -25,6 +25,7 @@ bool loaded = false;
 bool dirty = false;
 bool onDisk = false;      // the file was read or written and matches the store
 bool mustNotSave = false;  // the file is there but could not be read or kept aside
+std::function<void()> savedHook;
 std::string directory;
 
 // A failing save is reported when it starts, changes or ends, and retried after a growing
@@ -248,8 +249,11 @@ bool Prefs::Save() {
         dirty = false;
         onDisk = true;
     }
+    if (ok && savedHook) savedHook();
     return ok;
 }
+
+void Prefs::SetSavedHook(std::function<void()> hook) { savedHook = std::move(hook); }
 
 void Prefs::SaveIfDirty() {
     if (dirty && !mustNotSave) Save();

@@ -3,6 +3,7 @@
 // (prefs.json in the data folder), written atomically with mode 0600. A damaged file is kept
 // aside as prefs.json.corrupt (.corrupt.1, ... when taken) and reported; the game then starts
 // with an empty store. A damaged entry reads as missing and is written back unchanged.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ public:
     // growing while (so calling it every frame costs nothing) until a save lands again.
     static bool Save();
     static void SaveIfDirty();
+    // Runs after each write that reached the file (the browser build flushes its storage there).
+    static void SetSavedHook(std::function<void()> hook);
 
     // The folder defaults to the application's data path; tests and --data-dir set it.
     static void SetDirectory(std::string dir);

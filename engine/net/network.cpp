@@ -4,6 +4,9 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 #include <mutex>
@@ -17,6 +20,7 @@ std::mutex overrideMu;
 std::optional<NetworkReachability> overrideValue;
 bool resetHooked = false;
 
+#ifndef __EMSCRIPTEN__
 bool IsRoutable(const sockaddr* addr) {
     if (!addr) return false;
     if (addr->sa_family == AF_INET) {
@@ -29,6 +33,7 @@ bool IsRoutable(const sockaddr* addr) {
     }
     return false;  // link-layer entries carry no address
 }
+#endif
 
 }  // namespace
 
@@ -37,7 +42,13 @@ NetworkReachability Network::Reachability() {
         std::lock_guard lock(overrideMu);
         if (overrideValue) return *overrideValue;
     }
+#ifdef __EMSCRIPTEN__
+    // A page sees no network interfaces; the browser knows whether it is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ViaLocalAreaNetwork
+                                                            : NetworkReachability::NotReachable;
+#else
     return Classify(Interfaces());
+#endif
 }
 
 void Network::SetReachabilityOverride(std::optional<NetworkReachability> value) {
@@ -54,6 +65,7 @@ void Network::SetReachabilityOverride(std::optional<NetworkReachability> value) 
 
 std::vector<NetworkInterface> Network::Interfaces() {
     std::vector<NetworkInterface> out;
+#ifndef __EMSCRIPTEN__  // a page sees none
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return out;
     // getifaddrs lists an interface once per address: merge by name.
@@ -71,6 +83,7 @@ std::vector<NetworkInterface> Network::Interfaces() {
         found->hasAddress = found->hasAddress || IsRoutable(it->ifa_addr);
     }
     freeifaddrs(list);
+#endif
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "game/analytics/analytics_place_word.h"
 
+#include "engine/core/main_thread.h"
 #include "game/analytics/analytics_dictionary_extensions.h"
 
 namespace game {
@@ -9,9 +10,13 @@ void AnalyticsPlaceWord::OnEnable() {
     AnalyticsDictionaryExtensions::SetAnalyticsWord(kKey, value);
 }
 
+// Given back after the current click is over: a button that hides its own screen still sends
+// its event from that screen.
 void AnalyticsPlaceWord::OnDisable() {
-    if (AnalyticsDictionaryExtensions::GetAnalyticsWord(kKey) == value)
-        AnalyticsDictionaryExtensions::SetAnalyticsWord(kKey, beneath_);
+    engine::MainThread::Post([mine = value, beneath = beneath_] {
+        if (AnalyticsDictionaryExtensions::GetAnalyticsWord(kKey) == mine)
+            AnalyticsDictionaryExtensions::SetAnalyticsWord(kKey, beneath);
+    });
 }
 
 }  // namespace game

@@ -130,9 +130,22 @@ void AutoplayDriver::Poll() {
 }
 
 void AutoplayDriver::PlayMenus() {
+    glm::vec2 at;
+    // A consent window comes first: agree to it after reading for a moment.
+    if (WidgetCenter(engine::SceneObject::Find("AgreeButton"), &at)) {
+        const double t = engine::Time::realtimeSinceStartup();
+        if (consentPressAt_ < 0) consentPressAt_ = t + Reaction(0.8f, 1.5f);
+        if (t >= consentPressAt_) {
+            if (options_.trace) engine::Log::Info("autoplay: agrees in the consent window at " + std::to_string(t) + " s");
+            Tap(at);
+            consentPressAt_ = t + 1;
+        }
+        menuPressAt_ = -1;
+        return;
+    }
+    consentPressAt_ = -1;
     // The main menu: press play once it shows (the loaders need nothing).
     engine::SceneObject* play = engine::SceneObject::Find("PlayButton");
-    glm::vec2 at;
     if (!WidgetCenter(play, &at)) {
         menuPressAt_ = -1;
         return;
@@ -156,10 +169,10 @@ void AutoplayDriver::PlayLevel(GameController& gc) {
     }
     if (gc.state != 0 && gc.state != 99) stage_ = gc.state;
     if (memo_.state != gc.state) {
+        // On stdout like the result line: a trace asked for is shown whatever the log level.
         if (options_.trace)
-            engine::Log::Info("autoplay: stage " + std::to_string(gc.state) + " at " +
-                              std::to_string(engine::Time::realtimeSinceStartup()) + " s, frame " +
-                              std::to_string(engine::Time::frameCount()));
+            std::printf("autoplay: stage %d at %f s, frame %d\n", gc.state,
+                        engine::Time::realtimeSinceStartup(), static_cast<int>(engine::Time::frameCount()));
         memo_ = Memo{};
         memo_.state = gc.state;
         memo_.since = now();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/application.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -15,6 +16,7 @@
 #include "game/flow/view_load.h"
 #include "game/localization/localizator.h"
 #include "game/scenes/analytics_placement.h"
+#include "game/privacy/privacy_condition.h"
 #include "game/scenes/loading_art.h"
 #include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/responsive_layout.h"
@@ -61,14 +63,16 @@ void LoadingScene::Build(engine::Scene&) {
     auto* loader = engine::SceneObject::Create("SceneLoader");
     auto* conditions = loader->AddComponent<ConditionsBeforeLoad>();
     conditions->conditions.push_back(std::make_shared<LocalizationCondition>());
+    conditions->conditions.push_back(std::make_shared<GDPRWrapper::PrivacyCondition>());
     auto* controller = loader->AddComponent<LoadSceneController>();
     controller->conditionsBeforeLoad = conditions;
     controller->firstNextScene = "Menu";
     scenes::PlaceStartupServices(canvas->transform());
     // The clips render on a worker while this screen shows; the menu's players find them ready.
     // A headless run steps frames faster than real time, so there they render here and now:
-    // what happens in its frames must not depend on how fast a worker thread is.
-    if (engine::Application::isHeadless())
+    // what happens in its frames must not depend on how fast a worker thread is. A page has no
+    // worker threads at all.
+    if (engine::Application::isHeadless() || !engine::MainThread::workersAvailable())
         PrepareAudioContent();
     else
         PrepareAudioContentAsync();

@@ -9,6 +9,7 @@
 #include "game/scenes/level_loading_scene.h"
 #include "game/scenes/loading_scene.h"
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/service_views.h"
 #include "game/scenes/startup_cube_scene.h"
 
 namespace game {
@@ -22,6 +23,7 @@ namespace game {
 // The engine's own test scenes follow the game's, reached with --scene only.
 void RegisterScenes() {
     RegisterAudioContent();
+    scenes::RegisterServiceTemplates();
     RegisterMissionSections();
     AmplitudeWrapper::AddWrapperObject::Install();
     engine::SceneManager::SetBuildList({

@@ -39,7 +39,13 @@ bool GlRenderer::EnsureTarget(int w, int h) {
     glGenRenderbuffers(1, &colorRb_);
     glGenRenderbuffers(1, &depthRb_);
     glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantedSamples_, GL_RGBA8, w, h);
+#ifdef __EMSCRIPTEN__
+    // WebGL resolves only into a target of the same format, and a page's canvas has no alpha.
+    constexpr GLenum kColorFormat = GL_RGB8;
+#else
+    constexpr GLenum kColorFormat = GL_RGBA8;
+#endif
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantedSamples_, kColorFormat, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantedSamples_, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);

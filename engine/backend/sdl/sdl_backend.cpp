@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include "engine/audio/audio_system.h"
 #include "engine/backend/sdl/png_writer.h"
@@ -14,6 +17,7 @@
 #include "engine/core/application.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/main_thread.h"
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/ui/immediate_gui.h"
@@ -27,6 +31,14 @@ std::unique_ptr<Backend> CreateWindowedBackend() {
 }
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// In a page: WebGL 2 (OpenGL ES 3) only, no threads (the audio device opens at once and the
+// browser starts it on the first tap), and the browser paces the frames.
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
+
 bool EnvFlag(const char* name, bool fallback) {
     const char* v = std::getenv(name);
     if (!v || !*v) return fallback;
@@ -55,7 +67,7 @@ bool SdlBackend::Init(const BackendDesc& desc) {
                                .height = desc.height,
                                .vsync = desc_.vsync,
                                .resizable = desc.resizable,
-                               .preferGles = EnvFlag("RM_GLES", false)},
+                               .preferGles = EnvFlag("RM_GLES", kBrowser)},
                               &why);
     if (!window_) {
         Log::Error(why);
@@ -64,8 +76,8 @@ bool SdlBackend::Init(const BackendDesc& desc) {
     }
     UpdateScreenSize();
     Screen::SetDpi(window_->displayDpi());
-    pacer_.emplace(
-        FramePacer::Desc{.vsync = desc_.vsync, .refreshRate = window_->refreshRate(), .firstDelta = desc.dt});
+    pacer_.emplace(FramePacer::Desc{
+        .vsync = desc_.vsync && !kBrowser, .refreshRate = window_->refreshRate(), .firstDelta = desc.dt});
 
     if (!text_.Init(&why)) Log::Error(why);
     text_.SetFontDirectory(Resources::assetsRoot() + "/fonts");
@@ -94,9 +106,19 @@ int SdlBackend::MultisampleCount() const {
     // allows (about twice the work per frame): it draws without them unless RM_MSAA=1.
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
-    const bool software = renderer.find("llvmpipe") != std::string::npos ||
-                          renderer.find("softpipe") != std::string::npos ||
-                          renderer.find("swrast") != std::string::npos;
+    bool software = renderer.find("llvmpipe") != std::string::npos ||
+                    renderer.find("softpipe") != std::string::npos ||
+                    renderer.find("swrast") != std::string::npos;
+#ifdef __EMSCRIPTEN__
+    // WebGL calls itself "WebKit WebGL"; whether the browser draws in software (SwiftShader) is
+    // behind an extension.
+    software = software || EM_ASM_INT({
+                   var ctx = Module.ctx;
+                   var ext = ctx && ctx.getExtension('WEBGL_debug_renderer_info');
+                   var name = ext ? String(ctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : "";
+                   return /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+               }) != 0;
+#endif
     int threads = SDL_GetCPUCount();
     if (const char* lp = std::getenv("LP_NUM_THREADS"); lp && *lp) threads = std::atoi(lp);
     return software && threads < 8 ? 0 : 4;
@@ -104,6 +126,11 @@ int SdlBackend::MultisampleCount() const {
 
 void SdlBackend::StartAudio() {
     audioDone_ = false;
+    if (!MainThread::workersAvailable()) {
+        openedAudio_ = SdlAudioBackend::Open(&audioError_);
+        AdoptOpenedAudio();
+        return;
+    }
     // Video is up, so the events subsystem exists and the thread only opens the audio side.
     audioThread_ = std::thread([this] {
         openedAudio_ = SdlAudioBackend::Open(&audioError_);
@@ -114,6 +141,10 @@ void SdlBackend::StartAudio() {
 void SdlBackend::TakeAudioIfReady() {
     if (!audioThread_.joinable() || !audioDone_) return;
     audioThread_.join();
+    AdoptOpenedAudio();
+}
+
+void SdlBackend::AdoptOpenedAudio() {
     if (openedAudio_) {
         AudioSystem::SetBackend(std::move(openedAudio_));
         ownsAudio_ = true;
@@ -148,7 +179,8 @@ double SdlBackend::NextFrameDelta() {
     if (!pacer_) return desc_.dt;
     // Minimized: nothing is drawn; sleep until something happens instead of spinning.
     if (window_ && window_->minimized()) SDL_WaitEventTimeout(nullptr, 100);
-    return pacer_->Next(Application::targetFrameRate());
+    // A wait would only stall the page: the browser calls each frame when it is due.
+    return pacer_->Next(kBrowser ? -1 : Application::targetFrameRate());
 }
 
 void SdlBackend::PumpEvents() {

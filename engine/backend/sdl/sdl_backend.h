@@ -61,6 +61,7 @@ class SdlBackend : public Backend {
     // to AudioSystem on the main thread once ready; until then sources run on the headless clock.
     void StartAudio();
     void TakeAudioIfReady();
+    void AdoptOpenedAudio();  // hands the device just opened to AudioSystem, or logs why none
 
     BackendDesc desc_;
     std::unique_ptr<SdlWindow> window_;
