@@ -82,6 +82,8 @@ void GameController::OnDestroy() {
 
 void GameController::RestartGame() {
     const int stored = PlayerPrefsHelper::GetInt(kCheckpointKey, 0);
+    resumedRun = stored > 1;  // 0 and 1 start at the rocket choice
+    runStartTime = engine::Time::time();
     if (indicatorFuelAlpha) indicatorFuelAlpha->alpha = 0;
     switch (stored) {
         case stage::kSymbolAnswer:

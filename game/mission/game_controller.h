@@ -203,6 +203,9 @@ public:
     void NoteLossReason(const char* key) {
         if (lossReason.empty()) lossReason = key;
     }
+    // What the win panel rates: whether this run resumed from a checkpoint, and when it began.
+    bool resumedRun = false;
+    float runStartTime = 0;
 
     // --- Landing (states 33, 34) ---
     ObjectRef shuttleScene9;

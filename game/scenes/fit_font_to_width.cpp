@@ -56,9 +56,10 @@ void FitFontToWidth::OnLateUpdate() {
     if (!text || !rt) return;
     if (maxFontSize <= 0) maxFontSize = text->fontSize;
     const float width = rt->sizeDelta.x;
-    if (text->text() == fitted_ && width == fittedWidth_) return;
+    if (text->text() == fitted_ && width == fittedWidth_ && maxFontSize == fittedMax_) return;
     fitted_ = text->text();
     fittedWidth_ = width;
+    fittedMax_ = maxFontSize;
     text->fontSize = SizeFor(fitted_, width, maxFontSize, minFontSize, text->wrap);
 }
 

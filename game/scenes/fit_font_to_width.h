@@ -25,6 +25,7 @@ class FitFontToWidth : public engine::Component {
   private:
     std::string fitted_;
     float fittedWidth_ = -1;
+    int fittedMax_ = -1;
 };
 
 }  // namespace game::ui

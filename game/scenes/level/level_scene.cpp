@@ -34,7 +34,9 @@
 #include "game/rocket/inapp_rocket.h"
 #include "game/scenes/aspect_camera_fit.h"
 #include "game/scenes/choice_highlight.h"
+#include "game/scenes/level/level_settings.h"
 #include "game/scenes/level/loss_reason_text.h"
+#include "game/scenes/level/win_stars.h"
 #include "game/scenes/level_choice.h"
 #include "game/scenes/press_feedback.h"
 #include "game/scenes/responsive_layout.h"
@@ -392,14 +394,20 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
             if (m) m->OnMusicDisabledButton_Click();
         });
 
-    menu->winLabel = MakeShadeDialog(canvas, "WinPanel", {580, 560}, d);
+    menu->winLabel = MakeShadeDialog(canvas, "WinPanel", {580, 590}, d);
+    // The stars are the campaign's (kept per level for the level choice); the line under the title
+    // says the time and whether the run was clean.
     auto* earned = d->gameObject()->AddComponent<ui::EarnedStars>();
     for (int i = 0; i < 3; ++i)
         earned->stars[i] = ui::MakeIcon("Star" + std::to_string(i), d, IconKind::Star, {0.5f, 1},
                                         {(i - 1) * 96.0f, i == 1 ? -58.0f : -72.0f}, i == 1 ? 96 : 76,
                                         ui::palette::kSelected);
-    ui::MakeLabel("Title", d, {0.5f, 1}, {0, -160}, {540, 70}, "[win_title]", 46, ui::palette::kTitle,
+    auto* stars = d->gameObject()->AddComponent<WinStars>();
+    ui::MakeLabel("Title", d, {0.5f, 1}, {0, -150}, {540, 64}, "[win_title]", 46, ui::palette::kTitle,
                   engine::TextAnchor::MiddleCenter, true);
+    stars->result = ui::MakeLabel("Result", d, {0.5f, 1}, {0, -208}, {540, 44}, "", 24, ui::palette::kTextSoft,
+                                  engine::TextAnchor::MiddleCenter, true);
+    stars->parSeconds = LevelSettings::Load().Float("parSeconds", stars->parSeconds);
     ui::MakeButton(d,
                    {.name = "NextLevelButton",
                     .label = "[next_level]",
@@ -407,16 +415,16 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
                     .kind = ui::ButtonKind::Primary,
                     .size = {460, 96},
                     .fontSize = 38},
-                   {0.5f, 1}, {0, -262}, [m] {
+                   {0.5f, 1}, {0, -290}, [m] {
                        if (m) m->OnNextLevelButton_Click();
                    });
     ui::MakeButton(d, {.name = "RestartButton", .label = "[restart]", .icon = IconKind::Restart}, {0.5f, 1},
-                   {0, -370}, [m] {
+                   {0, -396}, [m] {
                        if (m) m->OnRestartButton_Click();
                    });
     ui::MakeButton(
         d, {.name = "MenuButton", .label = "[menu]", .icon = IconKind::Home, .kind = ui::ButtonKind::Neutral},
-        {0.5f, 1}, {0, -472}, [m] {
+        {0.5f, 1}, {0, -496}, [m] {
             if (m) m->OnMenuButton_Click();
         });
 

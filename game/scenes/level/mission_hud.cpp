@@ -58,14 +58,37 @@ void BuildTimer(GameController& gc, engine::Transform* hud) {
     gc.timerLabel = label;
 }
 
+// Where the countdown stands: big in the middle, or smaller aside while the middle holds what the
+// player must watch (the desk's monitor and keys, the docking cross-hair).
+class CountdownPlacement : public engine::Component {
+  protected:
+    void OnCreate() override { fit_ = gameObject()->AddComponent<ui::FitFontToWidth>(); }
+    void OnLateUpdate() override {
+        const GameController* gc = GameController::instance.Get();
+        const int s = gc ? gc->state : 0;
+        const bool aside = (s >= 6 && s <= 9) || (s >= 19 && s <= 22);
+        const bool tall = ui::ResponsiveLayout::IsPortrait();
+        const ui::RectPlacement& p = aside ? (tall ? kAsideTall : kAsideWide) : (tall ? kMiddleTall : kMiddleWide);
+        auto* rt = engine::RectTransform::Of(gameObject());
+        rt->SetAnchor(p.anchor);
+        rt->anchoredPosition = p.pos;
+        rt->sizeDelta = p.size;
+        if (fit_) fit_->maxFontSize = aside ? 140 : 190;  // "3, 2, 1" full size, words less
+    }
+
+  private:
+    static constexpr ui::RectPlacement kMiddleWide{.anchor = {0.5f, 0.5f}, .pos = {0, 60}, .size = {700, 260}};
+    static constexpr ui::RectPlacement kMiddleTall{.anchor = {0.5f, 0.5f}, .pos = {0, 60}, .size = {620, 260}};
+    static constexpr ui::RectPlacement kAsideWide{.anchor = {0, 1}, .pos = {115, -290}, .size = {210, 200}};
+    static constexpr ui::RectPlacement kAsideTall{.anchor = {0.5f, 1}, .pos = {0, -340}, .size = {420, 200}};
+    engine::Ref<ui::FitFontToWidth> fit_;
+};
+
 void BuildCountdown(GameController& gc, engine::Transform* hud) {
     auto* text = ui::MakeLabel("Countdown", hud, {0.5f, 0.5f}, {0, 60}, {700, 260}, "", 190, ui::palette::kTitle,
                                engine::TextAnchor::MiddleCenter, true);
     text->wrap = false;
-    text->gameObject()->AddComponent<ui::FitFontToWidth>()->maxFontSize = 190;  // "3, 2, 1" full size, words less
-    auto* fit = text->gameObject()->AddComponent<ui::ResponsiveLayout>();
-    fit->landscape = {.anchor = {0.5f, 0.5f}, .pos = {0, 60}, .size = {700, 260}};
-    fit->portrait = {.anchor = {0.5f, 0.5f}, .pos = {0, 60}, .size = {620, 260}};
+    text->gameObject()->AddComponent<CountdownPlacement>();
     auto* tween = text->gameObject()->AddComponent<engine::AlphaTween>();
     tween->from = 1;
     tween->to = 0;

@@ -29,6 +29,7 @@
 #include "game/scenes/level/section_look.h"
 #include "game/scenes/level/tumble_spin.h"
 #include "game/scenes/aspect_camera_fit.h"
+#include "game/scenes/responsive_layout.h"
 #include "game/scenes/responsive_pose.h"
 #include "game/scenes/ui_kit.h"
 
@@ -200,6 +201,10 @@ void BuildBackdrop(Transform* root) {
 void BuildHud(GameController& gc, LevelContext& ctx) {
     Transform* hud = MissionHudRoot(ctx)->transform();
     auto* panel = ui::MakeRect("CosmonautScore", hud, {0, 1}, {40, -40}, {300, 110}, {0, 1});
+    // A tall screen has no room beside the timer: the score goes below it.
+    auto* place = panel->gameObject()->AddComponent<ui::ResponsiveLayout>();
+    place->landscape = {.anchor = {0, 1}, .pos = {40, -40}};
+    place->portrait = {.anchor = {0, 1}, .pos = {24, -140}};
     auto* back = panel->gameObject()->AddComponent<engine::Image>();
     back->color = ui::palette::kShade;
     back->cornerRadius = 26;

@@ -21,6 +21,7 @@
 #include "game/rocket/inapp_rocket.h"
 #include "game/rocket/color_customize.h"
 #include "game/scenes/scene_list.h"
+#include "game/scenes/ui_kit.h"
 #include "tests/support/harness.h"
 
 using namespace engine;
@@ -213,6 +214,27 @@ TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
                     EXPECT_EQ(gc->centerCapsule[i]->activeSelf(), int(i) == c.center) << i;
             }
         }
+    }
+}
+
+// The win panel's result line: the time and whether the run was clean (the stars above it are the
+// campaign's, see the campaign tests).
+TEST_F(Level, TheWinPanelSaysTheTimeAndWhetherTheRunWasClean) {
+    struct Case {
+        bool resumed;
+        float seconds;
+        const char* line;
+    };
+    for (const Case& c : {Case{false, 200, "Time 3:20  ·  No retries"}, Case{false, 331, "Time 5:31"},
+                          Case{true, 100, "Resumed from a checkpoint"}, Case{true, 400, "Time 6:40"}}) {
+        SCOPED_TRACE(c.line);
+        menu->winLabel->SetActive(false);
+        gc->resumedRun = c.resumed;
+        gc->runStartTime = Time::time() - c.seconds;
+        menu->winLabel->SetActive(true);
+        Transform* d = menu->winLabel->transform()->Find("Dialog");
+        ASSERT_NE(d, nullptr);
+        EXPECT_NE(d->Find("Result")->gameObject()->GetComponent<Text>()->text().find(c.line), std::string::npos);
     }
 }
 
