@@ -21,9 +21,13 @@
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/number_text.h"
+#include "game/analytics/analytics_event_log.h"
+#include "engine/net/http.h"
 #include "game/config/game_config.h"
 #include "game/diagnostics/c_debug.h"
 #include "game/mission/autoplay_driver.h"
+#include "game/privacy/add_wrapper_object.h"
+#include "game/privacy/policy.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
 #ifdef __EMSCRIPTEN__
@@ -58,6 +62,8 @@ constexpr const char* kUsage = R"(Usage: rocket-mission [options]
   --screenshot FILE  save the last frame as a PNG (windowed runs only)
   --window WxH       window size in pixels, e.g. 720x1280 for portrait (headless: the screen size
                      layout and autoplay see); a window the player resizes is remembered
+  --analytics-log FILE  append every analytics event as one JSON line to FILE
+  --privacy-url URL  base address of the privacy server (https, or http for a loopback host)
   --help             show this help
 )";
 
@@ -70,7 +76,7 @@ struct Options {
     double dt = 1.0 / 60.0;
     std::optional<uint64_t> seed;
     std::optional<glm::ivec2> window;
-    std::string dataDir, assets, lang, platform, scene, input, screenshot;
+    std::string dataDir, assets, lang, platform, scene, input, screenshot, analyticsLog, privacyUrl;
 };
 
 // Whole-string numbers only: "10x" or "" are errors, not 10 or 0.
@@ -173,7 +179,8 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--platform" ||
-                   flag == "--scene" || flag == "--input" || flag == "--screenshot") {
+                   flag == "--scene" || flag == "--input" || flag == "--screenshot" || flag == "--analytics-log" ||
+                   flag == "--privacy-url") {
             auto v = value();
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -186,6 +193,8 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
                                  : flag == "--platform" ? &o.platform
                                  : flag == "--scene"    ? &o.scene
                                  : flag == "--input"    ? &o.input
+                                 : flag == "--analytics-log" ? &o.analyticsLog
+                                 : flag == "--privacy-url" ? &o.privacyUrl
                                                         : &o.screenshot;
             *field = *v;
         } else {
@@ -277,6 +286,13 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     }
     game::CDebug::logLevel();  // the shipped level also holds for lines written to stderr directly
     game::GameConfig::Load();
+    if (!o.analyticsLog.empty()) game::GameConfig::Override(game::AnalyticsEventLog::kConfigKey, o.analyticsLog);
+    game::AnalyticsEventLog::OpenConfigured();  // a file that cannot be opened is reported; the run goes on
+    if (!o.privacyUrl.empty()) {
+        if (!game::GDPRWrapper::Policy::IsAllowedBase(o.privacyUrl))
+            return Fail("--privacy-url needs an https address (or http for a loopback host), not '" + o.privacyUrl + "'");
+        game::GameConfig::Override(game::GDPRWrapper::Policy::kBaseUrlSetting, o.privacyUrl);
+    }
 
     if (!o.input.empty()) {
         std::ifstream f(o.input, std::ios::binary);
@@ -290,6 +306,7 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
 
     game::RegisterScenes();
     game::RegisterMissionSections();
+    game::GDPRWrapper::AddWrapperObject::InstallStartupHook();
     if (SceneManager::sceneCountInBuildSettings() == 0) return Fail("the game registered no scenes", 1);
     if (!o.scene.empty() && !SceneManager::CanLoad(o.scene))
         return Fail("no scene named '" + o.scene + "' (scenes: " + SceneNames() + ")");
@@ -310,6 +327,7 @@ struct Run {
 // One frame; false once the run is over.
 bool Step(Run& r) {
     if (Application::quitRequested() || (r.desc.frames != 0 && r.frame >= r.desc.frames)) return false;
+    if (r.opts.headless) Http::WaitForTransfers(Http::kDefaultTimeoutSeconds);
     Engine::RunFrame(r.backend->NextFrameDelta());
     const glm::ivec2 now{Screen::width(), Screen::height()};
     if (!r.opts.headless && now != r.screen) RememberWindowSize(now);  // saved with the rest at the end
@@ -331,6 +349,7 @@ int Finish(Run& r) {
     if (!r.desc.screenshotPath.empty() && !r.backend->SaveScreenshot(r.desc.screenshotPath))
         code = Fail("could not save the screenshot to '" + r.desc.screenshotPath + "'", 1);
     Engine::Shutdown();
+    game::AnalyticsEventLog::Close();  // after the quit notification's "EndSession"
     SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
     Prefs::SaveIfDirty();
     Input::SetSource(nullptr);

@@ -1,6 +1,8 @@
 #include "engine/net/http.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cctype>
 #include <cmath>
 #include <mutex>
@@ -66,6 +68,7 @@ HttpRequest Http::Get(const std::string& url, double timeoutSeconds, Callback ca
         reg.open.push_back(state);
     }
     // Refused before any transfer, still answered through the loop like every other result.
+    if (!HasWebScheme(url) || !HasPlainCharacters(url)) state->posted.store(true);
     if (!HasWebScheme(url)) {
         MainThread::Post([state] {
             state->Deliver(HttpResponse::Failure("unsupported URL scheme: only http and https are allowed"));
@@ -93,6 +96,22 @@ void Http::CancelAll() {
     }
     for (auto& s : open) s->Cancel();
     HttpWorker::Instance().Wake();
+}
+
+bool Http::WaitForTransfers(double maxSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    Registry& reg = registry();
+    for (;;) {
+        bool pending = false;
+        {
+            std::lock_guard lock(reg.mu);
+            for (auto& s : reg.open)
+                pending = pending || (!s->completed && !s->cancelled.load() && !s->posted.load());
+        }
+        if (!pending) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 size_t Http::InFlight() {

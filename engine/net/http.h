@@ -36,6 +36,11 @@ class Http {
     static void CancelAll();
     // Requests started and neither delivered nor cancelled.
     static size_t InFlight();
+    // Blocks until every request in flight has its result queued for the main thread (or is
+    // cancelled), at most maxSeconds of wall time; false when some are still transferring.
+    // Headless runs call it between frames, so that what a seeded run does in its frames does
+    // not depend on how fast the network answers.
+    static bool WaitForTransfers(double maxSeconds);
 };
 
 }  // namespace engine

@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr long kMaxConnections = 8;
+// libcurl's own limit for one header line; the whole header is held to it too.
+constexpr size_t kMaxHeaderBytes = 100 * 1024;
 
 const std::string& TooLargeText() {
     static const std::string text = "response body larger than 1 MiB (" +
@@ -25,6 +27,9 @@ struct Transfer {
     CURL* easy = nullptr;
     std::string body;
     bool tooLarge = false;
+    size_t headerBytes = 0;
+    int headerLines = 0;
+    bool headerTooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -36,6 +41,18 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         return 0;  // a short write aborts the transfer
     }
     t->body.append(data, n);
+    return n;
+}
+
+size_t OnHeader(char*, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    t->headerBytes += n;
+    ++t->headerLines;
+    if (t->headerBytes > kMaxHeaderBytes) {
+        t->headerTooLarge = true;
+        return 0;
+    }
     return n;
 }
 
@@ -59,10 +76,13 @@ CURL* MakeEasy(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, Http::kMaxRedirects);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Http::kMaxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    // The whole loopback range: a local server is never reached through a proxy.
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "rocket-mission");
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     return e;
@@ -72,6 +92,9 @@ HttpResponse Finish(Transfer& t, CURLcode code) {
     HttpResponse r;
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = TooLargeText();
+    } else if (t.headerTooLarge || (code == CURLE_OUT_OF_MEMORY && t.headerLines > 0)) {
+        // libcurl reports a header line over its limit as running out of memory.
+        r.error = "response header larger than 100 KiB; request abandoned";
     } else if (code != CURLE_OK) {
         r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
     } else {
@@ -83,6 +106,7 @@ HttpResponse Finish(Transfer& t, CURLcode code) {
 }
 
 void Post(std::shared_ptr<HttpRequest::State> state, HttpResponse r) {
+    state->posted.store(true);
     MainThread::Post(
         [state = std::move(state), r = std::move(r)]() mutable { state->Deliver(std::move(r)); });
 }

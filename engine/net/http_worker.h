@@ -20,6 +20,8 @@ struct HttpRequest::State {
     double timeoutSeconds = 0;
     // Read by the worker to abandon the transfer; set on the main thread.
     std::atomic<bool> cancelled{false};
+    // Set once the result waits in the main-thread queue (any thread).
+    std::atomic<bool> posted{false};
 
     // Main thread only from here on.
     Http::Callback callback;

@@ -1,6 +1,7 @@
 #pragma once
 // An RGBA8 image (UI sprites, icons, glyph pictures), rows from the top.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +14,25 @@ struct Texture {
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4
     uint32_t version = 1;       // bumped on change so the renderer re-uploads
+    // Fills rgba on first use: a run that never draws the picture never pays for painting it.
+    std::function<void(Texture&)> painter;
 
-    uint8_t* Pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-    const uint8_t* Pixel(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    // Readers of rgba call this first (Pixel does).
+    void EnsurePainted() const {
+        if (!painter) return;
+        auto& self = const_cast<Texture&>(*this);  // lazily filled, logically unchanged
+        const std::function<void(Texture&)> paint = std::move(self.painter);
+        self.painter = nullptr;
+        paint(self);
+    }
+    uint8_t* Pixel(int x, int y) {
+        EnsurePainted();
+        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    }
+    const uint8_t* Pixel(int x, int y) const {
+        EnsurePainted();
+        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    }
 };
 using TexturePtr = std::shared_ptr<Texture>;
 

@@ -2,8 +2,10 @@
 
 #include <imgui.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
@@ -19,6 +21,7 @@ struct State {
     Engine::HookId begin = 0, end = 0;
     bool open = false;
     ImmediateGui::Platform platform;
+    std::vector<ImFont*> sizes;  // the same face at the sizes developer tools ask for
 };
 
 State& S() {
@@ -42,8 +45,15 @@ void CreateContext() {
                                     std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}) {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) continue;
-        if (io.Fonts->AddFontFromFileTTF(path.c_str(), 15.0f, &cfg, io.Fonts->GetGlyphRangesCyrillic()))
-            break;
+        ImFont* base = io.Fonts->AddFontFromFileTTF(path.c_str(), 15.0f, &cfg, io.Fonts->GetGlyphRangesCyrillic());
+        if (!base) continue;
+        s.sizes.push_back(base);
+        // Larger faces for tools read at arm's length (log lines, a password field); the largest
+        // one keeps to Latin so the atlas stays small.
+        if (ImFont* f = io.Fonts->AddFontFromFileTTF(path.c_str(), 25.0f, &cfg, io.Fonts->GetGlyphRangesCyrillic()))
+            s.sizes.push_back(f);
+        if (ImFont* f = io.Fonts->AddFontFromFileTTF(path.c_str(), 40.0f, &cfg)) s.sizes.push_back(f);
+        break;
     }
     // The atlas must exist before the first frame; a renderer uploads the same pixels later.
     unsigned char* pixels = nullptr;
@@ -94,6 +104,15 @@ bool ImmediateGui::frameOpen() {
 
 ImDrawData* ImmediateGui::drawData() {
     return S().created ? ImGui::GetDrawData() : nullptr;
+}
+
+ImFont* ImmediateGui::FontOfSize(float px) {
+    State& s = S();
+    CreateContext();
+    ImFont* best = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
+    for (ImFont* f : s.sizes)
+        if (!best || std::abs(f->FontSize - px) < std::abs(best->FontSize - px)) best = f;
+    return best;
 }
 
 bool ImmediateGui::wantsPointer() {

@@ -13,6 +13,7 @@
 #include <functional>
 
 struct ImDrawData;
+struct ImFont;
 
 namespace engine {
 
@@ -33,6 +34,9 @@ class ImmediateGui {
     static bool frameOpen();
     // What the last ended frame would draw (never null once registered).
     static ImDrawData* drawData();
+    // The loaded face nearest to `px` pixels (15, 25 and 40 are loaded; ImGui's own font when
+    // no face file was found). Scale the rest with ImGui::SetWindowFontScale.
+    static ImFont* FontOfSize(float px);
     // The GUI wants the pointer / keyboard (over one of its windows, or a field is focused).
     static bool wantsPointer();
     static bool wantsKeyboard();

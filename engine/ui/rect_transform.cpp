@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -43,6 +44,8 @@ void RectTransform::SetOffsets(glm::vec2 min, glm::vec2 max) {
     sizeDelta = max - min;
     anchoredPosition = min + sizeDelta * pivot;
 }
+
+Canvas* RectTransform::canvas() const { return placedPass_ == UiSystem::LayoutPass() ? canvas_ : nullptr; }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 p) const {
     return laidOut_ && localRect_.Contains(toScreen_.Inverse(p));

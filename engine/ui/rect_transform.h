@@ -69,7 +69,7 @@ public:
     // Width and height in canvas units.
     glm::vec2 rectSize() const { return rectSize_; }
     // Canvas that laid it out last; nullptr when it is not below an active canvas.
-    Canvas* canvas() const { return canvas_; }
+    Canvas* canvas() const;
     // True once a layout pass has placed it.
     bool laidOut() const { return laidOut_; }
     bool ContainsScreenPoint(glm::vec2 p) const;
@@ -85,6 +85,7 @@ private:
     float screenRotation_ = 0;
     glm::vec2 rectSize_{100, 100};
     Canvas* canvas_ = nullptr;
+    uint32_t placedPass_ = 0;  // the layout pass that set canvas_
     bool laidOut_ = false;
 };
 

@@ -80,9 +80,9 @@ struct State {
     std::vector<SelectableEntry> selectables;
     std::vector<UiBehaviour*> scratch;
     std::vector<UiDrawItem> items;
-    // Rectangles the last pass placed: the next pass first tells them they have no canvas, so
-    // one that is no longer below an active canvas does not keep naming it.
-    std::vector<Ref<RectTransform>> placed;
+    // Rectangles name their canvas only for the pass that placed them, so one no longer below
+    // an active canvas does not keep naming it.
+    uint32_t pass = 1;
     std::vector<PointerState> pointers;
     Ref<SceneObject> hoverOwner;
 };
@@ -187,8 +187,8 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         rt->screenRotation_ = rotation;
         rt->rectSize_ = local.size() / ctx.scaleFactor;
         rt->canvas_ = const_cast<Canvas*>(ctx.canvas);
+        rt->placedPass_ = st.pass;
         rt->laidOut_ = true;
-        st.placed.emplace_back(rt);
     }
 
     // Groups and masks first: they apply to this object's own graphics too.
@@ -364,15 +364,20 @@ void UiSystem::Layout() {
     st.hits.clear();
     st.selectables.clear();
     st.order.clear();
-    for (const Ref<RectTransform>& r : st.placed)
-        if (RectTransform* rt = r.Get()) rt->canvas_ = nullptr;
-    st.placed.clear();
+    ++st.pass;
     for (Canvas* c : Canvas::Active())
         if (c->isActiveAndEnabled() && !c->IsPendingDestroy() && IsRootCanvas(c)) st.order.push_back(c);
-    std::stable_sort(st.order.begin(), st.order.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
-                                                  : a->enableSerial_ < b->enableSerial_;
-    });
+    // Insertion sort: stable, a handful of canvases, and no buffer to allocate as stable_sort does.
+    for (size_t i = 1; i < st.order.size(); ++i) {
+        Canvas* c = st.order[i];
+        size_t j = i;
+        for (; j > 0 && (st.order[j - 1]->sortingOrder != c->sortingOrder
+                             ? c->sortingOrder < st.order[j - 1]->sortingOrder
+                             : c->enableSerial_ < st.order[j - 1]->enableSerial_);
+             --j)
+            st.order[j] = st.order[j - 1];
+        st.order[j] = c;
+    }
     for (Canvas* c : st.order) {
         const Context ctx{c, c->scaleFactor(), 1, true, true, false, {}};
         UiLayoutPass::Walk(c->gameObject(), {}, {}, ctx, true);
@@ -468,7 +473,9 @@ void UiSystem::Reset() {
     st.hits.clear();
     st.selectables.clear();
     st.items.clear();
-    st.placed.clear();
+    ++st.pass;
 }
+
+uint32_t UiSystem::LayoutPass() { return S().pass; }
 
 }  // namespace engine

@@ -106,6 +106,8 @@ public:
 
     // Forgets presses and hover (raised with Engine::resetting()).
     static void Reset();
+    // Counts layout passes: a rectangle placed by an earlier one is below no canvas now.
+    static uint32_t LayoutPass();
 };
 
 }  // namespace engine

@@ -93,12 +93,12 @@ float Subtract(float a, float b) {
 
 // ---- painting ----
 
-engine::SpritePtr NewSprite(const std::string& name, int width, int height) {
+engine::SpritePtr NewSprite(const std::string& name, int width, int height, bool fill = true) {
     auto tex = std::make_shared<engine::Texture>();
     tex->name = name;
     tex->width = width;
     tex->height = height;
-    tex->rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+    if (fill) tex->rgba.assign(static_cast<size_t>(width) * height * 4, 255);
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = name;
     sprite->texture = tex;
@@ -115,17 +115,21 @@ float Coverage(float distance) {
 }
 
 // White shape from a distance field over [-1, 1] x [-1, 1], y up.
-engine::SpritePtr PaintShape(const std::string& name, int size, const std::function<float(vec2)>& field) {
+// Painted when first drawn or read (a headless run never does).
+engine::SpritePtr PaintShape(const std::string& name, int size, std::function<float(vec2)> field) {
     size = std::max(size, 1);
-    auto sprite = NewSprite(name, size, size);
-    const float pixel = 2.0f / static_cast<float>(size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const vec2 p((static_cast<float>(x) + 0.5f) * pixel - 1.0f,
-                         1.0f - (static_cast<float>(y) + 0.5f) * pixel);
-            sprite->texture->Pixel(x, y)[3] = ToByte(Coverage(field(p) / pixel));
+    auto sprite = NewSprite(name, size, size, /*fill=*/false);
+    sprite->texture->painter = [size, field = std::move(field)](engine::Texture& t) {
+        t.rgba.assign(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 255);
+        const float pixel = 2.0f / static_cast<float>(size);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const vec2 p((static_cast<float>(x) + 0.5f) * pixel - 1.0f,
+                             1.0f - (static_cast<float>(y) + 0.5f) * pixel);
+                t.Pixel(x, y)[3] = ToByte(Coverage(field(p) / pixel));
+            }
         }
-    }
+    };
     return sprite;
 }
 

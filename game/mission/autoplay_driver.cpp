@@ -130,9 +130,22 @@ void AutoplayDriver::Poll() {
 }
 
 void AutoplayDriver::PlayMenus() {
+    glm::vec2 at;
+    // A consent window comes first: agree to it after reading for a moment.
+    if (WidgetCenter(engine::SceneObject::Find("AgreeButton"), &at)) {
+        const double t = engine::Time::realtimeSinceStartup();
+        if (consentPressAt_ < 0) consentPressAt_ = t + Reaction(0.8f, 1.5f);
+        if (t >= consentPressAt_) {
+            if (options_.trace) engine::Log::Info("autoplay: agrees in the consent window at " + std::to_string(t) + " s");
+            Tap(at);
+            consentPressAt_ = t + 1;
+        }
+        menuPressAt_ = -1;
+        return;
+    }
+    consentPressAt_ = -1;
     // The main menu: press play once it shows (the loaders need nothing).
     engine::SceneObject* play = engine::SceneObject::Find("PlayButton");
-    glm::vec2 at;
     if (!WidgetCenter(play, &at)) {
         menuPressAt_ = -1;
         return;

@@ -108,6 +108,7 @@ private:
     bool releaseDue_ = false;
     glm::vec2 fingerPos_{0};
     double menuPressAt_ = -1;
+    double consentPressAt_ = -1;
     Memo memo_;
     std::chrono::steady_clock::time_point wallStart_;
 };

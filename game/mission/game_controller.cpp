@@ -1,5 +1,6 @@
 #include "game/mission/game_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -193,13 +194,16 @@ engine::Routine GameController::CountdownDelay(float delay) {
 
 void GameController::SetTimer(float seconds) {
     timer = seconds;
-    // Rounded to the millisecond, as a time span of the seconds would be.
-    const double ms = std::isfinite(timer) ? std::round(static_cast<double>(timer) * 1000.0) : 0.0;
+    // Rounded to the millisecond, as a time span of the seconds would be; held within what a
+    // 64-bit count takes (1e15 ms is some 30,000 years), so no float converts out of range.
+    constexpr double kMaxMs = 1e15;
+    const double ms =
+        std::isfinite(timer) ? std::clamp(std::round(static_cast<double>(timer) * 1000.0), -kMaxMs, kMaxMs) : 0.0;
     ts = std::chrono::milliseconds(static_cast<long long>(ms));
 }
 
 std::string GameController::TimerText(std::chrono::milliseconds span) {
-    const long long total = span.count();
+    const long long total = std::max<long long>(0, span.count());  // a countdown shows no sign
     const long long minutes = (total / 60000) % 60;
     const long long seconds = (total / 1000) % 60;
     char buf[32];

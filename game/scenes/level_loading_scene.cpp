@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "game/flow/custom_level_loader.h"
+#include "game/scenes/analytics_placement.h"
 #include "game/scenes/loading_art.h"
 #include "game/scenes/ui_kit.h"
 
@@ -19,6 +20,7 @@ void LevelLoadingScene::Build(engine::Scene&) {
                   ui::palette::kTextSoft);
     auto* loader = engine::SceneObject::Create("LevelLoader");
     loader->AddComponent<CustomLevelLoader>()->StartScene = "menu";
+    scenes::PlaceLoadingAnalytics(canvas->transform());
 }
 
 }  // namespace game

@@ -15,6 +15,8 @@
 #include "game/flow/localization_condition.h"
 #include "game/flow/view_load.h"
 #include "game/localization/localizator.h"
+#include "game/scenes/analytics_placement.h"
+#include "game/privacy/privacy_condition.h"
 #include "game/scenes/loading_art.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/scene_setup.h"
@@ -59,9 +61,11 @@ void LoadingScene::Build(engine::Scene&) {
     auto* loader = engine::SceneObject::Create("SceneLoader");
     auto* conditions = loader->AddComponent<ConditionsBeforeLoad>();
     conditions->conditions.push_back(std::make_shared<LocalizationCondition>());
+    conditions->conditions.push_back(std::make_shared<GDPRWrapper::PrivacyCondition>());
     auto* controller = loader->AddComponent<LoadSceneController>();
     controller->conditionsBeforeLoad = conditions;
     controller->firstNextScene = "Menu";
+    scenes::PlaceStartupServices(canvas->transform());
     // The clips render on a worker while this screen shows; the menu's players find them ready.
     // A headless run steps frames faster than real time, so there they render here and now:
     // what happens in its frames must not depend on how fast a worker thread is. A page has no

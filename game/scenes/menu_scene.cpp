@@ -9,9 +9,13 @@
 #include "game/audio/sound_volume_bar.h"
 #include "game/flow/language_choice.h"
 #include "game/flow/n_menu.h"
+#include "game/scenes/analytics_placement.h"
+#include "game/ads/bottom_banner_manager.h"
+#include "game/privacy/terms_button.h"
 #include "game/scenes/loading_art.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/scene_setup.h"
+#include "game/scenes/service_views.h"
 #include "game/scenes/ui_kit.h"
 
 namespace game {
@@ -72,18 +76,36 @@ void MakeSwitchPair(Transform* row, IconKind onIcon, IconKind offIcon, NMenu::Ob
     offButton = off->gameObject();
 }
 
+// The privacy-policy and terms-of-use buttons, side by side.
+void MakeTermsButtons(Transform* dialog) {
+    const struct {
+        const char* name;
+        const char* label;
+        GDPRWrapper::Terms term;
+        float x;
+    } buttons[] = {{"PrivacyPolicyButton", "[privacy_policy]", GDPRWrapper::Terms::PrivacyPolicy, -142},
+                   {"TermsOfUseButton", "[terms_of_use]", GDPRWrapper::Terms::TermsOfUse, 142}};
+    for (const auto& b : buttons) {
+        auto* button = ui::MakeButton(
+            dialog,
+            {.name = b.name, .label = b.label, .kind = ui::ButtonKind::Neutral, .size = {272, 58}, .fontSize = 24},
+            {0.5f, 1}, {b.x, -478}, nullptr);
+        button->gameObject()->AddComponent<GDPRWrapper::TermsButton>()->term = b.term;
+    }
+}
+
 void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
     // A dim cover behind the dialog keeps the title and the buttons below out of the way.
     auto* shade = ui::MakeFill("SettingsPanel", canvas);
     shade->gameObject()->AddComponent<engine::Image>()->color = ui::palette::kShade;
     menu->SettingsPanel = shade->gameObject();
-    auto* dialog = ui::MakeDialog("Dialog", shade->transform(), {640, 600});
+    auto* dialog = ui::MakeDialog("Dialog", shade->transform(), {640, 640});
     Ref<NMenu> m = menu;
     Transform* t = dialog->transform();
     ui::MakeLabel("Title", t, {0.5f, 1}, {0, -52}, {560, 70}, "[settings]", 44, ui::palette::kTitle,
                   engine::TextAnchor::MiddleCenter, true);
 
-    Transform* sound = MakeRow(t, "SoundRow", "[sound]", -130);
+    Transform* sound = MakeRow(t, "SoundRow", "[sound]", -120);
     MakeSwitchPair(
         sound, IconKind::SoundOn, IconKind::SoundOff, menu->soundEnabledButton, menu->soundDisabledButton,
         [m] {
@@ -92,7 +114,7 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
         [m] {
             if (m) m->OnSoundDisabledButton_Click();
         });
-    Transform* music = MakeRow(t, "MusicRow", "[music]", -206);
+    Transform* music = MakeRow(t, "MusicRow", "[music]", -192);
     MakeSwitchPair(
         music, IconKind::MusicOn, IconKind::MusicOff, menu->musicEnabledButton, menu->musicDisabledButton,
         [m] {
@@ -102,16 +124,16 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
             if (m) m->OnMusicDisabledButton_Click();
         });
 
-    Transform* soundVol = MakeRow(t, "SoundVolumeRow", "[sound_volume]", -282);
+    Transform* soundVol = MakeRow(t, "SoundVolumeRow", "[sound_volume]", -264);
     ui::MakeSlider("SoundVolume", soundVol, {1, 0.5f}, {-150, 0}, {260, 56})
         ->gameObject()
         ->AddComponent<SoundVolumeBar>();
-    Transform* musicVol = MakeRow(t, "MusicVolumeRow", "[music_volume]", -358);
+    Transform* musicVol = MakeRow(t, "MusicVolumeRow", "[music_volume]", -336);
     ui::MakeSlider("MusicVolume", musicVol, {1, 0.5f}, {-150, 0}, {260, 56})
         ->gameObject()
         ->AddComponent<MusicVolumeBar>();
 
-    Transform* lang = MakeRow(t, "LanguageRow", "[language]", -434);
+    Transform* lang = MakeRow(t, "LanguageRow", "[language]", -408);
     auto* choice = lang->gameObject()->AddComponent<LanguageChoice>();
     Ref<LanguageChoice> c = choice;
     choice->label = ui::MakeLabel("LanguageName", lang, {1, 0.5f}, {-150, 0}, {170, 56}, "English", 28,
@@ -125,13 +147,14 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
                             if (c) c->Next();
                         });
 
+    MakeTermsButtons(t);
     ui::MakeButton(t,
                    {.name = "BackButton",
                     .label = "[back]",
                     .icon = IconKind::ArrowLeft,
                     .kind = ui::ButtonKind::Primary,
-                    .size = {320, 84}},
-                   {0.5f, 0}, {0, 62}, [m] {
+                    .size = {300, 80}},
+                   {0.5f, 0}, {0, 56}, [m] {
                        if (m) m->OnBackButton_Click();
                    });
 }
@@ -150,6 +173,11 @@ void MenuScene::Build(engine::Scene&) {
     auto* menu = engine::SceneObject::Create("Menu")->AddComponent<NMenu>();
     MakeMainPanel(menu, canvas->transform());
     MakeSettingsPanel(menu, canvas->transform());
+    scenes::PlaceMenuAnalytics(menu, canvas->transform());
+    menu->NormalPanel->AddComponent<BottomBannerManager>()->bottomBannerOnEnable = BottomBannerOnEnable::Show;
+    menu->SettingsPanel->AddComponent<BottomBannerManager>();
+    scenes::MakeNotificationViews();
+    scenes::EnsureBannerPlaceholder();
 }
 
 }  // namespace game

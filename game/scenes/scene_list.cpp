@@ -1,6 +1,7 @@
 #include "game/scenes/scene_list.h"
 
 #include "engine/core/scene_manager.h"
+#include "game/analytics/amplitude_wrapper/add_wrapper_object.h"
 #include "game/audio/audio_content.h"
 #include "game/scenes/backend_test_scene.h"
 #include "game/scenes/level/level_scene.h"
@@ -8,6 +9,7 @@
 #include "game/scenes/level_loading_scene.h"
 #include "game/scenes/loading_scene.h"
 #include "game/scenes/menu_scene.h"
+#include "game/scenes/service_views.h"
 #include "game/scenes/startup_cube_scene.h"
 
 namespace game {
@@ -21,7 +23,9 @@ namespace game {
 // The engine's own test scenes follow the game's, reached with --scene only.
 void RegisterScenes() {
     RegisterAudioContent();
+    scenes::RegisterServiceTemplates();
     RegisterMissionSections();
+    AmplitudeWrapper::AddWrapperObject::Install();
     engine::SceneManager::SetBuildList({
         {.name = LoadingScene::kName, .build = LoadingScene::Build},
         {.name = MenuScene::kName,

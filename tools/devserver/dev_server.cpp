@@ -56,6 +56,22 @@ struct DevServer::Impl {
     mutable std::mutex mu;
     std::vector<DevRoute> routes;
     std::vector<std::string> requests;
+    nlohmann::json privacy;  // null until LoadPrivacy
+
+    void Privacy(const httplib::Request& req, httplib::Response& res) {
+        nlohmann::json answers;
+        {
+            std::lock_guard lock(mu);
+            answers = privacy;
+        }
+        if (!answers.is_object() || answers.empty()) return Plain(res, 404, "no privacy answer loaded");
+        std::string lang = req.get_param_value("language");
+        auto it = answers.find(lang);
+        if (it == answers.end()) it = answers.find("EN");
+        if (it == answers.end()) it = answers.begin();
+        res.status = 200;
+        res.set_content(it->dump(), "application/json");
+    }
 
     // Sleeps up to ms, cut short by Stop so that a slow answer never holds it up.
     void Wait(int ms) {
@@ -100,6 +116,15 @@ struct DevServer::Impl {
             return Plain(res, static_cast<int>(*status), "delayed " + std::to_string(*ms) + " ms");
         }
         if (path == "/big") return Big(req, res);
+        if (path == "/api/v3/privacy/") return Privacy(req, res);
+        if (path == "/admin/files/check_connection.html")
+            return res.set_content("<!doctype html><title>ok</title><p>ok</p>\n", "text/html");
+        if (path == "/header") {
+            auto bytes = ParseNumber(req.get_param_value("bytes"), 0, static_cast<long long>(kMaxBigBytes));
+            if (!bytes) return Plain(res, 400, "bytes must be a number up to 67108864");
+            res.set_header("X-Big", std::string(static_cast<size_t>(*bytes), 'h'));
+            return Plain(res, 200, "big header");
+        }
         if (path == "/redirect" && req.has_param("to")) return res.set_redirect(req.get_param_value("to"));
         if (path.starts_with("/redirect/")) {
             auto n = ParseNumber(path.substr(10), 0, 100);
@@ -182,6 +207,31 @@ bool DevServer::LoadRoutes(std::string_view json, std::string* error) {
     }
     for (auto& r : parsed) AddRoute(std::move(r));
     return true;
+}
+
+bool DevServer::LoadPrivacy(std::string_view json, std::string* error) {
+    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    bool ok = doc.is_object() && !doc.empty();
+    if (ok)
+        for (const auto& [code, answer] : doc.items()) ok = ok && answer.is_object();
+    if (!ok) {
+        if (error) *error = "privacy: expected an object of answers by language code, e.g. {\"EN\": {...}}";
+        return false;
+    }
+    std::lock_guard lock(impl_->mu);
+    impl_->privacy = doc;
+    return true;
+}
+
+bool DevServer::LoadPrivacyFile(const std::string& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error) *error = "privacy: cannot open " + file;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return LoadPrivacy(text.str(), error);
 }
 
 bool DevServer::LoadRoutesFile(const std::string& file, std::string* error) {

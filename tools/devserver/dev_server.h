@@ -4,8 +4,11 @@
 //   /status/<code>[?body=text]    that status, body "status <code>" or the given text
 //   /delay/<ms>[?status=<code>]   answers after ms milliseconds (at most 60 s)
 //   /big?bytes=N[&chunked=1]      N bytes of 'x', with a length or chunked (at most 64 MiB)
+//   /header?bytes=N               200 with one response header of N bytes
 //   /redirect/<n>                 n redirects, then 200 "redirected"
 //   /redirect?to=<url>            one redirect to url
+//   /admin/files/check_connection.html   a small page for the connectivity check
+//   /api/v3/privacy/              the privacy answer set with LoadPrivacy (404 without one)
 // Files come first, then routes, then the built-ins; anything else is 404 "not found".
 //   tools::DevServer server;
 //   server.AddRoute({.path = "/api", .body = "{}", .contentType = "application/json"});
@@ -40,6 +43,11 @@ class DevServer {
     // Returns false with *error set, adding nothing, when the text is not such a table.
     bool LoadRoutes(std::string_view json, std::string* error);
     bool LoadRoutesFile(const std::string& file, std::string* error);
+    // The privacy answers, one per language code: {"EN": {...answer...}, "RU": {...}}. A request
+    // gets the answer of its "language" parameter, else "EN", else the first. False with *error
+    // set, changing nothing, when the text is not an object of objects.
+    bool LoadPrivacy(std::string_view json, std::string* error);
+    bool LoadPrivacyFile(const std::string& file, std::string* error);
 
     // Listens on 127.0.0.1:port (0 picks a free port) and returns once it accepts connections;
     // false when the port cannot be bound or the server does not come up.

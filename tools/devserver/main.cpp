@@ -1,5 +1,5 @@
 // devserver: the local HTTP server for demos and manual checks, on 127.0.0.1 only.
-//   devserver [--port N] [--root DIR] [--routes FILE]
+//   devserver [--port N] [--root DIR] [--routes FILE] [--privacy FILE]
 // Prints the address it listens on, then serves until interrupted (Ctrl+C or SIGTERM).
 #include <csignal>
 #include <cstdio>
@@ -12,11 +12,12 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: devserver [--port N] [--root DIR] [--routes FILE]\n"
+                 "usage: devserver [--port N] [--root DIR] [--routes FILE] [--privacy FILE]\n"
                  "  --port N       port on 127.0.0.1 (default 0: any free port)\n"
                  "  --root DIR     serve the files of DIR at /\n"
                  "  --routes FILE  JSON {\"routes\": [{\"path\", \"status\", \"body\", \"contentType\", "
-                 "\"delayMs\"}]}\n");
+                 "\"delayMs\"}]}\n"
+                 "  --privacy FILE privacy answers by language code, served at /api/v3/privacy/\n");
     return 2;
 }
 
@@ -42,6 +43,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--routes") {
             std::string error;
             if (!server.LoadRoutesFile(value, &error)) {
+                std::fprintf(stderr, "devserver: %s\n", error.c_str());
+                return 1;
+            }
+        } else if (arg == "--privacy") {
+            std::string error;
+            if (!server.LoadPrivacyFile(value, &error)) {
                 std::fprintf(stderr, "devserver: %s\n", error.c_str());
                 return 1;
             }

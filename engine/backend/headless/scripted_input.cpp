@@ -103,6 +103,12 @@ ScriptedInput& ScriptedInput::PressKey(double t, KeyCode k, double hold) {
     return KeyUp(t + std::max(0.0, hold), k);
 }
 
+ScriptedInput& ScriptedInput::Type(double t, std::string utf8) {
+    Event e{t, Kind::Text, 0, {}, KeyCode::None};
+    e.text = std::move(utf8);
+    return Add(std::move(e));
+}
+
 std::optional<KeyCode> ScriptedInput::ParseKey(std::string_view name) {
     for (size_t i = 1; i < std::size(kKeyNames); ++i)
         if (EqualsNoCase(name, kKeyNames[i])) return static_cast<KeyCode>(i);
@@ -156,8 +162,12 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             if (verb == "key") script.PressKey(*t, *k);
             else if (verb == "keydown") script.KeyDown(*t, *k);
             else script.KeyUp(*t, *k);
+        } else if (verb == "text") {
+            if (w.size() < 3) return fail(n, "'text' needs the text to type");
+            if (w.size() > 3) return fail(n, "'text' types one word; unexpected '" + std::string(w[3]) + "'");
+            script.Type(*t, std::string(w[2]));
         } else {
-            return fail(n, "unknown action '" + verb + "' (down, move, up, tap, key, keydown, keyup)");
+            return fail(n, "unknown action '" + verb + "' (down, move, up, tap, key, keydown, keyup, text)");
         }
     }
     return script;
@@ -173,6 +183,7 @@ void ScriptedInput::Poll() {
             case Kind::Up: Input::PointerUp(e.finger, e.pos); break;
             case Kind::KeyDown: Input::KeyDown(e.key); break;
             case Kind::KeyUp: Input::KeyUp(e.key); break;
+            case Kind::Text: Input::Text(e.text); break;
         }
     }
 }

@@ -8,6 +8,7 @@
 // The same as text, one event per line ('#' starts a comment):
 //   1.0 tap 640 360            0.5 down 100 200 [finger]   0.6 move 120 200   0.7 up 120 200
 //   2.5 key Escape             3.0 keydown Space           3.2 keyup Space
+//   4.0 text hello             (one word typed: no blanks, no '#')
 #include <glm/vec2.hpp>
 #include <optional>
 #include <string>
@@ -20,13 +21,14 @@ namespace engine {
 
 class ScriptedInput : public InputSource {
 public:
-    enum class Kind { Down, Move, Up, KeyDown, KeyUp };
+    enum class Kind { Down, Move, Up, KeyDown, KeyUp, Text };
     struct Event {
         double time = 0;
         Kind kind = Kind::Down;
         int finger = 0;
         glm::vec2 pos{0};
         KeyCode key = KeyCode::None;
+        std::string text;  // Kind::Text: UTF-8 typed in that frame
     };
 
     ScriptedInput& PointerDown(double t, glm::vec2 pos, int finger = 0);
@@ -39,6 +41,7 @@ public:
     // Press at `from`, move in `steps` even steps over `duration`, release at `to`.
     ScriptedInput& Swipe(double t, glm::vec2 from, glm::vec2 to, double duration, int steps = 10, int finger = 0);
     ScriptedInput& PressKey(double t, KeyCode k, double hold = 0.1);
+    ScriptedInput& Type(double t, std::string utf8);
 
     // Reads the text form; on a bad line returns nullopt and says which line and why in *error.
     static std::optional<ScriptedInput> Parse(std::string_view text, std::string* error = nullptr);

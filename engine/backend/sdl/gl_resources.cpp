@@ -134,6 +134,7 @@ void GlResources::Upload(TextureEntry& e, const engine::Texture& t) {
 }
 
 GLuint GlResources::Texture(const engine::Texture* t) {
+    if (t) t->EnsurePainted();
     if (!t || t->width <= 0 || t->height <= 0 ||
         t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
         return White();
@@ -146,6 +147,7 @@ GLuint GlResources::Texture(const engine::Texture* t) {
 }
 
 GLuint GlResources::TextureRows(const engine::Texture& t, int rowMin, int rowMax) {
+    t.EnsurePainted();
     auto it = textures_.find(&t);
     if (it == textures_.end() || it->second.pixels != t.rgba.data() || it->second.width != t.width ||
         it->second.height != t.height)

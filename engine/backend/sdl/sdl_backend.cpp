@@ -159,7 +159,15 @@ void SdlBackend::InitImmediateGui() {
     // Programs and the font texture are made on the first frame that shows anything.
     imguiRenderer_ = ImGui_ImplOpenGL3_Init(window_->gles() ? "#version 300 es" : "#version 330 core");
     if (!imguiPlatform_) return;
-    ImmediateGui::SetPlatform({.newFrame = [] { ImGui_ImplSDL2_NewFrame(); }, .endFrame = {}});
+    ImmediateGui::SetPlatform({.newFrame =
+                                   [] {
+                                       ImGui_ImplSDL2_NewFrame();
+                                       // Scripted runs type through Input only (SDL's own text reaches
+                                       // the GUI in PumpEvents): hand that text to the GUI too.
+                                       if (Input::source() && !Input::inputString().empty())
+                                           ImGui::GetIO().AddInputCharactersUTF8(Input::inputString().c_str());
+                                   },
+                               .endFrame = {}});
 }
 
 void SdlBackend::UpdateScreenSize() {

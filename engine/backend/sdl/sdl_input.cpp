@@ -183,6 +183,7 @@ SdlInput::Actions SdlInput::Handle(const SDL_Event& e, const Metrics& m, Capture
             break;
         }
         case SDL_TEXTINPUT:
+            if (capture.keyboard) break;  // typed into a GUI field, which has it already
             Input::Text(e.text.text);
             break;
         default:

@@ -17,8 +17,11 @@
 #include "engine/ui/table_layout.h"
 #include "engine/ui/text.h"
 #include "game/content/mesh_builder.h"
+#include "game/ads/bottom_banner_manager.h"
+#include "game/ads/button_internet_check.h"
+#include "game/ads/restart_reward.h"
+#include "game/ads/reward_ready_view.h"
 #include "game/flow/n_game_menu.h"
-#include "game/flow/rewarded_restart.h"
 #include "game/flow/tap_click.h"
 #include "game/mission/game_controller.h"
 #include "game/rocket/build_rocket_controller.h"
@@ -31,7 +34,7 @@
 #include "game/scenes/rocket_glyphs.h"
 #include "game/scenes/rocket_models.h"
 #include "game/scenes/scene_setup.h"
-#include "game/scenes/toast.h"
+#include "game/scenes/service_views.h"
 #include "game/scenes/ui_kit.h"
 
 namespace game {
@@ -408,12 +411,12 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
     menu->lossLabel = MakeShadeDialog(canvas, "LossPanel", {600, 540}, d);
     ui::MakeLabel("Title", d, {0.5f, 1}, {0, -64}, {540, 70}, "[lose_title]", 46, ui::palette::kDanger,
                   engine::TextAnchor::MiddleCenter, true);
-    auto* toastRt = ui::MakeRect("VideoUnavailable", d, {0.5f, 1}, {0, -126}, {560, 44});
-    ui::MakeLabel("Text", toastRt->transform(), {0.5f, 0.5f}, {0, 0}, {560, 44}, "[video_unavailable]", 24,
-                  ui::palette::kTextSoft);
-    auto* toast = toastRt->gameObject()->AddComponent<ui::Toast>();
-    toastRt->gameObject()->SetActive(false);
-    Ref<ui::Toast> tr = toast;
+    // The video restart: only when online, then a rewarded video whose reward restarts at the checkpoint.
+    auto* unavailable = ui::MakeLabel("VideoUnavailable", d, {0.5f, 1}, {0, -210}, {560, 90}, "[video_unavailable]",
+                                      26, ui::palette::kTextSoft);
+    auto* reward = menu->lossLabel->AddComponent<RestartReward>();
+    reward->menu = menu;
+    Ref<RestartReward> rr = reward;
     auto* video = ui::MakeButton(d,
                                  {.name = "RestartAfterVideoButton",
                                   .label = "[restart_video]",
@@ -421,15 +424,14 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
                                   .kind = ui::ButtonKind::Success,
                                   .size = {530, 96},
                                   .fontSize = 26},
-                                 {0.5f, 1}, {0, -210}, [m, tr] {
-                                     RewardedRestart::Show([m, tr](bool granted) {
-                                         if (granted && m)
-                                             m->OnRestartAfterReward();
-                                         else if (!granted && tr)
-                                             tr->Show();
-                                     });
-                                 });
+                                 {0.5f, 1}, {0, -210}, nullptr);
     video->gameObject()->AddComponent<TapClick>();
+    video->gameObject()->AddComponent<ButtonInternetCheck>()->onStabilishConnection += [rr] {
+        if (rr) rr->Show();
+    };
+    auto* ready = menu->lossLabel->AddComponent<RewardReadyView>();
+    ready->readyObject.emplace_back(video->gameObject());
+    ready->notReadyObject.emplace_back(unavailable->gameObject());
     ui::MakeButton(d, {.name = "RestartButton", .label = "[restart]", .icon = IconKind::Restart}, {0.5f, 1},
                    {0, -330}, [m] {
                        if (m) m->OnRestartButton_Click();
@@ -440,22 +442,28 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
             if (m) m->OnMenuButton_Click();
         });
 
-    for (auto* panel : {menu->PausePanel.Get(), menu->winLabel.Get(), menu->lossLabel.Get()})
+    for (auto* panel : {menu->PausePanel.Get(), menu->winLabel.Get(), menu->lossLabel.Get()}) {
+        panel->AddComponent<BottomBannerManager>()->bottomBannerOnEnable = BottomBannerOnEnable::Show;
         panel->SetActive(false);
+    }
     return menu;
 }
 
 void ApplyMenuSettings(NGameMenu* menu) {
     // Until more levels exist the next level is the menu; the settings file names the target.
     std::string next = "menu";
+    float blockSeconds = 2;
     if (auto s = engine::Resources::LoadSettings(LevelScene::kMenuSettings)) {
         if (s->contains("nextLevelName") && (*s)["nextLevelName"].is_string()) next = (*s)["nextLevelName"];
         if (s->contains("winTimeScale") && (*s)["winTimeScale"].is_number())
             menu->winTimeScale = (*s)["winTimeScale"];
         if (s->contains("lossTimeScale") && (*s)["lossTimeScale"].is_number())
             menu->lossTimeScale = (*s)["lossTimeScale"];
+        if (s->contains("rewardBlockSeconds") && (*s)["rewardBlockSeconds"].is_number())
+            blockSeconds = (*s)["rewardBlockSeconds"];
     }
     menu->SetNextLevelName(next);
+    scenes::EnsureBlockOverlay(blockSeconds);
 }
 }  // namespace
 
@@ -511,6 +519,7 @@ void LevelScene::Build(engine::Scene& scene) {
     controller->InappMaterial = rockets.paints;
 
     ctx.hud = ui::MakeCanvas("HudCanvas", 5);
+    ctx.hud->AddComponent<BottomBannerManager>();  // no banner over the stages
 
     auto* choiceCanvas = ui::MakeCanvas("ChoiceCanvas", 8);
     ChoiceUi choice = MakeChoicePanel(choiceCanvas->transform(), controller, builder, rockets.paints);
@@ -529,6 +538,8 @@ void LevelScene::Build(engine::Scene& scene) {
 
     for (auto& b : Builders()) b(ctx);
     scenes::EnsureAudioServices();
+    scenes::MakeNotificationViews();
+    scenes::EnsureBannerPlaceholder();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/scenes/level/mission_sections.h"
 
+#include "game/scenes/analytics_placement.h"
 #include "game/scenes/level/ascent_section.h"
 #include "game/scenes/level/docking_section.h"
 #include "game/scenes/level/landing_section.h"
@@ -22,6 +23,7 @@ void RegisterMissionSections() {
     LevelScene::AddSectionBuilder(BuildRescueSection);
     LevelScene::AddSectionBuilder(BuildReentrySection);
     LevelScene::AddSectionBuilder(BuildLandingSection);
+    LevelScene::AddSectionBuilder(scenes::PlaceLevelAnalytics);
 }
 
 }  // namespace game

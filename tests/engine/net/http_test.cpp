@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -125,6 +126,7 @@ TEST_F(HttpTest, FailuresCarryAnErrorTextAndNoStatus) {
         {server.Url("/big?bytes=1048577"), 5, "1 MiB"},
         {server.Url("/big?bytes=1048577&chunked=1"), 5, "1 MiB"},
         {server.Url("/redirect/10"), 5, "redirects"},
+        {server.Url("/header?bytes=307200"), 5, "response header larger than 100 KiB"},
         {server.Url("/redirect?to=file:///etc/hostname"), 5, "file"},
         {"file:///etc/hostname", 5, "only http and https"},
         {"ftp://127.0.0.1:" + std::to_string(server.port()) + "/", 5, "only http and https"},
@@ -146,6 +148,28 @@ TEST_F(HttpTest, FailuresCarryAnErrorTextAndNoStatus) {
         EXPECT_EQ(r.body, "");
         EXPECT_NE(r.error.find(cases[i].errorPart), std::string::npos) << r.error;
     }
+}
+
+TEST_F(HttpTest, NoLoopbackAddressGoesThroughAProxy) {
+    tools::DevServer proxy;
+    ASSERT_TRUE(proxy.Start());
+    const char* old = std::getenv("http_proxy");
+    const std::string saved = old ? old : "";
+    ::setenv("http_proxy", proxy.Url("").c_str(), 1);
+    // The server listens on 127.0.0.1 only: 127.0.0.2 is refused when reached directly.
+    const std::string port = std::to_string(server.port());
+    std::vector<Outcome> outs(3);
+    Fetch(server.Url("/status/200"), outs[0]);
+    Fetch("http://127.0.0.2:" + port + "/status/200", outs[1]);
+    Fetch("http://127.255.255.254:" + port + "/status/200", outs[2]);
+    const bool ran = StepUntil([&] { return AllRan(outs); });
+    if (old) ::setenv("http_proxy", saved.c_str(), 1);
+    else ::unsetenv("http_proxy");
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(outs[0].response.ok);
+    EXPECT_FALSE(outs[1].response.ok);
+    EXPECT_FALSE(outs[2].response.ok);
+    EXPECT_THAT(proxy.Requests(), ::testing::IsEmpty());
 }
 
 TEST_F(HttpTest, CancelledRequestsNeverCallBack) {
@@ -261,6 +285,30 @@ TEST_F(HttpTest, RouteTablesThatAreNotValidAddNothing) {
     EXPECT_EQ(b.response.statusCode, 503);
     EXPECT_EQ(b.response.body, "busy");
     EXPECT_THAT(server.Requests(), ::testing::UnorderedElementsAre("/a", "/b"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HttpWait, WaitForTransfersHoldsUntilResultsAreQueuedSoTheNextFrameDeliversThem) {
+    Harness h;
+    tools::DevServer server;
+    ASSERT_TRUE(server.Start());
+    Outcome slow, quick;
+    Http::Get(server.Url("/delay/150"), 5, [&](const HttpResponse& r) { slow.ran = true; slow.response = r; });
+    EXPECT_FALSE(Http::WaitForTransfers(0.01)) << "still transferring";
+    EXPECT_TRUE(Http::WaitForTransfers(5));
+    EXPECT_FALSE(slow.ran) << "results arrive through the loop, never inside the wait";
+    h.Step();
+    EXPECT_TRUE(slow.ran);
+    EXPECT_EQ(slow.response.statusCode, 200);
+    // Refused schemes and cancelled requests never hold it up.
+    Http::Get("ftp://127.0.0.1/", 5, [&](const HttpResponse&) { quick.ran = true; });
+    Http::Get(server.Url("/delay/5000"), 10).Cancel();
+    EXPECT_TRUE(Http::WaitForTransfers(0.5));
+    h.Step();
+    EXPECT_TRUE(quick.ran);
 }
 
 }  // namespace

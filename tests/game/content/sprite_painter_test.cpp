@@ -35,6 +35,8 @@ AlphaStats Stats(const engine::Sprite& s) {
 // Intersection over union of the covered pixels (alpha at least half).
 float Overlap(const engine::Sprite& a, const engine::Sprite& b) {
     int both = 0, either = 0;
+    a.texture->EnsurePainted();
+    b.texture->EnsurePainted();
     for (size_t i = 3; i < a.texture->rgba.size(); i += 4) {
         const bool ia = a.texture->rgba[i] >= 128, ib = b.texture->rgba[i] >= 128;
         both += ia && ib;
@@ -51,6 +53,7 @@ void ExpectTintableGlyphs(const std::vector<engine::SpritePtr>& sprites, int siz
         names.insert(s.name);
         ASSERT_EQ(s.texture->width, size);
         ASSERT_EQ(s.texture->height, size);
+        s.texture->EnsurePainted();
         ASSERT_EQ(s.texture->rgba.size(), static_cast<size_t>(size * size * 4));
         const AlphaStats st = Stats(s);
         const float fill = static_cast<float>(st.solid) / static_cast<float>(size * size);
@@ -72,6 +75,12 @@ TEST(SpritePainter, IconsAreDistinctTintableAndAntiAliased) {
     const auto icons = MakeIcons(64);
     ASSERT_EQ(icons.size(), static_cast<size_t>(kIconKindCount));
     EXPECT_EQ(icons[static_cast<int>(IconKind::SoundOff)]->name, "icon_sound_off");
+    // Sized at once, painted on the first read (a run that never draws them never paints them).
+    const engine::Texture& first = *icons[0]->texture;
+    EXPECT_EQ(first.width, 64);
+    EXPECT_TRUE(first.rgba.empty());
+    EXPECT_EQ(first.Pixel(32, 32)[0], 255);
+    EXPECT_EQ(first.rgba.size(), 64u * 64u * 4u);
     ExpectTintableGlyphs(icons, 64, 0.9f);
 }
 

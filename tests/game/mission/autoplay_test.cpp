@@ -4,11 +4,15 @@
 // first stage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/core.h"
+#include "game/analytics/analytics_event_log.h"
 #include "game/flow/n_game_menu.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/mission/game_controller.h"
@@ -29,10 +33,33 @@ int FirstUnplayedState() {
     return 35;
 }
 
+// The analytics trace of a won session: the session's start, the menu and level screens, every
+// stage in order, the end.
+void ExpectWonSessionTrace(const std::string& path) {
+    std::vector<std::string> events, stages;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line);
+        const std::string name = j["event"];
+        events.push_back(j["data"].contains("Screen_Name") ? name + ":" + j["data"]["Screen_Name"].get<std::string>()
+                                                            : name);
+        if (name == "Stage_Reached") stages.push_back(j["data"]["stage"]);
+    }
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events[0], "InitBalance");
+    EXPECT_EQ(events[1], "StartSession");
+    EXPECT_EQ(events.back(), "EndSession");
+    for (const char* screen : {"Show_Screen:Menu", "Show_Screen:Level"})
+        EXPECT_NE(std::find(events.begin(), events.end(), screen), events.end()) << screen;
+    EXPECT_EQ(stages, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+}
+
 class Autoplay : public ::testing::TestWithParam<uint64_t> {};
 
 TEST_P(Autoplay, PlaysFromLoadingToTheEnd) {
     Harness h;
+    const std::string trace = testing_support::MakeTempDir("trace") + "/session.jsonl";
+    AnalyticsEventLog::Open(trace);
     std::vector<std::string> blind;  // what the driver looked for and could not see
     Log::MessageReceived().Subscribe([&](const std::string& text, const std::string&, LogType) {
         if (text.find("autoplay: cannot see") != std::string::npos) blind.push_back(text);
@@ -61,10 +88,14 @@ TEST_P(Autoplay, PlaysFromLoadingToTheEnd) {
         EXPECT_EQ(driver.result(), AutoplayDriver::Result::Win);
         EXPECT_EQ(driver.stage(), 34);
         EXPECT_EQ(NGameMenu::Instance->State(), NGameMenuState::Win);
+        Application::NotifyQuit();
+        AnalyticsEventLog::Close();
+        ExpectWonSessionTrace(trace);
     } else {
         EXPECT_TRUE(reached) << "stopped before stage " << stopAt;
         EXPECT_EQ(driver.result(), AutoplayDriver::Result::Running);
     }
+    AnalyticsEventLog::Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Autoplay, ::testing::Values(1u, 2u, 3u, 5u, 8u, 13u, 21u, 42u));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -308,6 +309,22 @@ INSTANTIATE_TEST_SUITE_P(Table, TimerLabel,
                                            TimerCase{30, 3600.5f, "00:00", true},
                                            TimerCase{7, 5.f, "untouched", false},
                                            TimerCase{22, -3.f, "00:00", false}));
+
+TEST_F(Launch, AnyTimerValueGivesAWellFormedLabel) {
+    Build();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float seconds : {1e30f, -1e30f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                          inf, -inf, std::numeric_limits<float>::quiet_NaN(), 9.3e15f, -775.f, 1e-40f}) {
+        SCOPED_TRACE(seconds);
+        gc->SetTimer(seconds);
+        const std::string label = GameController::TimerText(gc->ts);
+        ASSERT_EQ(label.size(), 5u) << label;
+        EXPECT_TRUE(std::isdigit(label[0]) && std::isdigit(label[1]) && label[2] == ':' && std::isdigit(label[3]) &&
+                    std::isdigit(label[4]) && label[3] < '6')
+            << label;
+    }
+    EXPECT_EQ(GameController::TimerText(std::chrono::milliseconds(-775000)), "00:00");
+}
 
 TEST_F(Launch, LoseReportsOneSecondLaterAndFreezesTheMachine) {
     Build();

@@ -509,7 +509,9 @@ TEST_F(Return, ResumeAfterTheRescueNeverLeavesTheScreenWithoutACamera) {
     int frames = 0;
     while (gc->state < 30 && frames++ < 60 * 30) {
         ASSERT_NE(Camera::main(), nullptr) << "state " << gc->state;
-        if (gc->state <= 28) EXPECT_EQ(gc->blackout->alpha, 1) << "state " << gc->state;
+        if (gc->state <= 28) {
+            EXPECT_EQ(gc->blackout->alpha, 1) << "state " << gc->state;
+        }
         h.Step();
     }
     EXPECT_EQ(gc->state, 30);

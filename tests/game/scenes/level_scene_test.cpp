@@ -7,10 +7,12 @@
 #include "engine/core/core.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
+#include "game/analytics/analitics_bridge.h"
 #include "game/audio/audio_content.h"
 #include "game/flow/custom_level_loader.h"
 #include "game/flow/n_game_menu.h"
-#include "game/flow/rewarded_restart.h"
+#include "engine/net/network.h"
+#include "game/ads/reward_ready_view.h"
 #include "game/mission/game_controller.h"
 #include "game/persistence/player_prefs_helper.h"
 #include "game/rocket/build_rocket_controller.h"
@@ -52,8 +54,14 @@ class Level : public ::testing::Test {
         ASSERT_TRUE(rt && rt->laidOut());
         h.Tap(rt->screenRect().center());
     }
-    static bool Shown(const char* name) {
-        SceneObject* o = SceneObject::Find(name);
+    // A name, or a path of names from a root object ("BlockOverlay/View").
+    static bool Shown(const std::string& path) {
+        const size_t slash = path.find('/');
+        SceneObject* o = SceneObject::Find(path.substr(0, slash));
+        if (o && slash != std::string::npos) {
+            Transform* t = o->transform()->Find(path.substr(slash + 1));
+            o = t ? t->gameObject() : nullptr;
+        }
         return o && o->activeInHierarchy();
     }
 
@@ -134,7 +142,9 @@ TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
         EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kTopKey, -1), c.top);
         EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kCenterKey, -1), c.center);
         EXPECT_EQ(PlayerPrefsHelper::GetInt(BuildRocketController::kBottomKey, -1), c.bottom);
-        if (c.paint >= 0) EXPECT_EQ(PlayerPrefsHelper::GetInt("inappMaterialNumber", -1), c.paint);
+        if (c.paint >= 0) {
+            EXPECT_EQ(PlayerPrefsHelper::GetInt("inappMaterialNumber", -1), c.paint);
+        }
 
         for (int checkpoint : {8, 10, 15}) {
             SCOPED_TRACE("checkpoint " + std::to_string(checkpoint));
@@ -172,8 +182,9 @@ TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
                 for (const auto* parts : {&model.topDetail, &model.midDetail, &model.botDetail})
                     for (const auto& part : *parts) {
                         EXPECT_TRUE(part->activeInHierarchy());
-                        if (auto* r = part->GetComponent<MeshRenderer>())
+                        if (auto* r = part->GetComponent<MeshRenderer>()) {
                             EXPECT_EQ(r->sharedMaterial(), gc->InappMaterial[size_t(c.paint)]);
+                        }
                     }
             } else {
                 ASSERT_FALSE(gc->topCapsule2.empty());
@@ -187,26 +198,64 @@ TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
     }
 }
 
-TEST_F(Level, TheVideoRestartNeedsAGrantedRewardAndKeepsTheCheckpoint) {
+TEST_F(Level, TheVideoRestartNeedsTheNetworkThenRestartsBehindTheOverlayAndKeepsTheCheckpoint) {
     PlayerPrefsHelper::SetInt(GameController::kCheckpointKey, 7);
     menu->OnLost();
     h.Step();
-    TapAt("RestartAfterVideoButton");  // no advertising layer: no video can be shown
-    EXPECT_EQ(menu->State(), NGameMenuState::Loss);
-    EXPECT_TRUE(Shown("VideoUnavailable"));
-    h.StepSeconds(3);
-    EXPECT_FALSE(Shown("VideoUnavailable"));
-
-    int shown = 0;
-    RewardedRestart::SetShower([&](RewardedRestart::Done done) {
-        ++shown;
-        done(true);
-    });
+    Network::SetReachabilityOverride(NetworkReachability::NotReachable);
     TapAt("RestartAfterVideoButton");
-    EXPECT_EQ(shown, 1);
+    h.Step();
+    EXPECT_EQ(menu->State(), NGameMenuState::Loss);
+    EXPECT_TRUE(Shown("NoInternetToast/View")) << "offline: the no-internet message, no video";
+    EXPECT_FALSE(Shown("BlockOverlay/View"));
+    h.StepSeconds(3);
+    EXPECT_FALSE(Shown("NoInternetToast/View"));
+
+    Network::SetReachabilityOverride(NetworkReachability::ViaLocalAreaNetwork);
+    TapAt("RestartAfterVideoButton");
+    h.Step();
+    EXPECT_TRUE(Shown("BlockOverlay/View"));
     EXPECT_EQ(menu->State(), NGameMenuState::Loading);
     EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, LevelScene::kName);
     EXPECT_EQ(PlayerPrefsHelper::GetInt(GameController::kCheckpointKey, 0), 7);
+    h.StepSeconds(2.2);  // the overlay outlives the reload, then goes
+    EXPECT_FALSE(Shown("BlockOverlay/View"));
+}
+
+TEST_F(Level, WithoutAVideoTheLossPanelSaysSoInsteadOfOfferingIt) {
+    menu->OnLost();
+    h.Step();
+    EXPECT_TRUE(Shown("RestartAfterVideoButton"));
+    EXPECT_FALSE(Shown("VideoUnavailable"));
+    SceneObject::Find("LossPanel")->GetComponent<RewardReadyView>()->SetIsEditorReady(false);
+    EXPECT_FALSE(Shown("RestartAfterVideoButton"));
+    EXPECT_TRUE(Shown("VideoUnavailable"));
+}
+
+// What the analytics bridge lets through, as "name key=value ...".
+struct AnalyticsRecorder : IAnalyticsLogger {
+    explicit AnalyticsRecorder(std::vector<std::string>* out) : out(out) {}
+    void LogEvent(const std::string& n) override { out->push_back(n); }
+    void LogEventWithData(const std::string& n, const EventData& d) override {
+        std::string line = n;
+        for (const auto& [k, v] : d) line += " " + k + "=" + v;
+        out->push_back(line);
+    }
+    std::vector<std::string>* out;
+};
+
+TEST_F(Level, StagesResultsAndButtonsReachAnalyticsWithTheStageAndPlaceWords) {
+    std::vector<std::string> sent;
+    AnaliticsBridge::SetAnalyticsLogger(std::make_unique<AnalyticsRecorder>(&sent));
+    SceneObject::Find("LaunchPad")->SetActive(false);
+    gc->gameScenes[1]->SetActive(true);
+    h.StepSeconds(0.2);
+    menu->OnLost();
+    h.Step();
+    TapAt("LossPanel", "Dialog/RestartButton");
+    EXPECT_EQ(sent, (std::vector<std::string>{"Stage_Reached stage=2 stage_name=Ascent",
+                                              "Level_Lose stage=2 stage_name=Ascent",
+                                              "Button_Restart place=Loss"}));
 }
 
 TEST_F(Level, TheNextLevelOfTheOnlyLevelIsTheMenu) {

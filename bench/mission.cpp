@@ -1,0 +1,178 @@
+// The whole mission played by the autoplay driver, headless, in this process: each seed runs in
+// a forked copy (so no state carries over from the seed before) from the first scene to the end.
+//   build/release/bench/bench_mission [SEED ...]        (default: 1 2 3 4 5)
+// Prints per seed: result, game seconds, wall time of the frame loop, their ratio, frames, peak
+// RSS, and our heap allocations (operator new) per frame in the steady part of each stage: its
+// frames from `kSettle` seconds after the stage began. Then the totals over all seeds.
+// The counting operators pair malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/backend/backend.h"
+#include "engine/core/core.h"
+#include "engine/core/main_thread.h"
+#include "game/mission/autoplay_driver.h"
+#include "game/mission/game_controller.h"
+#include "game/scenes/level/mission_sections.h"
+#include "game/scenes/scene_list.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void* operator new(std::size_t n, std::align_val_t a) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t al = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) { return ::operator new(n, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+using namespace engine;
+namespace fs = std::filesystem;
+
+constexpr double kSettle = 1.0;  // game seconds after a stage begins before its frames count as steady
+
+struct StageAllocs {
+    long long frames = 0;
+    long long allocations = 0;
+};
+
+// Plays one seed to the end, prints its lines and writes game and wall seconds to `out`; runs in
+// the forked child.
+int PlaySeed(uint64_t seed, int out) {
+    Log::SetStderrEnabled(false);
+    MainThread::MarkMainThread();
+    Application::SetProductName("rocket-mission");
+    Application::SetHeadless(true);
+    SceneManager::SetPrepareOnMainThread(true);
+    Application::SetSystemLanguage(Application::LanguageFromEnvironment());
+    const fs::path data = fs::temp_directory_path() / ("bench-mission-" + std::to_string(getpid()));
+    fs::create_directories(data);
+    Application::SetPersistentDataPath(data.string());
+    Prefs::SetDirectory(data.string());
+    Random::InitState(seed);
+    Resources::SetAssetsRoot(RM_SOURCE_ASSETS);
+    game::RegisterScenes();
+    game::RegisterMissionSections();
+
+    std::unique_ptr<Backend> backend = CreateHeadlessBackend();
+    if (!backend->Init(BackendDesc{.headless = true, .dt = 1.0 / 60.0})) return 1;
+    game::AutoplayDriver driver({.seed = seed});
+    Input::SetSource(&driver);
+    SceneManager::LoadScene(0);
+
+    std::map<int, StageAllocs> steady;  // stage -> its steady frames (-1: menus and loading)
+    int stage = -2;
+    double stageSince = 0;
+    long long frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (!driver.finished() && !Application::quitRequested()) {
+        const long long before = allocations.load(std::memory_order_relaxed);
+        Engine::RunFrame(backend->NextFrameDelta());
+        const long long made = allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+        game::GameController* gc = game::GameController::instance.Get();
+        const int now = gc && !gc->IsPendingDestroy() ? gc->state : -1;
+        if (now != stage) {
+            stage = now;
+            stageSince = Time::realtimeSinceStartup();
+        } else if (Time::realtimeSinceStartup() - stageSince >= kSettle) {
+            steady[stage].frames += 1;
+            steady[stage].allocations += made;
+        }
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double sim = Time::realtimeSinceStartup();
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+
+    long long steadyFrames = 0, steadyAllocs = 0;
+    int worst = -1;
+    double worstRate = 0;
+    std::string perStage;
+    for (const auto& [s, a] : steady) {
+        steadyFrames += a.frames;
+        steadyAllocs += a.allocations;
+        const double rate = static_cast<double>(a.allocations) / static_cast<double>(a.frames);
+        if (rate > worstRate) worstRate = rate, worst = s;
+        if (a.allocations > 0) {
+            char item[48];
+            std::snprintf(item, sizeof item, " %d:%.2f", s, rate);
+            perStage += item;
+        }
+    }
+    const char* result = driver.result() == game::AutoplayDriver::Result::Win ? "win" : "not-win";
+    std::printf("seed=%llu result=%s stage=%d sim_s=%.2f wall_ms=%.1f ratio=%.0f frames=%lld peak_rss_mb=%.1f "
+                "steady_allocs_per_frame=%.3f worst_stage=%d:%.2f\n",
+                static_cast<unsigned long long>(seed), result, driver.stage(), sim, wall * 1000, sim / wall, frames,
+                static_cast<double>(ru.ru_maxrss) / 1024.0,
+                steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0, worst,
+                worstRate);
+    std::printf("seed=%llu stages_with_steady_allocs(stage:per_frame)=%s\n", static_cast<unsigned long long>(seed),
+                perStage.empty() ? " none" : perStage.c_str());
+    std::fflush(stdout);
+    const double times[2] = {sim, wall};
+    if (write(out, times, sizeof times) != static_cast<ssize_t>(sizeof times)) return 1;
+    fs::remove_all(data);
+    return driver.result() == game::AutoplayDriver::Result::Win ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<uint64_t> seeds;
+    for (int i = 1; i < argc; ++i) seeds.push_back(std::strtoull(argv[i], nullptr, 10));
+    if (seeds.empty()) seeds = {1, 2, 3, 4, 5};
+    int failed = 0;
+    double sim = 0, wall = 0;
+    for (uint64_t seed : seeds) {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) return 2;
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        if (pid < 0) return 2;
+        if (pid == 0) _exit(PlaySeed(seed, pipeFds[1]));
+        close(pipeFds[1]);
+        double times[2] = {0, 0};
+        const bool got = read(pipeFds[0], times, sizeof times) == static_cast<ssize_t>(sizeof times);
+        close(pipeFds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        failed += !got || !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        sim += times[0];
+        wall += times[1];
+    }
+    std::printf("seeds=%zu failed=%d sim_s=%.1f wall_ms=%.1f ratio=%.0f\n", seeds.size(), failed, sim, wall * 1000,
+                wall > 0 ? sim / wall : 0.0);
+    return failed ? 1 : 0;
+}
