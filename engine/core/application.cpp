@@ -201,6 +201,10 @@ bool Application::OpenURL(std::string_view url) {
         Log::Info("OpenURL (headless, not opened): " + u);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    Log::Warning("OpenURL: no opener set in this page for " + u);  // engine/backend/web sets one
+    return false;
+#else
     // Argument vector, no shell: the address cannot become a command.
     std::vector<char*> argv{const_cast<char*>("xdg-open"), const_cast<char*>(u.c_str()), nullptr};
     pid_t pid;
@@ -211,6 +215,7 @@ bool Application::OpenURL(std::string_view url) {
     // Reap it later without blocking the frame.
     std::thread([pid] { int st; waitpid(pid, &st, 0); }).detach();
     return true;
+#endif
 }
 
 Event<bool>& Application::pauseChanged() {

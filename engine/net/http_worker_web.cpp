@@ -42,6 +42,12 @@ HttpResponse Result(emscripten_fetch_t* f, const Transfer& t) {
     return r;
 }
 
+void Post(std::shared_ptr<HttpRequest::State> state, HttpResponse r) {
+    state->posted.store(true);
+    MainThread::Post(
+        [state = std::move(state), r = std::move(r)]() mutable { state->Deliver(std::move(r)); });
+}
+
 void Done(emscripten_fetch_t* f) {
     auto it = InFlight().find(f);
     if (it == InFlight().end()) return;
@@ -50,8 +56,7 @@ void Done(emscripten_fetch_t* f) {
     HttpResponse r = Result(f, t);
     emscripten_fetch_close(f);
     if (t.state->cancelled.load()) return;
-    MainThread::Post(
-        [state = std::move(t.state), r = std::move(r)]() mutable { state->Deliver(std::move(r)); });
+    Post(std::move(t.state), std::move(r));
 }
 
 }  // namespace
@@ -76,7 +81,7 @@ void HttpWorker::Submit(std::shared_ptr<HttpRequest::State> state) {
     const double start = emscripten_get_now();
     emscripten_fetch_t* f = emscripten_fetch(&attr, state->url.c_str());
     if (!f) {
-        MainThread::Post([state] { state->Deliver(HttpResponse::Failure("HTTP client could not start")); });
+        Post(std::move(state), HttpResponse::Failure("HTTP client could not start"));
         return;
     }
     InFlight()[f] = Transfer{std::move(state), start};
