@@ -22,8 +22,8 @@
 #include "engine/core/core.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/number_text.h"
-#include "engine/render/particle_emitter.h"
 #include "engine/net/http.h"
+#include "engine/render/particle_emitter.h"
 #include "game/analytics/analytics_event_log.h"
 #include "game/config/game_config.h"
 #include "game/diagnostics/c_debug.h"
@@ -166,7 +166,8 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             auto n = ParseNumber<int>(*v);
             if (!n || *n < 1 || *n > game::Campaign::kLevels) {
-                error = "--level needs a level from 1 to " + std::to_string(game::Campaign::kLevels) + ", not '" + *v + "'";
+                error = "--level needs a level from 1 to " + std::to_string(game::Campaign::kLevels) +
+                        ", not '" + *v + "'";
                 return std::nullopt;
             }
             o.level = *n;
@@ -192,27 +193,28 @@ std::optional<Options> ParseArgs(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             o.window = ParseWindowSize(*v);
             if (!o.window) {
-                error = "--window needs a size WxH between 16 and 16384 pixels, e.g. 720x1280, not '" + *v + "'";
+                error =
+                    "--window needs a size WxH between 16 and 16384 pixels, e.g. 720x1280, not '" + *v + "'";
                 return std::nullopt;
             }
         } else if (flag == "--data-dir" || flag == "--assets" || flag == "--lang" || flag == "--platform" ||
-                   flag == "--scene" || flag == "--input" || flag == "--screenshot" || flag == "--analytics-log" ||
-                   flag == "--privacy-url") {
+                   flag == "--scene" || flag == "--input" || flag == "--screenshot" ||
+                   flag == "--analytics-log" || flag == "--privacy-url") {
             auto v = value();
             if (!v) return std::nullopt;
             if (v->empty()) {
                 error = flag + " needs a non-empty value";
                 return std::nullopt;
             }
-            std::string* field = flag == "--data-dir"   ? &o.dataDir
-                                 : flag == "--assets"   ? &o.assets
-                                 : flag == "--lang"     ? &o.lang
-                                 : flag == "--platform" ? &o.platform
-                                 : flag == "--scene"    ? &o.scene
-                                 : flag == "--input"    ? &o.input
+            std::string* field = flag == "--data-dir"        ? &o.dataDir
+                                 : flag == "--assets"        ? &o.assets
+                                 : flag == "--lang"          ? &o.lang
+                                 : flag == "--platform"      ? &o.platform
+                                 : flag == "--scene"         ? &o.scene
+                                 : flag == "--input"         ? &o.input
                                  : flag == "--analytics-log" ? &o.analyticsLog
-                                 : flag == "--privacy-url" ? &o.privacyUrl
-                                                        : &o.screenshot;
+                                 : flag == "--privacy-url"   ? &o.privacyUrl
+                                                             : &o.screenshot;
             *field = *v;
         } else {
             error = "unknown option '" + args[i] + "'";
@@ -263,7 +265,8 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     Application::SetEditor(o.editor);
     if (!o.platform.empty()) {
         auto p = Application::ParsePlatform(o.platform);
-        if (!p) return Fail("unknown platform '" + o.platform + "' (android, ios, macos, linux, windows, webgl)");
+        if (!p)
+            return Fail("unknown platform '" + o.platform + "' (android, ios, macos, linux, windows, webgl)");
         Application::SetPlatform(*p);
     } else if (o.editor) {
         Application::SetPlatform(RuntimePlatform::LinuxEditor);
@@ -275,7 +278,8 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
 #endif
     if (!o.lang.empty()) {
         auto l = Application::ParseLanguage(o.lang);
-        if (!l) return Fail("unknown language '" + o.lang + "' (a name such as Russian, or a code such as ru)");
+        if (!l)
+            return Fail("unknown language '" + o.lang + "' (a name such as Russian, or a code such as ru)");
         Application::SetSystemLanguage(*l);
     } else {
         Application::SetSystemLanguage(Application::LanguageFromEnvironment());
@@ -310,11 +314,13 @@ int Configure(const Options& o, std::optional<ScriptedInput>& script) {
     }
     game::CDebug::logLevel();  // the shipped level also holds for lines written to stderr directly
     game::GameConfig::Load();
-    if (!o.analyticsLog.empty()) game::GameConfig::Override(game::AnalyticsEventLog::kConfigKey, o.analyticsLog);
+    if (!o.analyticsLog.empty())
+        game::GameConfig::Override(game::AnalyticsEventLog::kConfigKey, o.analyticsLog);
     game::AnalyticsEventLog::OpenConfigured();  // a file that cannot be opened is reported; the run goes on
     if (!o.privacyUrl.empty()) {
         if (!game::GDPRWrapper::Policy::IsAllowedBase(o.privacyUrl))
-            return Fail("--privacy-url needs an https address (or http for a loopback host), not '" + o.privacyUrl + "'");
+            return Fail("--privacy-url needs an https address (or http for a loopback host), not '" +
+                        o.privacyUrl + "'");
         game::GameConfig::Override(game::GDPRWrapper::Policy::kBaseUrlSetting, o.privacyUrl);
     }
 
@@ -378,7 +384,7 @@ int Finish(Run& r) {
         code = Fail("could not save the screenshot to '" + r.desc.screenshotPath + "'", 1);
     Engine::Shutdown();
     game::AnalyticsEventLog::Close();  // after the quit notification's "EndSession"
-    SceneManager::Reset();  // objects destroyed with their hooks, while everything is still alive
+    SceneManager::Reset();             // objects destroyed with their hooks, while everything is still alive
     if (!r.opts.headless) game::DisplaySettings::Remember();
     Prefs::SaveIfDirty();
     Input::SetSource(nullptr);
@@ -401,8 +407,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (opts->autoplay && !opts->input.empty()) return Fail("--autoplay and --input both drive the input; pick one");
-    if (opts->level && !opts->scene.empty()) return Fail("--level and --scene both pick the first scene; pick one");
+    if (opts->autoplay && !opts->input.empty())
+        return Fail("--autoplay and --input both drive the input; pick one");
+    if (opts->level && !opts->scene.empty())
+        return Fail("--level and --scene both pick the first scene; pick one");
     if (opts->headless && !opts->screenshot.empty())
         return Fail("--screenshot needs the windowed backend: a headless run draws nothing");
 
@@ -412,8 +420,7 @@ int main(int argc, char** argv) {
     if (const int code = Configure(*opts, run->script)) return code;
 
     run->backend = opts->headless ? CreateHeadlessBackend() : CreateWindowedBackend();
-    if (!run->backend)
-        return Fail("this build has no windowed backend; run with --headless");
+    if (!run->backend) return Fail("this build has no windowed backend; run with --headless");
     const engine::TexturePtr icon = opts->headless ? nullptr : game::scenes::MakeAppIcon(64);
     const glm::ivec2 windowSize = StartWindowSize(*opts);
     const char* shotsDir = opts->headless ? nullptr : std::getenv("RM_STAGE_SHOTS");
@@ -456,11 +463,12 @@ int main(int argc, char** argv) {
     if (shotsDir) run->shots.emplace(shotsDir, backend);
 #ifdef __EMSCRIPTEN__
     Run* r = run.release();  // the page's frame loop owns it now
-    web::RunFrameLoop([r] { return Step(*r); }, [r] {
-        const int code = Finish(*r);
-        delete r;
-        return code;
-    });
+    web::RunFrameLoop([r] { return Step(*r); },
+                      [r] {
+                          const int code = Finish(*r);
+                          delete r;
+                          return code;
+                      });
     return 0;
 #else
     while (Step(*run)) {

@@ -25,13 +25,16 @@ void StageShots::AfterFrame() {
         taken_ = 0;
         ++count_;
     }
-    if (taken_ == 0 && now - since_ >= kFirstTake) Save('a');
-    else if (taken_ == 1 && now - since_ >= kSecondTake) Save('b');
+    if (taken_ == 0 && now - since_ >= kFirstTake)
+        Save('a');
+    else if (taken_ == 1 && now - since_ >= kSecondTake)
+        Save('b');
 }
 
 void StageShots::Save(char take) {
     ++taken_;
     char name[160];
-    std::snprintf(name, sizeof name, "/%03d-%s-s%02d-%c.png", count_, scene_.c_str(), state_ < 0 ? 0 : state_, take);
+    std::snprintf(name, sizeof name, "/%03d-%s-s%02d-%c.png", count_, scene_.c_str(), state_ < 0 ? 0 : state_,
+                  take);
     backend_.SaveScreenshot(dir_ + name);
 }

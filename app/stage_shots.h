@@ -10,11 +10,11 @@
 #include "engine/backend/backend.h"
 
 class StageShots {
-  public:
+public:
     StageShots(std::string dir, engine::Backend& backend) : dir_(std::move(dir)), backend_(backend) {}
     void AfterFrame();
 
-  private:
+private:
     void Save(char take);
 
     std::string dir_;

@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
         tally.frame = k;
         Engine::RunFrame(dt);  // exactly one fixed step: logic, then physics and its contacts
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     for (const auto& [frame, i] : tally.lines) std::printf("C %ld %d\n", frame, i);
     std::printf("frames=%d bodies=%d contacts=%ld wall_ms=%.3f\n", frames, n, tally.contacts, ms);

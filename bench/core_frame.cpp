@@ -81,8 +81,9 @@ void RunFrames(benchmark::State& state, int items) {
     const long long before = allocations.load();
     for (auto _ : state) Engine::RunFrame(kDt);
     const long long made = allocations.load() - before;
-    state.counters["ns_per_item"] = benchmark::Counter(
-        static_cast<double>(items), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_item"] =
+        benchmark::Counter(static_cast<double>(items),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(made) / state.iterations());
     state.counters["items"] = items;
 }

@@ -116,14 +116,15 @@ int PlaySeed(uint64_t seed, int out) {
         }
     }
     const char* result = driver.result() == game::AutoplayDriver::Result::Win ? "win" : "not-win";
-    std::printf("seed=%llu result=%s stage=%d sim_s=%.2f wall_ms=%.1f ratio=%.0f frames=%lld peak_rss_mb=%.1f "
-                "steady_allocs_per_frame=%.3f worst_stage=%d:%.2f\n",
-                static_cast<unsigned long long>(seed), result, driver.stage(), sim, wall * 1000, sim / wall, frames,
-                static_cast<double>(ru.ru_maxrss) / 1024.0,
-                steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0, worst,
-                worstRate);
-    std::printf("seed=%llu stages_with_steady_allocs(stage:per_frame)=%s\n", static_cast<unsigned long long>(seed),
-                perStage.empty() ? " none" : perStage.c_str());
+    std::printf(
+        "seed=%llu result=%s stage=%d sim_s=%.2f wall_ms=%.1f ratio=%.0f frames=%lld peak_rss_mb=%.1f "
+        "steady_allocs_per_frame=%.3f worst_stage=%d:%.2f\n",
+        static_cast<unsigned long long>(seed), result, driver.stage(), sim, wall * 1000, sim / wall, frames,
+        static_cast<double>(ru.ru_maxrss) / 1024.0,
+        steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0, worst,
+        worstRate);
+    std::printf("seed=%llu stages_with_steady_allocs(stage:per_frame)=%s\n",
+                static_cast<unsigned long long>(seed), perStage.empty() ? " none" : perStage.c_str());
     std::fflush(stdout);
     const double times[2] = {sim, wall};
     if (write(out, times, sizeof times) != static_cast<ssize_t>(sizeof times)) return 1;
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
         sim += times[0];
         wall += times[1];
     }
-    std::printf("seeds=%zu failed=%d sim_s=%.1f wall_ms=%.1f ratio=%.0f\n", seeds.size(), failed, sim, wall * 1000,
-                wall > 0 ? sim / wall : 0.0);
+    std::printf("seeds=%zu failed=%d sim_s=%.1f wall_ms=%.1f ratio=%.0f\n", seeds.size(), failed, sim,
+                wall * 1000, wall > 0 ? sim / wall : 0.0);
     return failed ? 1 : 0;
 }

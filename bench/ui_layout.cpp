@@ -81,7 +81,8 @@ int BuildScene() {
 // One frame of input: a press, drags, a release, then idle frames.
 void FeedInput(int64_t frame) {
     const int64_t press = frame / 8;
-    const glm::vec2 pos{40 + static_cast<float>((press * 37) % 1200), 80 + static_cast<float>((press * 53) % 600)};
+    const glm::vec2 pos{40 + static_cast<float>((press * 37) % 1200),
+                        80 + static_cast<float>((press * 53) % 600)};
     switch (frame % 8) {
         case 0: Input::PointerDown(0, pos); break;
         case 1: Input::PointerMove(0, pos + glm::vec2(3, 0)); break;

@@ -24,8 +24,8 @@ struct Read {
 std::vector<Read> ReadAll(const std::vector<std::string>& keys) {
     std::vector<Read> out;
     for (const auto& k : keys)
-        out.push_back({engine::Prefs::HasKey(k), engine::Prefs::GetInt(k, 7), engine::Prefs::GetFloat(k, 7.5f),
-                       engine::Prefs::GetString(k, "d")});
+        out.push_back({engine::Prefs::HasKey(k), engine::Prefs::GetInt(k, 7),
+                       engine::Prefs::GetFloat(k, 7.5f), engine::Prefs::GetString(k, "d")});
     return out;
 }
 
@@ -33,7 +33,7 @@ std::vector<Read> ReadAll(const std::vector<std::string>& keys) {
 const std::string& Folder() {
     static const std::string dir = [] {
         std::string tmpl = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/rm-prefs-fuzz-XXXXXX"
-                                                                      : "/tmp/rm-prefs-fuzz-XXXXXX";
+                                                                     : "/tmp/rm-prefs-fuzz-XXXXXX";
         return std::string(::mkdtemp(tmpl.data()));
     }();
     return dir;
@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Setup();
     const std::string dir = Folder();
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(e.path(), ec);
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        std::filesystem::remove_all(e.path(), ec);
     const std::string text = fuzz::Text(data, size);
     std::ofstream(dir + "/prefs.json", std::ios::binary) << text;
     engine::Prefs::SetDirectory(dir);

@@ -12,10 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto a = ParsePrivacyAnswer(fuzz::Text(data, size), &error);
     FUZZ_CHECK(a.has_value() == error.empty());
     if (!a) return 0;
-    const nlohmann::json back = {{"show_on_start", a->show_on_start}, {"start_text", a->start_text},
-                                 {"agree_button", a->agree_button},   {"disagree_button", a->disagree_button},
-                                 {"title", a->title},                 {"key_link", a->key_link},
-                                 {"privacy_url", a->privacy_url},     {"eula_url", a->eula_url},
+    const nlohmann::json back = {{"show_on_start", a->show_on_start},
+                                 {"start_text", a->start_text},
+                                 {"agree_button", a->agree_button},
+                                 {"disagree_button", a->disagree_button},
+                                 {"title", a->title},
+                                 {"key_link", a->key_link},
+                                 {"privacy_url", a->privacy_url},
+                                 {"eula_url", a->eula_url},
                                  {"tos_url", a->tos_url}};
     const auto b = ParsePrivacyAnswer(back.dump());
     FUZZ_CHECK(b && b->show_on_start == a->show_on_start && b->start_text == a->start_text &&

@@ -14,11 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = fuzz::Text(data, size);
     const std::string key = engine::Application::deviceUniqueIdentifier();
 
-    if (const auto bytes = B64X::FromBase64(text)) FUZZ_CHECK(B64X::FromBase64(B64X::ToBase64(*bytes)) == bytes);
-    if (const auto plain = B64X::TryDecrypt(text, key)) FUZZ_CHECK(B64X::TryDecrypt(B64X::Encrypt(*plain, key), key) == plain);
+    if (const auto bytes = B64X::FromBase64(text))
+        FUZZ_CHECK(B64X::FromBase64(B64X::ToBase64(*bytes)) == bytes);
+    if (const auto plain = B64X::TryDecrypt(text, key))
+        FUZZ_CHECK(B64X::TryDecrypt(B64X::Encrypt(*plain, key), key) == plain);
     if (const auto v = PlayerPrefsHelper::ParseFloat(text); v && std::isfinite(*v))
         FUZZ_CHECK(PlayerPrefsHelper::ParseFloat(PlayerPrefsHelper::FloatText(*v)) == v);
-    if (const auto v = PlayerPrefsHelper::ParseInt(text)) FUZZ_CHECK(PlayerPrefsHelper::ParseInt(PlayerPrefsHelper::IntText(*v)) == v);
+    if (const auto v = PlayerPrefsHelper::ParseInt(text))
+        FUZZ_CHECK(PlayerPrefsHelper::ParseInt(PlayerPrefsHelper::IntText(*v)) == v);
 
     engine::Prefs::DeleteAll();
     for (const char* name : {"int", "float", "text"})

@@ -6,7 +6,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Setup();
     using engine::Resources;
-    Resources::RegisterText("package:langs.json", R"({"app_lang":["EN","RU","JP"],"offer_lang":["EN","RU"]})");
+    Resources::RegisterText("package:langs.json",
+                            R"({"app_lang":["EN","RU","JP"],"offer_lang":["EN","RU"]})");
     Resources::RegisterText("offer_loc",
                             "<root><body><Text><Line text=\"offerkey\"><EN>offer</EN><RU>оферта</RU></Line>"
                             "</Text></body></root>");

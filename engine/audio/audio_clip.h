@@ -19,7 +19,9 @@ struct AudioClip {
         return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
     }
     // Seconds.
-    float length() const { return frequency > 0 ? static_cast<float>(frames()) / static_cast<float>(frequency) : 0.0f; }
+    float length() const {
+        return frequency > 0 ? static_cast<float>(frames()) / static_cast<float>(frequency) : 0.0f;
+    }
 };
 using AudioClipPtr = std::shared_ptr<AudioClip>;
 

@@ -28,19 +28,19 @@ public:
     ~AudioSource() override;
 
     bool loop = false;
-    bool mute = false;         // silent, but the position goes on
+    bool mute = false;  // silent, but the position goes on
     bool playOnAwake = true;
-    float spatialBlend = 0;    // 0 two-dimensional, 1 fully positioned at the object
-    float minDistance = 1;     // positioned sound: full volume up to here,
-    float maxDistance = 500;   // then fading out linearly to silence here
+    float spatialBlend = 0;   // 0 two-dimensional, 1 fully positioned at the object
+    float minDistance = 1;    // positioned sound: full volume up to here,
+    float maxDistance = 500;  // then fading out linearly to silence here
 
     const AudioClipPtr& clip() const { return clip_; }
     // Changing the clip of a playing or paused source stops it.
     void SetClip(AudioClipPtr c);
     float volume() const { return volume_; }
-    void SetVolume(float v);   // clamped to 0..1; applies at once, one-shots included
+    void SetVolume(float v);  // clamped to 0..1; applies at once, one-shots included
     float pitch() const { return pitch_; }
-    void SetPitch(float p);    // playback speed, clamped to 0..3 (device backends may ignore it)
+    void SetPitch(float p);  // playback speed, clamped to 0..3 (device backends may ignore it)
 
     // Starts the clip from the beginning, or from a position set while stopped; restarts a
     // playing or paused source from 0. Without a clip, or while disabled or inactive, nothing.
@@ -79,8 +79,8 @@ private:
     float volume_ = 1;
     float pitch_ = 1;
     State state_ = State::Stopped;
-    float position_ = 0;     // while stopped: where Play starts
-    uint32_t voice_ = 0;     // the main voice, 0 when none
+    float position_ = 0;  // while stopped: where Play starts
+    uint32_t voice_ = 0;  // the main voice, 0 when none
     std::vector<OneShot> oneShots_;
 };
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <glm/glm.hpp>
 
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/headless_audio_backend.h"
 #include "engine/core/engine.h"
+#include "engine/core/layer_check.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/audio/audio.h"
-#include "engine/core/layer_check.h"
 
 RM_ENGINE_LAYER_CHECK();
 

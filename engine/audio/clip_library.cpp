@@ -59,7 +59,8 @@ std::vector<AudioClipPtr> ClipLibrary::LoadAll(std::string_view folder) {
 
 AudioClipPtr ClipLibrary::Load(std::string_view path) {
     const size_t slash = path.rfind('/');
-    const std::string_view folder = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const Folder* f = Resolve(folder);
     if (!f || name.empty()) return nullptr;

@@ -21,18 +21,18 @@
 // - Pointer and touch events reach Input through Input::PointerDown/Move/Up (mouse = finger 0,
 //   y up from the bottom left); keys through Input::KeyDown/KeyUp, Escape being the back key.
 // - Shutdown removes the hooks and closes what Init opened; it is safe to call after a failed Init.
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 // Zero-effort defaults; set fields with designated initializers.
 struct BackendDesc {
     std::string title = "rocket-mission";
-    int iconSize = 0;                // window icon, iconSize x iconSize RGBA rows from the top
+    int iconSize = 0;  // window icon, iconSize x iconSize RGBA rows from the top
     std::vector<uint8_t> iconRgba;
     int width = 1280;  // window size in pixels (also the headless screen size)
     int height = 720;

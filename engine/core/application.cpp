@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -29,29 +29,50 @@ struct LangEntry {
     const char* code;
 };
 constexpr LangEntry kLangs[] = {
-    {SystemLanguage::Afrikaans, "Afrikaans", "af"}, {SystemLanguage::Arabic, "Arabic", "ar"},
-    {SystemLanguage::Basque, "Basque", "eu"}, {SystemLanguage::Belarusian, "Belarusian", "be"},
-    {SystemLanguage::Bulgarian, "Bulgarian", "bg"}, {SystemLanguage::Catalan, "Catalan", "ca"},
-    {SystemLanguage::Chinese, "Chinese", "zh"}, {SystemLanguage::Czech, "Czech", "cs"},
-    {SystemLanguage::Danish, "Danish", "da"}, {SystemLanguage::Dutch, "Dutch", "nl"},
-    {SystemLanguage::English, "English", "en"}, {SystemLanguage::Estonian, "Estonian", "et"},
-    {SystemLanguage::Faroese, "Faroese", "fo"}, {SystemLanguage::Finnish, "Finnish", "fi"},
-    {SystemLanguage::French, "French", "fr"}, {SystemLanguage::German, "German", "de"},
-    {SystemLanguage::Greek, "Greek", "el"}, {SystemLanguage::Hebrew, "Hebrew", "he"},
-    {SystemLanguage::Hungarian, "Hungarian", "hu"}, {SystemLanguage::Icelandic, "Icelandic", "is"},
-    {SystemLanguage::Indonesian, "Indonesian", "id"}, {SystemLanguage::Italian, "Italian", "it"},
-    {SystemLanguage::Japanese, "Japanese", "ja"}, {SystemLanguage::Korean, "Korean", "ko"},
-    {SystemLanguage::Latvian, "Latvian", "lv"}, {SystemLanguage::Lithuanian, "Lithuanian", "lt"},
-    {SystemLanguage::Norwegian, "Norwegian", "no"}, {SystemLanguage::Polish, "Polish", "pl"},
-    {SystemLanguage::Portuguese, "Portuguese", "pt"}, {SystemLanguage::Romanian, "Romanian", "ro"},
-    {SystemLanguage::Russian, "Russian", "ru"}, {SystemLanguage::SerboCroatian, "SerboCroatian", "sh"},
-    {SystemLanguage::Slovak, "Slovak", "sk"}, {SystemLanguage::Slovenian, "Slovenian", "sl"},
-    {SystemLanguage::Spanish, "Spanish", "es"}, {SystemLanguage::Swedish, "Swedish", "sv"},
-    {SystemLanguage::Thai, "Thai", "th"}, {SystemLanguage::Turkish, "Turkish", "tr"},
-    {SystemLanguage::Ukrainian, "Ukrainian", "uk"}, {SystemLanguage::Vietnamese, "Vietnamese", "vi"},
+    {SystemLanguage::Afrikaans, "Afrikaans", "af"},
+    {SystemLanguage::Arabic, "Arabic", "ar"},
+    {SystemLanguage::Basque, "Basque", "eu"},
+    {SystemLanguage::Belarusian, "Belarusian", "be"},
+    {SystemLanguage::Bulgarian, "Bulgarian", "bg"},
+    {SystemLanguage::Catalan, "Catalan", "ca"},
+    {SystemLanguage::Chinese, "Chinese", "zh"},
+    {SystemLanguage::Czech, "Czech", "cs"},
+    {SystemLanguage::Danish, "Danish", "da"},
+    {SystemLanguage::Dutch, "Dutch", "nl"},
+    {SystemLanguage::English, "English", "en"},
+    {SystemLanguage::Estonian, "Estonian", "et"},
+    {SystemLanguage::Faroese, "Faroese", "fo"},
+    {SystemLanguage::Finnish, "Finnish", "fi"},
+    {SystemLanguage::French, "French", "fr"},
+    {SystemLanguage::German, "German", "de"},
+    {SystemLanguage::Greek, "Greek", "el"},
+    {SystemLanguage::Hebrew, "Hebrew", "he"},
+    {SystemLanguage::Hungarian, "Hungarian", "hu"},
+    {SystemLanguage::Icelandic, "Icelandic", "is"},
+    {SystemLanguage::Indonesian, "Indonesian", "id"},
+    {SystemLanguage::Italian, "Italian", "it"},
+    {SystemLanguage::Japanese, "Japanese", "ja"},
+    {SystemLanguage::Korean, "Korean", "ko"},
+    {SystemLanguage::Latvian, "Latvian", "lv"},
+    {SystemLanguage::Lithuanian, "Lithuanian", "lt"},
+    {SystemLanguage::Norwegian, "Norwegian", "no"},
+    {SystemLanguage::Polish, "Polish", "pl"},
+    {SystemLanguage::Portuguese, "Portuguese", "pt"},
+    {SystemLanguage::Romanian, "Romanian", "ro"},
+    {SystemLanguage::Russian, "Russian", "ru"},
+    {SystemLanguage::SerboCroatian, "SerboCroatian", "sh"},
+    {SystemLanguage::Slovak, "Slovak", "sk"},
+    {SystemLanguage::Slovenian, "Slovenian", "sl"},
+    {SystemLanguage::Spanish, "Spanish", "es"},
+    {SystemLanguage::Swedish, "Swedish", "sv"},
+    {SystemLanguage::Thai, "Thai", "th"},
+    {SystemLanguage::Turkish, "Turkish", "tr"},
+    {SystemLanguage::Ukrainian, "Ukrainian", "uk"},
+    {SystemLanguage::Vietnamese, "Vietnamese", "vi"},
     {SystemLanguage::ChineseSimplified, "ChineseSimplified", "zh_cn"},
     {SystemLanguage::ChineseTraditional, "ChineseTraditional", "zh_tw"},
-    {SystemLanguage::Hindi, "Hindi", "hi"}, {SystemLanguage::Unknown, "Unknown", ""},
+    {SystemLanguage::Hindi, "Hindi", "hi"},
+    {SystemLanguage::Unknown, "Unknown", ""},
 };
 
 std::string Lower(std::string_view s) {
@@ -137,14 +158,18 @@ const std::string& Application::persistentDataPath() {
         // folder such as /tmp. Empty when neither is set: the program asks for --data-dir.
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
-        if (xdg && xdg[0] == '/') dataPath_ = std::string(xdg) + "/" + product_;
-        else if (home && home[0] == '/') dataPath_ = std::string(home) + "/.local/share/" + product_;
+        if (xdg && xdg[0] == '/')
+            dataPath_ = std::string(xdg) + "/" + product_;
+        else if (home && home[0] == '/')
+            dataPath_ = std::string(home) + "/.local/share/" + product_;
     }
     return dataPath_;
 }
 
 bool Application::IsDeviceId(std::string_view id) {
-    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c));
+           });
 }
 
 std::string Application::LoadOrCreateDeviceId(const std::string& folder) {
@@ -161,11 +186,14 @@ std::string Application::LoadOrCreateDeviceId(const std::string& folder) {
         if (!aside) file.clear();
     }
     char buf[33];
-    for (int i = 0; i < 2; ++i) snprintf(buf + i * 16, 17, "%016llx", static_cast<unsigned long long>(
-        std::random_device{}() ^ (static_cast<uint64_t>(std::random_device{}()) << 32)));
+    for (int i = 0; i < 2; ++i)
+        snprintf(buf + i * 16, 17, "%016llx",
+                 static_cast<unsigned long long>(std::random_device{}() ^
+                                                 (static_cast<uint64_t>(std::random_device{}()) << 32)));
     id = buf;
     std::string error = folder.empty() ? "no data folder" : "";
-    if (file.empty() || !PrivateFiles::MakeFolder(folder, &error) || !PrivateFiles::Replace(file, id + "\n", &error))
+    if (file.empty() || !PrivateFiles::MakeFolder(folder, &error) ||
+        !PrivateFiles::Replace(file, id + "\n", &error))
         Log::Error("Device identifier not kept" + (error.empty() ? std::string() : " (" + error + ")") +
                    "; it lasts for this run only");
     return id;
@@ -187,7 +215,8 @@ bool Application::IsWebUrl(std::string_view url) {
     const std::string l = Lower(url.substr(0, 8));
     if (!(l.rfind("http://", 0) == 0 || l.rfind("https://", 0) == 0)) return false;
     // A browser argument must not carry control characters.
-    return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    return std::none_of(url.begin(), url.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
 bool Application::OpenURL(std::string_view url) {
@@ -213,7 +242,10 @@ bool Application::OpenURL(std::string_view url) {
         return false;
     }
     // Reap it later without blocking the frame.
-    std::thread([pid] { int st; waitpid(pid, &st, 0); }).detach();
+    std::thread([pid] {
+        int st;
+        waitpid(pid, &st, 0);
+    }).detach();
     return true;
 #endif
 }

@@ -9,22 +9,72 @@
 
 namespace engine {
 
-enum class RuntimePlatform { LinuxPlayer, LinuxEditor, WindowsPlayer, WindowsEditor, OSXPlayer, OSXEditor,
-                             Android, IPhonePlayer, WebGL };
+enum class RuntimePlatform {
+    LinuxPlayer,
+    LinuxEditor,
+    WindowsPlayer,
+    WindowsEditor,
+    OSXPlayer,
+    OSXEditor,
+    Android,
+    IPhonePlayer,
+    WebGL
+};
 
-enum class SystemLanguage { Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish,
-                            Dutch, English, Estonian, Faroese, Finnish, French, German, Greek, Hebrew, Hungarian,
-                            Icelandic, Indonesian, Italian, Japanese, Korean, Latvian, Lithuanian, Norwegian,
-                            Polish, Portuguese, Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish,
-                            Swedish, Thai, Turkish, Ukrainian, Vietnamese, ChineseSimplified,
-                            ChineseTraditional, Hindi, Unknown };
+enum class SystemLanguage {
+    Afrikaans,
+    Arabic,
+    Basque,
+    Belarusian,
+    Bulgarian,
+    Catalan,
+    Chinese,
+    Czech,
+    Danish,
+    Dutch,
+    English,
+    Estonian,
+    Faroese,
+    Finnish,
+    French,
+    German,
+    Greek,
+    Hebrew,
+    Hungarian,
+    Icelandic,
+    Indonesian,
+    Italian,
+    Japanese,
+    Korean,
+    Latvian,
+    Lithuanian,
+    Norwegian,
+    Polish,
+    Portuguese,
+    Romanian,
+    Russian,
+    SerboCroatian,
+    Slovak,
+    Slovenian,
+    Spanish,
+    Swedish,
+    Thai,
+    Turkish,
+    Ukrainian,
+    Vietnamese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Hindi,
+    Unknown
+};
 
 class Application {
 public:
     static RuntimePlatform platform() { return platform_; }
     static void SetPlatform(RuntimePlatform p) { platform_ = p; }
     static std::string_view PlatformName(RuntimePlatform p);
-    static std::optional<RuntimePlatform> ParsePlatform(std::string_view s);  // "android", "ios", "linux", ...
+    static std::optional<RuntimePlatform> ParsePlatform(
+        std::string_view s);  // "android", "ios", "linux", ...
     static bool isMobilePlatform() {
         return platform_ == RuntimePlatform::Android || platform_ == RuntimePlatform::IPhonePlayer;
     }

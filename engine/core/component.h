@@ -96,15 +96,15 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool inStartQueue_ = false;
-    bool runnable_ = false;  // created, started, enabled, active, not being destroyed
-    bool hooksDone_ = false;  // OnDestroy has run
-    bool enableSent_ = false;  // OnEnable was the last of the pair delivered
+    bool runnable_ = false;      // created, started, enabled, active, not being destroyed
+    bool hooksDone_ = false;     // OnDestroy has run
+    bool enableSent_ = false;    // OnEnable was the last of the pair delivered
     uint32_t routineCount_ = 0;  // live routines and pending calls owned, so stopping skips the scan
     uint32_t invokeCount_ = 0;
     size_t worldIndex_ = 0;
-    uint64_t serial_ = 0;       // creation order: the per-hook lists are sorted by it
-    uint64_t typeLists_ = 0;    // bit i: listed in type index i (the first 64)
-    uint8_t hookLists_ = 0;     // bit h: on per-hook list h
+    uint64_t serial_ = 0;     // creation order: the per-hook lists are sorted by it
+    uint64_t typeLists_ = 0;  // bit i: listed in type index i (the first 64)
+    uint8_t hookLists_ = 0;   // bit h: on per-hook list h
     bool wantsUpdate_ = true, wantsLateUpdate_ = true, wantsFixedUpdate_ = true, wantsGui_ = true;
 };
 

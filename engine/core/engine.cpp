@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/core/application.h"
+#include "engine/core/core.h"
 #include "engine/core/input.h"
+#include "engine/core/layer_check.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/prefs.h"
 #include "engine/core/resources.h"
@@ -12,8 +14,6 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/core/core.h"
-#include "engine/core/layer_check.h"
 
 RM_ENGINE_LAYER_CHECK();
 

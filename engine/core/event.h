@@ -15,8 +15,7 @@ namespace engine {
 
 using SubscriptionId = uint64_t;
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 

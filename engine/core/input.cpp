@@ -47,7 +47,9 @@ void Input::CancelAll() {
 }
 
 void Input::BeginFrame() {
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};
@@ -119,16 +121,12 @@ void Input::ApplyQueued() {
                 lastDevice_ = InputDevice::Keyboard;
                 Press(keys_[Idx(e.key)]);
                 break;
-            case Event::KeyUp:
-                Lift(keys_[Idx(e.key)]);
-                break;
+            case Event::KeyUp: Lift(keys_[Idx(e.key)]); break;
             case Event::PadDown:
                 lastDevice_ = InputDevice::Gamepad;
                 Press(pad_[PadIdx(e.button)]);
                 break;
-            case Event::PadUp:
-                Lift(pad_[PadIdx(e.button)]);
-                break;
+            case Event::PadUp: Lift(pad_[PadIdx(e.button)]); break;
             case Event::Stick:
                 if (std::max(std::abs(e.pos.x), std::abs(e.pos.y)) > 0.5f) lastDevice_ = InputDevice::Gamepad;
                 stick_ = e.pos;

@@ -16,16 +16,16 @@ namespace engine {
 class SdlBackend;
 class HeadlessBackend;
 
-template <class T, class = void>
-struct IsCompleteType : std::false_type {};
-template <class T>
-struct IsCompleteType<T, std::void_t<decltype(sizeof(T))>> : std::true_type {};
+template <class T, class = void> struct IsCompleteType : std::false_type {};
+template <class T> struct IsCompleteType<T, std::void_t<decltype(sizeof(T))>> : std::true_type {};
 }  // namespace engine
 
-#define RM_ENGINE_LAYER_CHECK()                                                                       \
-    static_assert(!::engine::IsCompleteType<SDL_Rect>::value, "SDL reached an engine module");        \
-    static_assert(!::engine::IsCompleteType<Mix_Chunk>::value, "SDL_mixer reached an engine module"); \
+#define RM_ENGINE_LAYER_CHECK()                                                                             \
+    static_assert(!::engine::IsCompleteType<SDL_Rect>::value, "SDL reached an engine module");              \
+    static_assert(!::engine::IsCompleteType<Mix_Chunk>::value, "SDL_mixer reached an engine module");       \
     static_assert(!::engine::IsCompleteType<::game::GameController>::value, "the game reached the engine"); \
-    static_assert(!::engine::IsCompleteType<::game::LevelScene>::value, "the game reached the engine");   \
-    static_assert(!::engine::IsCompleteType<::engine::SdlBackend>::value, "a backend reached an engine module"); \
-    static_assert(!::engine::IsCompleteType<::engine::HeadlessBackend>::value, "a backend reached an engine module")
+    static_assert(!::engine::IsCompleteType<::game::LevelScene>::value, "the game reached the engine");     \
+    static_assert(!::engine::IsCompleteType<::engine::SdlBackend>::value,                                   \
+                  "a backend reached an engine module");                                                    \
+    static_assert(!::engine::IsCompleteType<::engine::HeadlessBackend>::value,                              \
+                  "a backend reached an engine module")

@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 
 #include "engine/core/main_thread.h"
 

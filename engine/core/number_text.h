@@ -9,8 +9,7 @@
 
 namespace engine {
 
-template <class T>
-std::optional<T> ParseNumberText(std::string_view s) {
+template <class T> std::optional<T> ParseNumberText(std::string_view s) {
     T v{};
     const char* end = s.data() + s.size();
     const auto [stop, ec] = std::from_chars(s.data(), end, v);

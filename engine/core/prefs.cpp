@@ -23,7 +23,7 @@ std::map<std::string, Value> store;
 std::map<std::string, nlohmann::json> untouched;
 bool loaded = false;
 bool dirty = false;
-bool onDisk = false;      // the file was read or written and matches the store
+bool onDisk = false;       // the file was read or written and matches the store
 bool mustNotSave = false;  // the file is there but could not be read or kept aside
 std::function<void()> savedHook;
 std::string directory;
@@ -47,8 +47,8 @@ void KeepAside(const std::string& path, const std::string& why) {
         return;
     }
     mustNotSave = true;
-    Log::Error("Preferences file " + path + " is damaged (" + why + ") and could not be kept aside (" + error +
-               "); starting with empty preferences, which will not be saved over it this run");
+    Log::Error("Preferences file " + path + " is damaged (" + why + ") and could not be kept aside (" +
+               error + "); starting with empty preferences, which will not be saved over it this run");
 }
 
 // Takes one entry into the store; false when it cannot be held as it stands.
@@ -60,8 +60,9 @@ bool ReadEntry(const std::string& key, const nlohmann::json& e, std::string& why
     const std::string t = e["t"].get<std::string>();
     const nlohmann::json& v = e["v"];
     if (t == "i" && v.is_number_integer()) {
-        const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t{INT32_MAX}
-                                                 : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<uint64_t>() <= uint64_t{INT32_MAX}
+                              : v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
         if (fits) store[key] = static_cast<int>(v.get<int64_t>());
         why = "a whole number beyond 32 bits";
         return fits;
@@ -95,7 +96,8 @@ void Load() {
         if (std::filesystem::exists(path, ec)) {
             // There but unreadable: saving over it would lose what it holds.
             mustNotSave = true;
-            Log::Error("Preferences file " + path + " cannot be read; preferences will not be saved this run");
+            Log::Error("Preferences file " + path +
+                       " cannot be read; preferences will not be saved this run");
         }
         return;
     }
@@ -122,13 +124,16 @@ bool Write(std::string& why) {
     nlohmann::json entries = nlohmann::json::object();
     for (auto& [k, e] : untouched) entries[k] = e;
     for (auto& [k, v] : store) {
-        if (auto* i = std::get_if<int>(&v)) entries[k] = {{"t", "i"}, {"v", *i}};
-        else if (auto* f = std::get_if<float>(&v)) entries[k] = {{"t", "f"}, {"v", std::isfinite(*f) ? *f : 0.0f}};
-        else entries[k] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
+        if (auto* i = std::get_if<int>(&v))
+            entries[k] = {{"t", "i"}, {"v", *i}};
+        else if (auto* f = std::get_if<float>(&v))
+            entries[k] = {{"t", "f"}, {"v", std::isfinite(*f) ? *f : 0.0f}};
+        else
+            entries[k] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
     }
     // Strings that are not valid UTF-8 are written with replacement characters, never thrown on.
-    const std::string text =
-        nlohmann::json{{"format", 1}, {"entries", entries}}.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string text = nlohmann::json{{"format", 1}, {"entries", entries}}.dump(
+        1, ' ', false, nlohmann::json::error_handler_t::replace);
     const std::string dir = Dir();
     if (dir.empty()) {
         why = "there is no data folder (set HOME or XDG_DATA_HOME, or pass --data-dir)";
@@ -174,8 +179,7 @@ std::string Prefs::FilePath() {
 void Prefs::Reload() { Forget(); }
 
 // Writing the value an entry already holds changes nothing, so it costs no disk write.
-template <class T>
-static void Put(const std::string& key, const T& v) {
+template <class T> static void Put(const std::string& key, const T& v) {
     auto it = store.find(key);
     if (it != store.end()) {
         if (auto* p = std::get_if<T>(&it->second); p && *p == v) return;
@@ -236,7 +240,7 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     Load();
-    if (mustNotSave) return false;  // reported once, at load
+    if (mustNotSave) return false;      // reported once, at load
     if (!dirty && onDisk) return true;  // the file already holds exactly this store
     if (failing.skip > 0) {
         --failing.skip;

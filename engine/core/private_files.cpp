@@ -102,7 +102,8 @@ bool PrivateFiles::Replace(const std::string& path, std::string_view data, std::
         return Fail(error, "cannot replace " + path);
     }
     const std::string dir = std::filesystem::path(path).parent_path().string();
-    if (const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    if (const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }

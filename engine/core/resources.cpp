@@ -35,7 +35,8 @@ bool SafeName(std::string_view n) {
     size_t start = 0;
     while (start <= n.size()) {
         const size_t slash = n.find('/', start);
-        const std::string_view part = n.substr(start, slash == std::string_view::npos ? n.npos : slash - start);
+        const std::string_view part =
+            n.substr(start, slash == std::string_view::npos ? n.npos : slash - start);
         if (part == ".." || part == "." || part.empty()) return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -80,8 +81,10 @@ std::optional<std::string> Resources::ReadPackageFile(std::string_view fileName)
 
 std::optional<nlohmann::json> Resources::LoadSettings(std::string_view name) {
     std::optional<std::string> text;
-    if (auto it = texts.find("settings:" + std::string(name)); it != texts.end()) text = it->second;
-    else if (SafeName(name)) text = ReadFile(std::filesystem::path(assetsRoot()) / "settings" / (std::string(name) + ".json"));
+    if (auto it = texts.find("settings:" + std::string(name)); it != texts.end())
+        text = it->second;
+    else if (SafeName(name))
+        text = ReadFile(std::filesystem::path(assetsRoot()) / "settings" / (std::string(name) + ".json"));
     if (!text) {
         Log::Error("Settings '" + std::string(name) + "' not found under " + assetsRoot() + "/settings");
         return std::nullopt;

@@ -44,7 +44,7 @@ public:
     // Releases cached assets that nothing references; completes over a few frames.
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
     static Event<>& unloadingUnused();
-    static void Tick();  // loop internal
+    static void Tick();   // loop internal
     static void Clear();  // templates and registered texts (tests)
 };
 

@@ -193,7 +193,8 @@ void Invokes::Kill(detail::ScheduledCall& c) {
     if (c.owner) --c.owner->invokeCount_;
 }
 
-void Invokes::Add(Component* owner, const std::string& name, float delay, float rate, std::function<void()> fn) {
+void Invokes::Add(Component* owner, const std::string& name, float delay, float rate,
+                  std::function<void()> fn) {
     calls.push_back({owner, name, Time::timeAsDouble() + std::max(0.0f, delay), rate, std::move(fn)});
     if (owner) ++owner->invokeCount_;
 }

@@ -52,7 +52,9 @@ public:
         double until = 0;
         std::function<bool()> pred;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -70,8 +72,7 @@ public:
                 bool await_ready() const noexcept { return false; }
                 void await_suspend(std::coroutine_handle<>) const noexcept {}
                 decltype(auto) await_resume() {
-                    if constexpr (requires { p.Result(); })
-                        return p.Result();
+                    if constexpr (requires { p.Result(); }) return p.Result();
                 }
             };
             return Awaiter{std::move(p)};
@@ -145,7 +146,8 @@ private:
 // Scheduled calls by name, in game time.
 class Invokes {
 public:
-    static void Add(Component* owner, const std::string& name, float delay, float rate, std::function<void()> fn);
+    static void Add(Component* owner, const std::string& name, float delay, float rate,
+                    std::function<void()> fn);
     static void Cancel(const Component* owner, const std::string& name);
     static void CancelAll(const Component* owner);
     static bool IsInvoking(const Component* owner, const std::string* name);

@@ -26,11 +26,11 @@ private:
     friend void DontDestroyOnLoad(SceneObject*);
     SceneObject* Add(std::unique_ptr<SceneObject> obj);
     std::unique_ptr<SceneObject> Take(SceneObject* obj);
+
 public:
     void DestroyAll();  // destroys every object now (scene unload)
 
 private:
-
     std::string name_;
     int buildIndex_;
     bool loaded_ = true;

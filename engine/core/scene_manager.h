@@ -20,8 +20,8 @@ class SceneObject;
 
 struct SceneDesc {
     std::string name;
-    std::vector<std::string> aliases;       // other names that reach this scene
-    std::function<void(Scene&)> build;      // builds the object tree on the main thread
+    std::vector<std::string> aliases;   // other names that reach this scene
+    std::function<void(Scene&)> build;  // builds the object tree on the main thread
     // Optional asset preparation run on a worker thread during a background load; it reports
     // its own progress 0..1. Must not touch scene objects.
     std::function<void(const std::function<void(float)>& progress)> prepare;
@@ -39,7 +39,9 @@ public:
     static int BuildIndexOf(std::string_view name);
     static std::string NameOf(int buildIndex);
     static bool CanLoad(std::string_view name) { return BuildIndexOf(name) >= 0; }
-    static bool CanLoad(int buildIndex) { return buildIndex >= 0 && buildIndex < sceneCountInBuildSettings(); }
+    static bool CanLoad(int buildIndex) {
+        return buildIndex >= 0 && buildIndex < sceneCountInBuildSettings();
+    }
 
     // Unknown names or indices are logged and ignored.
     static void LoadScene(std::string_view name);

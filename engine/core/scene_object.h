@@ -151,4 +151,3 @@ template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = fals
 template <class T> T* FindObjectOfType(bool includeInactive = false);
 
 }  // namespace engine
-

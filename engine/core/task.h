@@ -18,8 +18,7 @@ namespace engine {
 
 struct Unit {};
 
-template <class T = Unit>
-class Task {
+template <class T = Unit> class Task {
 public:
     Task() : s_(std::make_shared<State>()) {}
     bool IsCompleted() const { return s_->done.load(std::memory_order_acquire); }
@@ -68,8 +67,7 @@ private:
     std::shared_ptr<State> s_;
 };
 
-template <class T = Unit>
-class TaskSource {
+template <class T = Unit> class TaskSource {
 public:
     Task<T> task() const { return task_; }
     // First result wins; later ones are ignored (returns false).
@@ -80,8 +78,7 @@ private:
 };
 
 // Completes when every task has completed.
-template <class T>
-Task<Unit> WhenAll(const std::vector<Task<T>>& tasks) {
+template <class T> Task<Unit> WhenAll(const std::vector<Task<T>>& tasks) {
     auto src = std::make_shared<TaskSource<Unit>>();
     auto left = std::make_shared<size_t>(tasks.size());
     if (tasks.empty()) src->SetResult({});
@@ -93,8 +90,7 @@ Task<Unit> WhenAll(const std::vector<Task<T>>& tasks) {
 }
 
 // Completes with the index of the first task to complete.
-template <class T>
-Task<size_t> WhenAny(const std::vector<Task<T>>& tasks) {
+template <class T> Task<size_t> WhenAny(const std::vector<Task<T>>& tasks) {
     auto src = std::make_shared<TaskSource<size_t>>();
     for (size_t i = 0; i < tasks.size(); ++i) tasks[i].Then([src, i](const T&) { src->SetResult(i); });
     return src->task();

@@ -39,7 +39,6 @@ struct HookList {
 };
 HookList hookLists[kHookKinds];
 
-
 void CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out) {
     out.push_back(obj);
     for (Transform* c : obj->transform()->children()) CollectSubtree(c->gameObject(), out);
@@ -146,7 +145,8 @@ void World::RunCreate(Component* c) {
     if (c->created_ || c->pendingDestroy_) return;
     c->created_ = true;
     c->OnCreate();
-    if (c->enabled_ && c->owner_->activeInHierarchy() && !c->pendingDestroy_ && !c->hooksDone_) c->SendEnable();
+    if (c->enabled_ && c->owner_->activeInHierarchy() && !c->pendingDestroy_ && !c->hooksDone_)
+        c->SendEnable();
     c->UpdateRunnable();
     RequestStart(c);
 }
@@ -224,7 +224,8 @@ void World::SendContact(SceneObject* obj, const Collision& c) {
     if (!obj) return;
     auto& comps = obj->components_;
     for (size_t i = 0; i < comps.size(); ++i)  // by index: a handler may add components
-        if (Component* p = comps[i].get(); p->created_ && !p->hooksDone_ && !p->pendingDestroy_ && p->isActiveAndEnabled())
+        if (Component* p = comps[i].get();
+            p->created_ && !p->hooksDone_ && !p->pendingDestroy_ && p->isActiveAndEnabled())
             p->OnContact(c);
 }
 
@@ -232,7 +233,8 @@ void World::SendTriggerEnter(SceneObject* obj, const Collision& c) {
     if (!obj) return;
     auto& comps = obj->components_;
     for (size_t i = 0; i < comps.size(); ++i)
-        if (Component* p = comps[i].get(); p->created_ && !p->hooksDone_ && !p->pendingDestroy_ && p->isActiveAndEnabled())
+        if (Component* p = comps[i].get();
+            p->created_ && !p->hooksDone_ && !p->pendingDestroy_ && p->isActiveAndEnabled())
             p->OnTriggerEnter(c);
 }
 

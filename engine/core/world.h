@@ -30,7 +30,8 @@ public:
     // order. Kept current from the first look-up of T on, so a look-up costs what it returns.
     // Components whose OnDestroy has run stay listed until freed: check Live().
     template <class T> static const std::vector<Component*>& OfType() {
-        static const size_t id = AddTypeIndex([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        static const size_t id =
+            AddTypeIndex([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
         return TypeList(id);
     }
     static bool Live(const Component* c);

@@ -1,18 +1,18 @@
 #include "engine/net/http.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/layer_check.h"
 #include "engine/core/main_thread.h"
 #include "engine/net/http_worker.h"
 #include "engine/net/net.h"
-#include "engine/core/layer_check.h"
 
 RM_ENGINE_LAYER_CHECK();
 

@@ -18,7 +18,7 @@
 namespace engine {
 
 class Http {
-  public:
+public:
     using Callback = std::function<void(const HttpResponse&)>;
 
     static constexpr size_t kMaxBodyBytes = 1 << 20;

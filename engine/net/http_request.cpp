@@ -21,12 +21,8 @@ void HttpRequest::State::Cancel() {
     callback = nullptr;
 }
 
-bool HttpRequest::IsCompleted() const {
-    return state_ && state_->completed;
-}
-bool HttpRequest::IsCancelled() const {
-    return state_ && state_->cancelled.load();
-}
+bool HttpRequest::IsCompleted() const { return state_ && state_->completed; }
+bool HttpRequest::IsCancelled() const { return state_ && state_->cancelled.load(); }
 
 const HttpResponse& HttpRequest::Result() const {
     static const HttpResponse none = HttpResponse::Failure("request not completed");

@@ -29,7 +29,7 @@ struct HttpResponse {
 };
 
 class HttpRequest {
-  public:
+public:
     struct State;
 
     HttpRequest() = default;  // names no request
@@ -48,7 +48,7 @@ class HttpRequest {
 
     explicit operator bool() const { return state_ != nullptr; }
 
-  private:
+private:
     std::shared_ptr<State> state_;
 };
 

@@ -118,9 +118,7 @@ HttpWorker& HttpWorker::Instance() {
     return worker;
 }
 
-HttpWorker::HttpWorker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+HttpWorker::HttpWorker() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 
 HttpWorker::~HttpWorker() {
     Stop();

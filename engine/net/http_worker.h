@@ -35,7 +35,7 @@ struct HttpRequest::State {
 };
 
 class HttpWorker {
-  public:
+public:
     static HttpWorker& Instance();
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
@@ -47,7 +47,7 @@ class HttpWorker {
     // Abandons every transfer and joins the thread; the next Submit starts a new one.
     void Stop();
 
-  private:
+private:
     HttpWorker();
     ~HttpWorker();
     void Run();

@@ -23,7 +23,7 @@ struct NetworkInterface {
 };
 
 class Network {
-  public:
+public:
     // The override when set, otherwise read from the interfaces now.
     static NetworkReachability Reachability();
     // std::nullopt goes back to the interfaces; Engine::resetting() clears it too.

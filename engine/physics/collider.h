@@ -19,7 +19,7 @@ public:
     // The shape in local units, before the transform's scale.
     struct Shape {
         ShapeType type = ShapeType::Box;
-        glm::vec3 size{1};   // box
+        glm::vec3 size{1};    // box
         float radius = 0.5f;  // sphere, capsule
         float height = 2;     // capsule, end to end
         int direction = 1;    // capsule axis: 0 x, 1 y, 2 z

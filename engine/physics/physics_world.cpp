@@ -10,13 +10,13 @@
 #include <unordered_map>
 
 #include "engine/core/engine.h"
+#include "engine/core/layer_check.h"
 #include "engine/core/log.h"
 #include "engine/core/ray.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
-#include "engine/core/layer_check.h"
 
 RM_ENGINE_LAYER_CHECK();
 
@@ -73,12 +73,16 @@ constexpr float kWorldExtent = 100000.0f;
 
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p)); }
+btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
+}
 
 // Layers outside the matrix count as the nearest one it has.
 int LayerOf(const SceneObject* obj) { return std::clamp(obj->layer(), 0, Physics::kLayerCount - 1); }
 
-PhysicsBody* BodyOfObject(const btCollisionObject* o) { return static_cast<PhysicsBody*>(o->getUserPointer()); }
+PhysicsBody* BodyOfObject(const btCollisionObject* o) {
+    return static_cast<PhysicsBody*>(o->getUserPointer());
+}
 
 uint64_t PairKey(const PhysicsBody* a, const PhysicsBody* b) {
     const uint64_t lo = std::min(a->id, b->id), hi = std::max(a->id, b->id);
@@ -88,25 +92,26 @@ uint64_t PairKey(const PhysicsBody* a, const PhysicsBody* b) {
 std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3 scale) {
     scale = glm::abs(scale);
     switch (s.type) {
-    case Collider::ShapeType::Box: {
-        const glm::vec3 half = glm::abs(s.size) * scale * 0.5f;
-        auto box = std::make_unique<btBoxShape>(ToBt(half));
-        // No rounding margin: the box is exactly its size (sphere and box-box tests stay exact).
-        box->setMargin(0);
-        box->setImplicitShapeDimensions(ToBt(half));
-        return box;
-    }
-    case Collider::ShapeType::Sphere:
-        return std::make_unique<btSphereShape>(std::abs(s.radius) * std::max({scale.x, scale.y, scale.z}));
-    case Collider::ShapeType::Capsule: {
-        const int axis = s.direction < 0 || s.direction > 2 ? 1 : s.direction;
-        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
-        const float r = std::abs(s.radius) * across;
-        const float h = std::max(std::abs(s.height) * scale[axis] - 2 * r, 0.0f);
-        if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
-        if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
-        return std::make_unique<btCapsuleShape>(r, h);
-    }
+        case Collider::ShapeType::Box: {
+            const glm::vec3 half = glm::abs(s.size) * scale * 0.5f;
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            // No rounding margin: the box is exactly its size (sphere and box-box tests stay exact).
+            box->setMargin(0);
+            box->setImplicitShapeDimensions(ToBt(half));
+            return box;
+        }
+        case Collider::ShapeType::Sphere:
+            return std::make_unique<btSphereShape>(std::abs(s.radius) *
+                                                   std::max({scale.x, scale.y, scale.z}));
+        case Collider::ShapeType::Capsule: {
+            const int axis = s.direction < 0 || s.direction > 2 ? 1 : s.direction;
+            const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+            const float r = std::abs(s.radius) * across;
+            const float h = std::max(std::abs(s.height) * scale[axis] - 2 * r, 0.0f);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
     }
     return nullptr;
 }
@@ -158,8 +163,8 @@ struct PhysicsWorld::State {
     // Sweep and prune: pairs change only when bounds cross, so many bodies moving along near
     // neighbours they may never meet (a layer that ignores itself) cost little per step.
     bt32BitAxisSweep3 broadphase{btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                                 btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxBodies + 1,
-                                 nullptr, /*disableRaycastAccelerator=*/true};
+                                 btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxBodies + 1, nullptr,
+                                 /*disableRaycastAccelerator=*/true};
     btSequentialImpulseConstraintSolver solver;
     SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
@@ -170,7 +175,7 @@ struct PhysicsWorld::State {
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::unordered_map<SceneObject*, PhysicsBody*> byOwner;
     std::vector<PhysicsBody*> dirty;
-    size_t built = 0;  // bodies in the Bullet world
+    size_t built = 0;                // bodies in the Bullet world
     std::vector<uint64_t> touching;  // sorted keys of the pairs touching after the last step
     std::vector<FoundPair> found;
     std::vector<FoundPair> enters;
@@ -196,8 +201,9 @@ struct PhysicsWorld::RayCollector : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const PhysicsBody* b = BodyOfObject(r.m_collisionObject);
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RaycastHit hit;
         hit.collider = b->ColliderAt(child);
         hit.gameObject = b->owner;
@@ -380,7 +386,8 @@ void PhysicsWorld::Detached(PhysicsBody* b) {
 }
 
 void PhysicsWorld::ForgetPairs(const PhysicsBody* b) {
-    std::erase_if(s_->touching, [id = b->id](uint64_t k) { return (k >> 32) == id || (k & 0xffffffffu) == id; });
+    std::erase_if(s_->touching,
+                  [id = b->id](uint64_t k) { return (k >> 32) == id || (k & 0xffffffffu) == id; });
 }
 
 // ---- Building Bullet bodies ----
@@ -414,7 +421,8 @@ void PhysicsWorld::Build(PhysicsBody* b) {
     b->layer = LayerOf(b->owner);
     Rigidbody* rb = b->rigidbody;
     b->kind = !rb ? Kind::Static : rb->isKinematic() ? Kind::Kinematic : Kind::Dynamic;
-    b->trigger = std::any_of(b->colliders.begin(), b->colliders.end(), [](Collider* c) { return c->isTrigger(); });
+    b->trigger =
+        std::any_of(b->colliders.begin(), b->colliders.end(), [](Collider* c) { return c->isTrigger(); });
 
     for (Collider* c : b->colliders) b->shapes.push_back(MakeShape(c->shape(), b->scale));
     btCollisionShape* shape = nullptr;
@@ -425,7 +433,8 @@ void PhysicsWorld::Build(PhysicsBody* b) {
         b->root = std::make_unique<btCompoundShape>(false, static_cast<int>(b->shapes.size()));
         for (size_t i = 0; i < b->shapes.size(); ++i) {
             const glm::vec3 offset = b->colliders[i]->center() * b->scale;
-            b->root->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), b->shapes[i].get());
+            b->root->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)),
+                                   b->shapes[i].get());
         }
         b->compound = true;
         shape = b->root.get();
@@ -470,7 +479,8 @@ void PhysicsWorld::Build(PhysicsBody* b) {
     ++s_->built;
 
     if (dynamic) {
-        o->setDamping(1 - std::exp(-std::max(rb->drag(), 0.0f)), 1 - std::exp(-std::max(rb->angularDrag(), 0.0f)));
+        o->setDamping(1 - std::exp(-std::max(rb->drag(), 0.0f)),
+                      1 - std::exp(-std::max(rb->angularDrag(), 0.0f)));
         if (!rb->useGravity()) {
             o->setFlags(o->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             o->setGravity(btVector3(0, 0, 0));
@@ -517,7 +527,8 @@ void PhysicsWorld::SaveKinematicState(float dt) {
         if (b->kind != PhysicsBody::Kind::Kinematic || !b->object || b->dead) continue;
         btRigidBody* o = b->object.get();
         const bool moved = b->position != b->stepPosition, turned = b->rotation != b->stepRotation;
-        if (!moved && !turned && o->getLinearVelocity().isZero() && o->getAngularVelocity().isZero()) continue;
+        if (!moved && !turned && o->getLinearVelocity().isZero() && o->getAngularVelocity().isZero())
+            continue;
         const btVector3 v = ToBt((b->position - b->stepPosition) / dt);
         btVector3 w(0, 0, 0);
         if (turned) {
@@ -539,7 +550,8 @@ void PhysicsWorld::SaveKinematicState(float dt) {
 void PhysicsWorld::WriteToTransforms() {
     for (size_t i = 0; i < s_->bodies.size(); ++i) {
         PhysicsBody* b = s_->bodies[i].get();
-        if (b->kind != PhysicsBody::Kind::Dynamic || !b->object || b->dead || !b->object->isActive()) continue;
+        if (b->kind != PhysicsBody::Kind::Dynamic || !b->object || b->dead || !b->object->isActive())
+            continue;
         const btTransform& x = b->object->getWorldTransform();
         const btQuaternion q = x.getRotation();
         Transform* t = b->owner->transform();
@@ -591,7 +603,8 @@ void PhysicsWorld::FindEnters() {
     entered.assign(keys.size(), 0);
     s_->enters.clear();
     for (const FoundPair& f : found) {
-        const size_t at = static_cast<size_t>(std::lower_bound(keys.begin(), keys.end(), f.key) - keys.begin());
+        const size_t at =
+            static_cast<size_t>(std::lower_bound(keys.begin(), keys.end(), f.key) - keys.begin());
         if (entered[at] || std::binary_search(s_->touching.begin(), s_->touching.end(), f.key)) continue;
         entered[at] = 1;
         s_->enters.push_back(f);
@@ -606,10 +619,16 @@ void PhysicsWorld::Deliver() {
         // An earlier handler may have deactivated or destroyed either side.
         if (!e.a->Live() || !e.b->Live()) continue;
         const bool trigger = e.a->trigger || e.b->trigger;
-        const Collision forA{.other = e.b->owner, .otherCollider = e.colliderB, .point = e.point,
-                             .normal = e.normalOnB, .relativeVelocity = e.velocityA - e.velocityB};
-        const Collision forB{.other = e.a->owner, .otherCollider = e.colliderA, .point = e.point,
-                             .normal = -e.normalOnB, .relativeVelocity = e.velocityB - e.velocityA};
+        const Collision forA{.other = e.b->owner,
+                             .otherCollider = e.colliderB,
+                             .point = e.point,
+                             .normal = e.normalOnB,
+                             .relativeVelocity = e.velocityA - e.velocityB};
+        const Collision forB{.other = e.a->owner,
+                             .otherCollider = e.colliderA,
+                             .point = e.point,
+                             .normal = -e.normalOnB,
+                             .relativeVelocity = e.velocityB - e.velocityA};
         auto send = trigger ? &World::SendTriggerEnter : &World::SendContact;
         send(e.a->owner, forA);
         if (!e.b->dead && e.b->owner->activeInHierarchy()) send(e.b->owner, forB);
@@ -632,7 +651,8 @@ void PhysicsWorld::Step(float dt) {
 
 // ---- Queries and settings ----
 
-bool PhysicsWorld::CastRay(const Ray& ray, float maxDistance, int layerMask, bool all, std::vector<RaycastHit>& out) {
+bool PhysicsWorld::CastRay(const Ray& ray, float maxDistance, int layerMask, bool all,
+                           std::vector<RaycastHit>& out) {
     const float len = glm::length(ray.direction);
     if (!(len > 0) || !(maxDistance > 0)) return false;
     Flush();

@@ -39,9 +39,11 @@ btRigidBody* Rigidbody::LiveDynamic() const {
 
 void Rigidbody::ApplyConstraints(btRigidBody* o) const {
     auto axis = [this](RigidbodyConstraints f) { return Has(constraints_, f) ? 0.0f : 1.0f; };
-    o->setLinearFactor({axis(RigidbodyConstraints::FreezePositionX), axis(RigidbodyConstraints::FreezePositionY),
+    o->setLinearFactor({axis(RigidbodyConstraints::FreezePositionX),
+                        axis(RigidbodyConstraints::FreezePositionY),
                         axis(RigidbodyConstraints::FreezePositionZ)});
-    o->setAngularFactor({axis(RigidbodyConstraints::FreezeRotationX), axis(RigidbodyConstraints::FreezeRotationY),
+    o->setAngularFactor({axis(RigidbodyConstraints::FreezeRotationX),
+                         axis(RigidbodyConstraints::FreezeRotationY),
                          axis(RigidbodyConstraints::FreezeRotationZ)});
 }
 
@@ -133,10 +135,10 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (!o) return;
     const btVector3 f = ToBt(force);
     switch (mode) {
-    case ForceMode::Force: o->applyCentralForce(f); break;
-    case ForceMode::Acceleration: o->applyCentralForce(f * mass_); break;
-    case ForceMode::Impulse: o->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: o->applyCentralImpulse(f * mass_); break;
+        case ForceMode::Force: o->applyCentralForce(f); break;
+        case ForceMode::Acceleration: o->applyCentralForce(f * mass_); break;
+        case ForceMode::Impulse: o->applyCentralImpulse(f); break;
+        case ForceMode::VelocityChange: o->applyCentralImpulse(f * mass_); break;
     }
     o->activate(true);
 }
@@ -146,13 +148,16 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (!o) return;
     const btVector3 t = ToBt(torque);
     switch (mode) {
-    case ForceMode::Force: o->applyTorque(t); break;
-    case ForceMode::Impulse: o->applyTorqueImpulse(t); break;
-    // These two ignore the inertia: they change the angular velocity directly.
-    case ForceMode::Acceleration:
-        o->setAngularVelocity(o->getAngularVelocity() + t * o->getAngularFactor() * Time::fixedDeltaTime());
-        break;
-    case ForceMode::VelocityChange: o->setAngularVelocity(o->getAngularVelocity() + t * o->getAngularFactor()); break;
+        case ForceMode::Force: o->applyTorque(t); break;
+        case ForceMode::Impulse: o->applyTorqueImpulse(t); break;
+        // These two ignore the inertia: they change the angular velocity directly.
+        case ForceMode::Acceleration:
+            o->setAngularVelocity(o->getAngularVelocity() +
+                                  t * o->getAngularFactor() * Time::fixedDeltaTime());
+            break;
+        case ForceMode::VelocityChange:
+            o->setAngularVelocity(o->getAngularVelocity() + t * o->getAngularFactor());
+            break;
     }
     o->activate(true);
 }

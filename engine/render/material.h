@@ -18,11 +18,11 @@ using MaterialPtr = std::shared_ptr<Material>;
 
 struct Material {
     std::string name;
-    glm::vec4 color{1};          // RGB times the texture; A is opacity
-    glm::vec3 emission{0};       // added after lighting, unaffected by lights and fog
-    bool transparent = false;    // blended, drawn after opaque geometry, back to front
-    bool unlit = false;          // colour as is, no lighting
-    TexturePtr texture;          // optional, modulates colour through the mesh uvs
+    glm::vec4 color{1};        // RGB times the texture; A is opacity
+    glm::vec3 emission{0};     // added after lighting, unaffected by lights and fog
+    bool transparent = false;  // blended, drawn after opaque geometry, back to front
+    bool unlit = false;        // colour as is, no lighting
+    TexturePtr texture;        // optional, modulates colour through the mesh uvs
 
     static MaterialPtr Create(std::string name = "Material", glm::vec4 color = glm::vec4(1));
     // A separate material with the same values (the texture stays shared).

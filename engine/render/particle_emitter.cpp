@@ -9,8 +9,7 @@
 
 namespace engine {
 namespace {
-template <class T>
-void SetUnlessZero(T& field, const T& value) {
+template <class T> void SetUnlessZero(T& field, const T& value) {
     if (value != T{}) field = value;
 }
 constexpr glm::vec3 kGravity{0, -9.81f, 0};

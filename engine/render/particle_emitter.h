@@ -7,10 +7,10 @@
 //   flame->startLifetime += 0.05f;       // at run time: applies to particles emitted from now on
 //   if (flame->IsPlaying()) flame->Stop();  // stops emitting; live particles fade out
 // Simulated once per frame in game time (time scale 0 freezes it), after the UI pass and before
-// rendering, headless too, so tests can read particleCount(). Emits only while playing, enabled and in an active object; disabling
-// the component or deactivating the object clears its particles, and enabling it again plays
-// from the start when playOnAwake is set.
-// Cones open around the object's Forward() (local -z); spheres emit outwards from the centre.
+// rendering, headless too, so tests can read particleCount(). Emits only while playing, enabled and in an
+// active object; disabling the component or deactivating the object clears its particles, and enabling it
+// again plays from the start when playOnAwake is set. Cones open around the object's Forward() (local -z);
+// spheres emit outwards from the centre.
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
@@ -29,15 +29,16 @@ enum class SimulationSpace {
 struct Particle {
     glm::vec3 position{0};  // in the simulation space (see ParticleEmitter::simulationSpace)
     glm::vec3 velocity{0};
-    glm::vec4 color{1};     // current colour, alpha included
-    float size = 1;         // current diameter in world units
-    float startSize = 1;    // diameter when emitted
-    float age = 0;          // seconds lived
-    float lifetime = 1;     // seconds it lives in total
+    glm::vec4 color{1};   // current colour, alpha included
+    float size = 1;       // current diameter in world units
+    float startSize = 1;  // diameter when emitted
+    float age = 0;        // seconds lived
+    float lifetime = 1;   // seconds it lives in total
 };
 
 // The look of an emitter in one call; a field left at zero keeps the emitter's own value.
-//   flame->Setup({.startLifetime = 0.3f, .rateOverTime = 60, .startColor = {1, 0.8f, 0.4f, 1}, .world = true});
+//   flame->Setup({.startLifetime = 0.3f, .rateOverTime = 60, .startColor = {1, 0.8f, 0.4f, 1}, .world =
+//   true});
 struct ParticleEmitterDesc {
     float startLifetime = 0;
     float rateOverTime = 0;
@@ -68,12 +69,12 @@ public:
     glm::vec4 startColor{1};  // colour over life: linear from startColor to endColor
     glm::vec4 endColor{1};
     EmitterShape shape = EmitterShape::Cone;
-    float shapeAngle = 25;    // cone half-angle, degrees
-    float shapeRadius = 1;    // cone base radius / sphere radius
+    float shapeAngle = 25;  // cone half-angle, degrees
+    float shapeRadius = 1;  // cone base radius / sphere radius
     SimulationSpace simulationSpace = SimulationSpace::Local;
     float gravityModifier = 0;  // times the world gravity (9.81 down)
     int maxParticles = 1000;
-    bool looping = true;      // when false, emission stops `duration` seconds after Play
+    bool looping = true;  // when false, emission stops `duration` seconds after Play
     float duration = 5;
     bool playOnAwake = true;  // Play when the component becomes enabled in an active object
     TexturePtr texture;       // optional sprite; the renderer uses a soft round dot without it

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/input.h"
+#include "engine/core/layer_check.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render.h"
-#include "engine/core/layer_check.h"
 
 RM_ENGINE_LAYER_CHECK();
 
@@ -82,8 +82,9 @@ void CollectParticles(RenderFrame& f) {
         b.viewDepth = glm::dot(e->transform()->position() - f.camera.position, f.camera.forward);
         f.particles.push_back(b);
     }
-    std::stable_sort(f.particles.begin(), f.particles.end(),
-                     [](const ParticleBatch& a, const ParticleBatch& b) { return a.viewDepth > b.viewDepth; });
+    std::stable_sort(
+        f.particles.begin(), f.particles.end(),
+        [](const ParticleBatch& a, const ParticleBatch& b) { return a.viewDepth > b.viewDepth; });
 }
 }  // namespace
 
@@ -104,8 +105,8 @@ void RenderQueue::Collect(RenderFrame& f) {
     CollectCamera(f);
     CollectLights(f);
     f.ambient = RenderSettings::ambientColor;
-    f.fog = {RenderSettings::fog, RenderSettings::fogColor, RenderSettings::fogMode, RenderSettings::fogDensity,
-             RenderSettings::fogStart, RenderSettings::fogEnd};
+    f.fog = {RenderSettings::fog,        RenderSettings::fogColor, RenderSettings::fogMode,
+             RenderSettings::fogDensity, RenderSettings::fogStart, RenderSettings::fogEnd};
     f.sky = {RenderSettings::skyTopColor, RenderSettings::skyBottomColor, RenderSettings::stars,
              RenderSettings::starDensity};
     CollectMeshes(f);

@@ -25,7 +25,7 @@ class MeshRenderer;
 struct CameraView {
     const Camera* camera = nullptr;
     glm::mat4 view{1};
-    glm::mat4 projection{1};      // for the aspect of Screen::width() / Screen::height()
+    glm::mat4 projection{1};  // for the aspect of Screen::width() / Screen::height()
     glm::mat4 viewProjection{1};
     glm::vec3 position{0};        // world
     glm::vec3 forward{0, 0, -1};  // world
@@ -37,9 +37,9 @@ struct CameraView {
 
 struct LightInfo {
     LightType type = LightType::Directional;
-    glm::vec3 position{0};        // world (point lights)
+    glm::vec3 position{0};          // world (point lights)
     glm::vec3 direction{0, 0, -1};  // world, the way the light travels (directional lights)
-    glm::vec3 color{1};           // already multiplied by intensity
+    glm::vec3 color{1};             // already multiplied by intensity
     float range = 10;
 };
 
@@ -48,18 +48,18 @@ struct MeshDraw {
     const Material* material = nullptr;  // never null (a default white one stands in)
     const MeshRenderer* renderer = nullptr;
     glm::mat4 world{1};
-    glm::vec4 color{1};                  // material colour, alpha included
+    glm::vec4 color{1};  // material colour, alpha included
     glm::vec3 emission{0};
-    const Texture* texture = nullptr;    // may be null
+    const Texture* texture = nullptr;  // may be null
     bool unlit = false;
-    float viewDepth = 0;                 // distance ahead of the camera of the object's origin
+    float viewDepth = 0;  // distance ahead of the camera of the object's origin
 };
 
 struct ParticleBatch {
     const ParticleEmitter* emitter = nullptr;
     const std::vector<Particle>* particles = nullptr;  // never empty here
-    glm::mat4 toWorld{1};                // particle position -> world
-    const Texture* texture = nullptr;    // may be null: a soft round dot
+    glm::mat4 toWorld{1};                              // particle position -> world
+    const Texture* texture = nullptr;                  // may be null: a soft round dot
     float viewDepth = 0;
 };
 

@@ -41,15 +41,16 @@ float AnimationCurve::Evaluate(float t) const {
     if (keys_.empty()) return t;
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
-    const auto hi = std::upper_bound(keys_.begin(), keys_.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
+    const auto hi = std::upper_bound(keys_.begin(), keys_.end(), t,
+                                     [](float x, const Keyframe& k) { return x < k.time; });
     const Keyframe& k1 = *hi;
     const Keyframe& k0 = *(hi - 1);
     const float dt = k1.time - k0.time;
     if (dt <= 0) return k1.value;
     const float s = (t - k0.time) / dt, s2 = s * s, s3 = s2 * s;
     // Cubic Hermite between the two keys.
-    return (2 * s3 - 3 * s2 + 1) * k0.value + (s3 - 2 * s2 + s) * dt * k0.outTangent + (-2 * s3 + 3 * s2) * k1.value +
-           (s3 - s2) * dt * k1.inTangent;
+    return (2 * s3 - 3 * s2 + 1) * k0.value + (s3 - 2 * s2 + s) * dt * k0.outTangent +
+           (-2 * s3 + 3 * s2) * k1.value + (s3 - s2) * dt * k1.inTangent;
 }
 
 }  // namespace engine

@@ -24,9 +24,10 @@ float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
 }
 
 float Canvas::scaleFactor() const {
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1;
-    return ScaleFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}, referenceResolution,
-                    matchWidthOrHeight);
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize)
+        return constantScaleFactor > 0 ? constantScaleFactor : 1;
+    return ScaleFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
+                    referenceResolution, matchWidthOrHeight);
 }
 
 const std::vector<Canvas*>& Canvas::Active() { return Registry(); }

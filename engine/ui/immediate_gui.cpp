@@ -45,12 +45,14 @@ void CreateContext() {
                                     std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}) {
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) continue;
-        ImFont* base = io.Fonts->AddFontFromFileTTF(path.c_str(), 15.0f, &cfg, io.Fonts->GetGlyphRangesCyrillic());
+        ImFont* base =
+            io.Fonts->AddFontFromFileTTF(path.c_str(), 15.0f, &cfg, io.Fonts->GetGlyphRangesCyrillic());
         if (!base) continue;
         s.sizes.push_back(base);
         // Larger faces for tools read at arm's length (log lines, a password field); the largest
         // one keeps to Latin so the atlas stays small.
-        if (ImFont* f = io.Fonts->AddFontFromFileTTF(path.c_str(), 25.0f, &cfg, io.Fonts->GetGlyphRangesCyrillic()))
+        if (ImFont* f =
+                io.Fonts->AddFontFromFileTTF(path.c_str(), 25.0f, &cfg, io.Fonts->GetGlyphRangesCyrillic()))
             s.sizes.push_back(f);
         if (ImFont* f = io.Fonts->AddFontFromFileTTF(path.c_str(), 40.0f, &cfg)) s.sizes.push_back(f);
         break;
@@ -92,19 +94,11 @@ void ImmediateGui::EnsureRegistered() {
     if (!s.end) s.end = Engine::AddHook(FramePhase::UiEnd, [] { EndFrame(); });
 }
 
-void ImmediateGui::SetPlatform(Platform platform) {
-    S().platform = std::move(platform);
-}
-bool ImmediateGui::hasPlatform() {
-    return static_cast<bool>(S().platform.newFrame);
-}
-bool ImmediateGui::frameOpen() {
-    return S().open;
-}
+void ImmediateGui::SetPlatform(Platform platform) { S().platform = std::move(platform); }
+bool ImmediateGui::hasPlatform() { return static_cast<bool>(S().platform.newFrame); }
+bool ImmediateGui::frameOpen() { return S().open; }
 
-ImDrawData* ImmediateGui::drawData() {
-    return S().created ? ImGui::GetDrawData() : nullptr;
-}
+ImDrawData* ImmediateGui::drawData() { return S().created ? ImGui::GetDrawData() : nullptr; }
 
 ImFont* ImmediateGui::FontOfSize(float px) {
     State& s = S();
@@ -115,12 +109,8 @@ ImFont* ImmediateGui::FontOfSize(float px) {
     return best;
 }
 
-bool ImmediateGui::wantsPointer() {
-    return S().created && ImGui::GetIO().WantCaptureMouse;
-}
-bool ImmediateGui::wantsKeyboard() {
-    return S().created && ImGui::GetIO().WantCaptureKeyboard;
-}
+bool ImmediateGui::wantsPointer() { return S().created && ImGui::GetIO().WantCaptureMouse; }
+bool ImmediateGui::wantsKeyboard() { return S().created && ImGui::GetIO().WantCaptureKeyboard; }
 
 void ImmediateGui::BeginFrame() {
     State& s = S();

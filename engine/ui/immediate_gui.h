@@ -18,7 +18,7 @@ struct ImFont;
 namespace engine {
 
 class ImmediateGui {
-  public:
+public:
     struct Platform {
         std::function<void()> newFrame;  // display size, time, input: before ImGui::NewFrame
         std::function<void()> endFrame;  // after ImGui::Render, e.g. to note the draw data

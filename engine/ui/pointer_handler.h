@@ -15,9 +15,9 @@ class SceneObject;
 
 struct PointerEvent {
     int fingerId = 0;
-    glm::vec2 position{0};       // screen pixels, origin bottom-left
-    glm::vec2 delta{0};          // movement since the last frame
-    glm::vec2 pressPosition{0};  // where the press began
+    glm::vec2 position{0};             // screen pixels, origin bottom-left
+    glm::vec2 delta{0};                // movement since the last frame
+    glm::vec2 pressPosition{0};        // where the press began
     SceneObject* hitObject = nullptr;  // the raycast target under the pointer (valid for the call)
 };
 

@@ -14,8 +14,10 @@ void PositionTween::SetValue(glm::vec3 p) {
         rt->anchoredPosition = {p.x, p.y};
         return;
     }
-    if (worldSpace) transform()->SetPosition(p);
-    else transform()->SetLocalPosition(p);
+    if (worldSpace)
+        transform()->SetPosition(p);
+    else
+        transform()->SetLocalPosition(p);
 }
 
 }  // namespace engine

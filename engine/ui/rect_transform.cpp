@@ -45,7 +45,9 @@ void RectTransform::SetOffsets(glm::vec2 min, glm::vec2 max) {
     anchoredPosition = min + sizeDelta * pivot;
 }
 
-Canvas* RectTransform::canvas() const { return placedPass_ == UiSystem::LayoutPass() ? canvas_.Get() : nullptr; }
+Canvas* RectTransform::canvas() const {
+    return placedPass_ == UiSystem::LayoutPass() ? canvas_.Get() : nullptr;
+}
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 p) const {
     return laidOut_ && localRect_.Contains(toScreen_.Inverse(p));

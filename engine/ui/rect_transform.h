@@ -54,7 +54,10 @@ public:
     glm::vec2 sizeDelta{100, 100};
 
     void SetAnchor(glm::vec2 a) { anchorMin = anchorMax = a; }
-    void SetAnchors(glm::vec2 min, glm::vec2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(glm::vec2 min, glm::vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     // Fill the parent: anchors at its corners, no offsets.
     void Stretch();
     // Edge offsets from the anchors, the other way to state position and size.

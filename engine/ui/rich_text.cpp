@@ -11,12 +11,12 @@ struct NamedColor {
     uint32_t rgb;
 };
 constexpr std::array<NamedColor, 23> kNames{{
-    {"aqua", 0x00ffff},    {"black", 0x000000},  {"blue", 0x0000ff},     {"brown", 0xa52a2a},
-    {"cyan", 0x00ffff},    {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff}, {"green", 0x008000},
-    {"grey", 0x808080},    {"gray", 0x808080},   {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
-    {"magenta", 0xff00ff}, {"maroon", 0x800000}, {"navy", 0x000080},     {"olive", 0x808000},
-    {"orange", 0xffa500},  {"purple", 0x800080}, {"red", 0xff0000},      {"silver", 0xc0c0c0},
-    {"teal", 0x008080},    {"white", 0xffffff},  {"yellow", 0xffff00},
+    {"aqua", 0x00ffff},    {"black", 0x000000},    {"blue", 0x0000ff},      {"brown", 0xa52a2a},
+    {"cyan", 0x00ffff},    {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff},   {"green", 0x008000},
+    {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
+    {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+    {"orange", 0xffa500},  {"purple", 0x800080},   {"red", 0xff0000},       {"silver", 0xc0c0c0},
+    {"teal", 0x008080},    {"white", 0xffffff},    {"yellow", 0xffff00},
 }};
 
 int HexDigit(char c) {
@@ -61,7 +61,8 @@ Tag ReadTag(std::string_view s) {
         tag.kind = TagKind::ColorClose;
     } else if (StartsWithNoCase(body, "color=")) {
         std::string_view value = body.substr(6);
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         if (auto c = ParseColorValue(value)) {
             tag.kind = TagKind::ColorOpen;
@@ -114,8 +115,8 @@ std::vector<TextRun> ParseRichText(std::string_view text, glm::vec4 baseColor, b
     size_t plainStart = 0;
     auto flush = [&](size_t end) {
         const bool hasColor = !colors.empty();
-        Append(runs, text.substr(plainStart, end - plainStart), hasColor ? colors.back() : baseColor, hasColor,
-               baseBold || boldDepth > 0);
+        Append(runs, text.substr(plainStart, end - plainStart), hasColor ? colors.back() : baseColor,
+               hasColor, baseBold || boldDepth > 0);
     };
     size_t i = 0;
     while (i < text.size()) {

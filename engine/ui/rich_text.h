@@ -15,7 +15,7 @@ namespace engine {
 
 struct TextRun {
     std::string text;
-    glm::vec4 color{1};     // the tag's colour, or the base colour when hasColor is false
+    glm::vec4 color{1};  // the tag's colour, or the base colour when hasColor is false
     bool bold = false;
     bool hasColor = false;  // set by a <color> tag: the renderer keeps its RGB and alpha
     bool operator==(const TextRun&) const = default;

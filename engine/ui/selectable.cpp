@@ -53,10 +53,10 @@ void Selectable::UpdateTransition(float dt, bool groupsAllow) {
     glm::vec4 target{1};
     if (transition == Transition::ColorTint) {
         const bool usable = groupsAllow && interactable_;
-        const glm::vec4 c = !usable         ? colors.disabledColor
-                            : IsPressed()   ? colors.pressedColor
-                            : hovered_      ? colors.highlightedColor
-                                            : colors.normalColor;
+        const glm::vec4 c = !usable       ? colors.disabledColor
+                            : IsPressed() ? colors.pressedColor
+                            : hovered_    ? colors.highlightedColor
+                                          : colors.normalColor;
         target = glm::clamp(c * colors.colorMultiplier, glm::vec4(0), glm::vec4(1));
     }
     if (target != tintTo_) {
@@ -64,8 +64,10 @@ void Selectable::UpdateTransition(float dt, bool groupsAllow) {
         tintTo_ = target;
         tintT_ = 0;
     }
-    if (dt < 0 || colors.fadeDuration <= 0) tintT_ = 1;
-    else tintT_ = std::min(1.0f, tintT_ + dt / colors.fadeDuration);
+    if (dt < 0 || colors.fadeDuration <= 0)
+        tintT_ = 1;
+    else
+        tintT_ = std::min(1.0f, tintT_ + dt / colors.fadeDuration);
     g->SetTint(tintFrom_ + (tintTo_ - tintFrom_) * tintT_);
 }
 

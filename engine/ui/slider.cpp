@@ -7,8 +7,12 @@
 
 namespace engine {
 namespace {
-bool Reversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
-int Axis(SliderDirection d) { return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft ? 0 : 1; }
+bool Reversed(SliderDirection d) {
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
+int Axis(SliderDirection d) {
+    return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft ? 0 : 1;
+}
 }  // namespace
 
 void Slider::OnCreate() {
@@ -69,7 +73,8 @@ void Slider::SetFromPointer(glm::vec2 screenPos) {
     RectTransform* track = nullptr;
     for (RectTransform* moving : {handleRect.Get(), fillRect.Get()}) {
         if (track || !moving) continue;
-        if (Transform* p = moving->transform()->parent()) track = p->gameObject()->GetComponent<RectTransform>();
+        if (Transform* p = moving->transform()->parent())
+            track = p->gameObject()->GetComponent<RectTransform>();
     }
     if (!track) track = GetComponent<RectTransform>();
     if (!track || !track->laidOut()) return;

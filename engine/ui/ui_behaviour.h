@@ -7,7 +7,16 @@
 
 namespace engine {
 
-enum class UiKind : uint8_t { RectTransform, Canvas, Image, Text, FadeGroup, RectMask, TableLayout, Selectable };
+enum class UiKind : uint8_t {
+    RectTransform,
+    Canvas,
+    Image,
+    Text,
+    FadeGroup,
+    RectMask,
+    TableLayout,
+    Selectable
+};
 
 class UiBehaviour : public Component {
 public:

@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/core/layer_check.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/table_layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
-#include "engine/core/layer_check.h"
 
 RM_ENGINE_LAYER_CHECK();
 
@@ -140,10 +140,12 @@ bool IsRootCanvas(const Canvas* c) {
 
 // The layout walk; a friend of RectTransform and Selectable.
 struct UiLayoutPass {
-    static void Walk(SceneObject* obj, const UiRect& parentRect, const UiAffine& parentToScreen, Context ctx, bool root);
+    static void Walk(SceneObject* obj, const UiRect& parentRect, const UiAffine& parentToScreen, Context ctx,
+                     bool root);
 };
 
-void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffine& parentToScreen, Context ctx, bool root) {
+void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffine& parentToScreen,
+                        Context ctx, bool root) {
     if (!obj->activeInHierarchy() || obj->IsPendingDestroy()) return;
     State& st = S();
     const size_t base = st.scratch.size();
@@ -151,8 +153,10 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
     for (const auto& c : obj->components()) {
         if (c->family() != ComponentFamily::Ui || c->IsPendingDestroy()) continue;
         auto* u = static_cast<UiBehaviour*>(c.get());
-        if (u->uiKind() == UiKind::RectTransform) rt = static_cast<RectTransform*>(u);
-        else st.scratch.push_back(u);
+        if (u->uiKind() == UiKind::RectTransform)
+            rt = static_cast<RectTransform*>(u);
+        else
+            st.scratch.push_back(u);
     }
 
     // Placement in the parent's frame (pixels).
@@ -170,7 +174,8 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         pivot = rt->pivot;
     }
     const UiAffine toScreen =
-        root ? UiAffine{} : parentToScreen.Then(LocalAffine(obj->transform(), local.min() + local.size() * pivot));
+        root ? UiAffine{}
+             : parentToScreen.Then(LocalAffine(obj->transform(), local.min() + local.size() * pivot));
 
     UiRect screen{local.x + toScreen.origin.x, local.y + toScreen.origin.y, local.width, local.height};
     float rotation = 0, scale = ctx.scaleFactor;
@@ -240,7 +245,8 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
     }
     st.scratch.resize(base);
 
-    for (Transform* child : obj->transform()->children()) Walk(child->gameObject(), local, toScreen, ctx, false);
+    for (Transform* child : obj->transform()->children())
+        Walk(child->gameObject(), local, toScreen, ctx, false);
 }
 
 namespace {
@@ -460,7 +466,8 @@ bool UiSystem::IsPointerOverUi() {
 
 bool UiSystem::IsPointerOverUi(int fingerId) {
     const auto& touches = Input::touches();
-    const auto t = std::find_if(touches.begin(), touches.end(), [&](const Touch& x) { return x.fingerId == fingerId; });
+    const auto t =
+        std::find_if(touches.begin(), touches.end(), [&](const Touch& x) { return x.fingerId == fingerId; });
     if (t == touches.end()) return false;
     for (const PointerState& p : S().pointers)
         if (p.fingerId == fingerId && p.overUi) return true;

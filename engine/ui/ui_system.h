@@ -46,31 +46,31 @@ struct UiDrawItem {
     const SceneObject* object = nullptr;
     const Graphic* graphic = nullptr;
     const Canvas* canvas = nullptr;
-    int sortingOrder = 0;          // the canvas's
+    int sortingOrder = 0;  // the canvas's
 
-    UiRect rect;                   // where to draw, before rotation
-    float rotation = 0;            // degrees counter-clockwise about rect.center()
-    float scale = 1;               // pixels per canvas unit here (canvas scale x transform scale)
+    UiRect rect;         // where to draw, before rotation
+    float rotation = 0;  // degrees counter-clockwise about rect.center()
+    float scale = 1;     // pixels per canvas unit here (canvas scale x transform scale)
     // Final colour: graphic colour x transition tint x fade-group alpha.
     glm::vec4 color{1, 1, 1, 1};
     // The multiplier alone (tint alpha x fade-group alpha) applied to colours of their own.
     float alpha = 1;
-    bool clipped = false;          // draw only inside clip (RectMask above)
+    bool clipped = false;  // draw only inside clip (RectMask above)
     UiRect clip;
 
     // Image.
-    SpritePtr sprite;              // nullptr: a plain colour rectangle
+    SpritePtr sprite;  // nullptr: a plain colour rectangle
     ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1;          // already clamped to 0..1
+    float fillAmount = 1;  // already clamped to 0..1
     int fillOrigin = 0;
     bool fillClockwise = true;
-    float cornerRadius = 0;        // pixels, at most half the shorter side
+    float cornerRadius = 0;  // pixels, at most half the shorter side
     bool preserveAspect = false;
 
     // Text.
-    std::span<const TextRun> runs; // rich text already parsed; plain text is one run
-    float fontSize = 0;            // pixels
+    std::span<const TextRun> runs;  // rich text already parsed; plain text is one run
+    float fontSize = 0;             // pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     float lineSpacing = 1;
@@ -82,7 +82,7 @@ struct UiDrawItem {
         if (!r.hasColor) return color;
         return {r.color.r, r.color.g, r.color.b, r.color.a * textAlpha};
     }
-    float textAlpha = 1;           // graphic alpha x alpha, used by RunColor
+    float textAlpha = 1;  // graphic alpha x alpha, used by RunColor
 };
 
 class UiSystem {

@@ -26,9 +26,15 @@ struct UiRect {
 
 // Where text sits inside its rectangle (and, for world text, around its anchor point).
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 // 0 = left/upper, 1 = centre, 2 = right/lower.

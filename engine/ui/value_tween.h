@@ -14,8 +14,7 @@
 
 namespace engine {
 
-template <class Self, class V, bool ClampFactor = false>
-class ValueTween : public TweenBase {
+template <class Self, class V, bool ClampFactor = false> class ValueTween : public TweenBase {
 public:
     V from, to;
 

@@ -5,7 +5,7 @@
 namespace game {
 
 class AbstractBottomCrossHandler : public engine::Component {
-  public:
+public:
     virtual void CrossButtonClicked() = 0;
 };
 

@@ -30,9 +30,7 @@ void AbstractReward::CloseReward() {
     RewardedVideoClosed();
 }
 
-void AbstractReward::RewardedVideoSuccess(bool) {
-    isSuccess = true;
-}
+void AbstractReward::RewardedVideoSuccess(bool) { isSuccess = true; }
 
 void AbstractReward::RewardedVideoClosed() {
     if (isSuccess) {
@@ -47,11 +45,7 @@ void AbstractReward::RewardedVideoClosed() {
     }
 }
 
-void AbstractReward::AudioListenerPause() {
-    engine::AudioListener::SetPause(true);
-}
-void AbstractReward::AudioListenerUnPause() {
-    engine::AudioListener::SetPause(false);
-}
+void AbstractReward::AudioListenerPause() { engine::AudioListener::SetPause(true); }
+void AbstractReward::AudioListenerUnPause() { engine::AudioListener::SetPause(false); }
 
 }  // namespace game

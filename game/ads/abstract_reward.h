@@ -11,7 +11,7 @@
 namespace game {
 
 class AbstractReward : public engine::Component {
-  public:
+public:
     bool IsEditorReady = true;
     // The latest request's callbacks: class-wide, so the latest request wins.
     static inline std::function<void()> OnSuccess;
@@ -34,11 +34,11 @@ class AbstractReward : public engine::Component {
     virtual void Subscribe() {}
     virtual void Unsubscribe() {}
 
-  protected:
+protected:
     void OnEnable() override { Subscribe(); }
     void OnDisable() override { Unsubscribe(); }
 
-  private:
+private:
     void CloseReward();
 };
 

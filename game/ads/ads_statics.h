@@ -4,7 +4,7 @@
 namespace game {
 
 class AdsStatics {
-  public:
+public:
     // Safe to call often; the first call hooks the reset.
     static void EnsureResetHook();
     static void ResetAll();

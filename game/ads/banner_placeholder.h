@@ -8,10 +8,10 @@
 namespace game {
 
 class BannerPlaceholder : public engine::Component {
-  public:
+public:
     engine::Ref<engine::SceneObject> strip;
 
-  protected:
+protected:
     void OnUpdate() override;
 };
 

@@ -4,13 +4,9 @@
 
 namespace game {
 
-void BlockManager::CallBlock() {
-    OnCallBlockOnDuration.Raise();
-}
+void BlockManager::CallBlock() { OnCallBlockOnDuration.Raise(); }
 
-void BlockManager::ActivateBlock(bool status) {
-    OnActivateBlock.Raise(status);
-}
+void BlockManager::ActivateBlock(bool status) { OnActivateBlock.Raise(status); }
 
 void BlockManager::OnEnable() {
     AdsStatics::EnsureResetHook();

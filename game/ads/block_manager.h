@@ -9,7 +9,7 @@
 namespace game {
 
 class BlockManager : public engine::Component {
-  public:
+public:
     float duration = 5.0f;  // seconds of real time
     static inline engine::Event<bool> OnActivateBlock;
     static inline engine::Event<> OnCallBlockOnDuration;
@@ -17,11 +17,11 @@ class BlockManager : public engine::Component {
     static void CallBlock();
     static void ActivateBlock(bool status);
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void ActivateOnDuration();
     engine::Routine BlockFor(float seconds);
     engine::SubscriptionId sub_ = 0;

@@ -8,14 +8,14 @@
 namespace game {
 
 class BlockView : public engine::Component {
-  public:
+public:
     engine::Ref<engine::SceneObject> view;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     engine::SubscriptionId sub_ = 0;
 };
 

@@ -10,9 +10,7 @@ void BottomBannerManager::OnEnable() {
     ActivateBottomBanner(bottomBannerOnEnable == BottomBannerOnEnable::Show);
 }
 
-void BottomBannerManager::OnDisable() {
-    ReturnBottomBanner();
-}
+void BottomBannerManager::OnDisable() { ReturnBottomBanner(); }
 
 void BottomBannerManager::ActivateBottomBanner(bool status) {
     previousActivity = currentActivity;
@@ -21,8 +19,6 @@ void BottomBannerManager::ActivateBottomBanner(bool status) {
     BannerVisible();
 }
 
-void BottomBannerManager::ReturnBottomBanner() {
-    ActivateBottomBanner(previousActivity);
-}
+void BottomBannerManager::ReturnBottomBanner() { ActivateBottomBanner(previousActivity); }
 
 }  // namespace game

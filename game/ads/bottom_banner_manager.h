@@ -13,7 +13,7 @@ namespace game {
 enum class BottomBannerOnEnable : int32_t { Show = 0, Hide = 1 };
 
 class BottomBannerManager : public engine::Component {
-  public:
+public:
     BottomBannerOnEnable bottomBannerOnEnable = BottomBannerOnEnable::Hide;
     std::string bottomBannerKey = "present_standard_banner";
     static inline bool currentActivity = true;
@@ -30,7 +30,7 @@ class BottomBannerManager : public engine::Component {
     void ReturnBottomBanner();
     virtual void BannerVisible() {}
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 };

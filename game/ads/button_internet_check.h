@@ -8,12 +8,12 @@
 namespace game {
 
 class ButtonInternetCheck : public AbstractButtonView {
-  public:
+public:
     engine::Event<> onStabilishConnection;
 
     void OnButtonClicked() override;
 
-  private:
+private:
     static void ConntectionNotEstabilish();
 };
 

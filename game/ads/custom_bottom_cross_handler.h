@@ -6,7 +6,7 @@
 namespace game {
 
 class CustomBottomCrossHandler : public AbstractBottomCrossHandler {
-  public:
+public:
     engine::Event<> CustomEvent;
 
     void CrossButtonClicked() override { CustomEvent.Raise(); }

@@ -11,9 +11,7 @@ void ExampleReward::OnStart() {
     Fail();
 }
 
-void ExampleReward::Fail() {
-    ShowCount();
-}
+void ExampleReward::Fail() { ShowCount(); }
 
 void ExampleReward::Success() {
     currentReward += addReward;

@@ -12,7 +12,7 @@ class Text;
 namespace game {
 
 class ExampleReward : public AbstractReward {
-  public:
+public:
     int32_t addReward = 1;
     engine::Ref<engine::Text> rewardText;
     int32_t currentReward = 0;
@@ -20,10 +20,10 @@ class ExampleReward : public AbstractReward {
     void Success() override;
     void Fail() override;
 
-  protected:
+protected:
     void OnStart() override;
 
-  private:
+private:
     void ShowCount();
 };
 

@@ -12,9 +12,7 @@ void InternetChecker::OnCreate() {
     url = GameConfig::GetString(kUrlSetting, url);
 }
 
-void InternetChecker::OnDestroy() {
-    checkRoutine.Cancel();
-}
+void InternetChecker::OnDestroy() { checkRoutine.Cancel(); }
 
 bool InternetChecker::IsInternetEnabled() {
     return engine::Network::Reachability() != engine::NetworkReachability::NotReachable;

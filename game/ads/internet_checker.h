@@ -14,7 +14,7 @@
 namespace game {
 
 class InternetChecker : public GenericSingletonClass<InternetChecker> {
-  public:
+public:
     static constexpr const char* kUrlSetting = "connectivityUrl";
 
     std::string url;
@@ -31,7 +31,7 @@ class InternetChecker : public GenericSingletonClass<InternetChecker> {
     void InternetAvailable();
     void InternetIsNotAvailable();
 
-  protected:
+protected:
     void OnCreate() override;
     void OnDestroy() override;
 };

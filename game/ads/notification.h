@@ -13,7 +13,7 @@ namespace game {
 enum class NotificationType : int32_t { NoInternet = 0, Load = 1 };
 
 class Notification : public engine::Component {
-  public:
+public:
     static inline engine::Event<NotificationType> ShowNotification;
     static inline engine::Event<NotificationType> HideNotification;
 
@@ -21,11 +21,11 @@ class Notification : public engine::Component {
     virtual void Show() = 0;
     virtual void Hide() = 0;
 
-  protected:
+protected:
     void OnCreate() override;
     void OnDestroy() override;
 
-  private:
+private:
     engine::SubscriptionId showSub_ = 0, hideSub_ = 0;
 };
 

@@ -8,7 +8,7 @@
 namespace game {
 
 class NoInternetToast : public Notification {
-  public:
+public:
     engine::Ref<engine::SceneObject> view;
     float seconds = 2.5f;  // real time, so it also runs out behind a paused game
 
@@ -16,13 +16,13 @@ class NoInternetToast : public Notification {
     void Show() override;
     void Hide() override;
 
-  private:
+private:
     engine::Routine HideLater();
     engine::RoutineHandle hiding_;
 };
 
 class LoadIndicator : public Notification {
-  public:
+public:
     engine::Ref<engine::SceneObject> view;
 
     NotificationType type() const override { return NotificationType::Load; }

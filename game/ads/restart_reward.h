@@ -8,7 +8,7 @@ namespace game {
 class NGameMenu;
 
 class RestartReward : public AbstractReward {
-  public:
+public:
     engine::Ref<NGameMenu> menu;
 
     void Success() override;

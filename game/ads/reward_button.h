@@ -7,7 +7,7 @@
 namespace game {
 
 class RewardButton : public AbstractButtonView {
-  public:
+public:
     engine::Ref<AbstractReward> abstractReward;
 
     void OnButtonClicked() override;

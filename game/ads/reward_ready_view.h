@@ -12,7 +12,7 @@
 namespace game {
 
 class RewardReadyView : public engine::Component {
-  public:
+public:
     bool isEditorReady = true;
     engine::Event<> onChangeStatus;
     std::vector<engine::Ref<engine::SceneObject>> readyObject;
@@ -23,11 +23,11 @@ class RewardReadyView : public engine::Component {
     void SetIsEditorReady(bool ready);
     bool IsReady() const { return isEditorReady; }
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void Refresh();
     engine::SubscriptionId refreshSub_ = 0;
 };

@@ -6,8 +6,10 @@
 namespace game {
 
 class AmplitudeWrapperAnalytics : public IAnalyticsLogger {
-  public:
-    void LogEvent(const std::string& eventName) override { AmplitudeWrapper::EventManager::LogEvent(eventName); }
+public:
+    void LogEvent(const std::string& eventName) override {
+        AmplitudeWrapper::EventManager::LogEvent(eventName);
+    }
     void LogEventWithData(const std::string& eventName, const EventData& data) override {
         AmplitudeWrapper::EventManager::LogEventWithData(eventName, data);
     }

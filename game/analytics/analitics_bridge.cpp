@@ -10,7 +10,8 @@
 
 namespace game {
 
-std::unique_ptr<IAnalyticsLogger> AnaliticsBridge::analyticsLogger_ = std::make_unique<EditorConsoleAnalytics>();
+std::unique_ptr<IAnalyticsLogger> AnaliticsBridge::analyticsLogger_ =
+    std::make_unique<EditorConsoleAnalytics>();
 
 void AnaliticsBridge::SetAnalyticsLogger(std::unique_ptr<IAnalyticsLogger> logger) {
     if (logger) analyticsLogger_ = std::move(logger);

@@ -16,7 +16,7 @@
 namespace game {
 
 class AnaliticsBridge : public engine::Component {
-  public:
+public:
     static constexpr double kRepeatWindow = 1.0;
 
     static void LogEvent(const std::string& eventName);
@@ -31,11 +31,11 @@ class AnaliticsBridge : public engine::Component {
     static void SetAnalyticsLogger(std::unique_ptr<IAnalyticsLogger> logger);
     static void ResetStatics();
 
-  protected:
+protected:
     void OnCreate() override;
     void OnAppQuit() override;
 
-  private:
+private:
     static inline bool isInited_ = false;
     static inline std::string lastEventName;
     static inline double timeLastEvent = 0;

@@ -12,9 +12,7 @@ void AnalyticsDictionaryExtensions::SetAnalyticsWord(const std::string& key, con
     keys_[key] = value;
 }
 
-std::string AnalyticsDictionaryExtensions::GetAnalyticsWord(const std::string& key) {
-    return keys_[key];
-}
+std::string AnalyticsDictionaryExtensions::GetAnalyticsWord(const std::string& key) { return keys_[key]; }
 
 EventData& AnalyticsDictionaryExtensions::TryAddWord(EventData& data, const std::string& key) {
     auto it = keys_.find(key);

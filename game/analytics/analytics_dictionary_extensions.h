@@ -12,7 +12,7 @@
 namespace game {
 
 class AnalyticsDictionaryExtensions {
-  public:
+public:
     static void SetAnalyticsWord(const std::string& key, const std::string& value);
     // An absent key is stored as "" first.
     static std::string GetAnalyticsWord(const std::string& key);
@@ -23,7 +23,7 @@ class AnalyticsDictionaryExtensions {
     static const std::map<std::string, std::string>& analyticsKeys() { return keys_; }
     static void ResetStatics() { keys_ = {{"place", "Start"}}; }
 
-  private:
+private:
     static inline std::map<std::string, std::string> keys_ = {{"place", "Start"}};
 };
 

@@ -20,8 +20,8 @@ bool AnalyticsEventLog::Open(const std::string& path) {
     Close();
     file_ = std::fopen(path.c_str(), "a");
     if (!file_) {
-        engine::Log::Error("Analytics log: cannot open '" + path + "' for appending (" + std::strerror(errno) +
-                           "); events are not traced");
+        engine::Log::Error("Analytics log: cannot open '" + path + "' for appending (" +
+                           std::strerror(errno) + "); events are not traced");
         return false;
     }
     return true;

@@ -13,7 +13,7 @@
 namespace game {
 
 class AnalyticsEventLog {
-  public:
+public:
     static constexpr const char* kConfigKey = "analytics_log";
 
     // Opens the configured file, if any; false when one is configured and cannot be opened.
@@ -23,7 +23,7 @@ class AnalyticsEventLog {
     static bool isOpen() { return file_ != nullptr; }
     static void Write(const std::string& eventName, const EventData& data);
 
-  private:
+private:
     static inline std::FILE* file_ = nullptr;
 };
 

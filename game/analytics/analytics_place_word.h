@@ -12,15 +12,15 @@
 namespace game {
 
 class AnalyticsPlaceWord : public engine::Component {
-  public:
+public:
     static constexpr const char* kKey = "place";
     std::string value;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     std::string beneath_;
     // Counts showings; shared with pending give-backs, which outlive a destroyed screen.
     std::shared_ptr<uint64_t> shown_ = std::make_shared<uint64_t>(0);

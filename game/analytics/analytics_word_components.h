@@ -12,25 +12,25 @@
 namespace game {
 
 class ButtonSetAnalyticsKey : public AbstractButtonView {
-  public:
+public:
     std::string key;
     std::string value;
 
-  protected:
+protected:
     void OnButtonClicked() override;
 };
 
 class SessionCountKeySetter : public engine::Component {
-  public:
+public:
     static constexpr const char* SESSION_COUNT_KEY = "countSession";
     std::string key;
 
-  protected:
+protected:
     void OnEnable() override;
 };
 
 class CrossClickedAnalyticsKey : public engine::Component {
-  public:
+public:
     std::string key;
     std::string value;
 };

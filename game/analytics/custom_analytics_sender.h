@@ -22,7 +22,7 @@ class Button;
 namespace game {
 
 class CustomAnalyticsSender : public engine::Component {
-  public:
+public:
     std::string eventName;
     std::vector<std::string> paramKeys;  // no key twice
     float delay = 0.15f;
@@ -31,35 +31,35 @@ class CustomAnalyticsSender : public engine::Component {
     void CustomSend();
     void Send();
 
-  protected:
+protected:
     // The family's trigger: the parameter set's words, then the send.
     void Trigger();
 
-  private:
+private:
     engine::Routine SendAfter(float seconds);
 };
 
 class ButtonCustomAnalyticsSender : public CustomAnalyticsSender {
-  public:
+public:
     engine::Ref<engine::Button> button;
 
-  protected:
+protected:
     void OnCreate() override;
     void OnDestroy() override;
 
-  private:
+private:
     engine::SubscriptionId clickSub_ = 0;
 };
 
 class CustomButtonLogEventData : public ButtonCustomAnalyticsSender {};
 
 class CustomEnableAnalyticsSender : public CustomAnalyticsSender {
-  protected:
+protected:
     void OnEnable() override { Trigger(); }
 };
 
 class CustomDisableAnalyticsSender : public CustomAnalyticsSender {
-  protected:
+protected:
     void OnDisable() override { Trigger(); }
 };
 

@@ -8,7 +8,7 @@
 namespace game {
 
 class EditorConsoleAnalytics : public IAnalyticsLogger {
-  public:
+public:
     static constexpr const char* LOG_FORMAT = "[<color=green>Editor Analytics</color>]:{0}";
 
     void LogEvent(const std::string& eventName) override;

@@ -7,7 +7,7 @@
 namespace game {
 
 class IAnalyticsLogger {
-  public:
+public:
     virtual ~IAnalyticsLogger() = default;
     virtual void LogEvent(const std::string& eventName) = 0;
     virtual void LogEventWithData(const std::string& eventName, const EventData& data) = 0;

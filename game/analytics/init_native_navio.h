@@ -11,7 +11,7 @@
 namespace game {
 
 class InitNativeNavio : public engine::Component {
-  public:
+public:
     static constexpr const char* kJavaClass = "com.veltrano.bridgeanalytics.BridgeAnalytics";
     static constexpr const char* kResource = "bridge_analytics_config";
     static constexpr const char* kInitMethod = "init";
@@ -26,10 +26,10 @@ class InitNativeNavio : public engine::Component {
     static inline std::function<void(const std::string& config)> javaInit;
     static void ResetStatics();
 
-  protected:
+protected:
     void OnCreate() override;
 
-  private:
+private:
     static inline bool _isInit = false;
 };
 

@@ -10,38 +10,38 @@
 namespace game {
 
 class LogEventButton : public AbstractButtonView {
-  public:
+public:
     std::string customEvent = "Event";
 
-  protected:
+protected:
     void OnButtonClicked() override;
 };
 
 class LogEventOnEnable : public engine::Component {
-  public:
+public:
     std::string customEvent = "Event";
 
-  protected:
+protected:
     void OnEnable() override;
 };
 
 class LogEventWithDataButton : public AbstractButtonView {
-  public:
+public:
     std::string customEvent = "Event";
     std::string key = "key";
     std::string value = "value";
 
-  protected:
+protected:
     void OnButtonClicked() override;
 };
 
 class LogEventWithDataOnEnable : public engine::Component {
-  public:
+public:
     std::string customEvent = "Event";
     std::string key = "key";
     std::string value = "value";
 
-  protected:
+protected:
     void OnEnable() override;
 };
 

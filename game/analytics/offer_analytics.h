@@ -8,15 +8,15 @@
 namespace game {
 
 class OfferAnalytics : public engine::Component {
-  public:
+public:
     static void Interstitial_Impression();  // "ads_show_fs"
     static void Interstitial_Closed();      // "ads_close_fs"
 
-  protected:
+protected:
     void OnCreate() override;
     void OnDestroy() override;
 
-  private:
+private:
     engine::SubscriptionId promoSub_ = 0;
 };
 

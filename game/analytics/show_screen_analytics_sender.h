@@ -13,7 +13,7 @@
 namespace game {
 
 class ShowScreenAnalyticsSender : public engine::Component {
-  public:
+public:
     std::string eventName = "Show_Screen";
     std::string key = "Screen_Name";
     std::string value;
@@ -27,12 +27,12 @@ class ShowScreenAnalyticsSender : public engine::Component {
         isInterstitialWindowOpen = true;
     }
 
-  protected:
+protected:
     void OnStart() override;
     void OnEnable() override;
     void OnDestroy() override;
 
-  private:
+private:
     void SendNow();
     engine::SubscriptionId promoSub_ = 0;
 };

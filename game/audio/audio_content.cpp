@@ -70,7 +70,8 @@ const Clips& Render(Rendered& r, const std::function<void(float)>& report) {
             // which drive the playlist) without rendering their samples.
             const bool silent = engine::Application::isHeadless();
             for (int i = 0; i < content::kMusicPiecesPerMood; ++i) {
-                made.push_back(silent ? content::MakeSilentMusicPiece(mood, i) : content::MakeMusicPiece(mood, i));
+                made.push_back(silent ? content::MakeSilentMusicPiece(mood, i)
+                                      : content::MakeMusicPiece(mood, i));
                 if (report)
                     report(static_cast<float>(i + 1) / static_cast<float>(content::kMusicPiecesPerMood));
             }

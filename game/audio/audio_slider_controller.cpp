@@ -10,12 +10,8 @@ namespace game {
 std::string AudioSliderController::TypeName(AudioTypes t) {
     return t == AudioTypes::Sound ? "Sound" : "Music";
 }
-std::string AudioSliderController::VolumeKey() const {
-    return TypeName(type) + "Volume";
-}
-std::string AudioSliderController::SavedVolumeKey() const {
-    return "Saved " + TypeName(type) + " Volume";
-}
+std::string AudioSliderController::VolumeKey() const { return TypeName(type) + "Volume"; }
+std::string AudioSliderController::SavedVolumeKey() const { return "Saved " + TypeName(type) + " Volume"; }
 
 void AudioSliderController::OnCreate() {
     slider = GetComponent<engine::Slider>();

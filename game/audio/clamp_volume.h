@@ -5,8 +5,6 @@
 
 namespace game {
 
-inline float ClampVolume(float v) {
-    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
-}
+inline float ClampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace game

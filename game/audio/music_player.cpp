@@ -14,9 +14,7 @@ namespace game {
 namespace {
 constexpr const char* kMusicFolder = "Music/";
 
-bool Contains(const std::string& s, const char* part) {
-    return s.find(part) != std::string::npos;
-}
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 // Clips that can be played: a piece of no length would end, and be replaced, every frame.
 void AppendPlayable(std::vector<engine::AudioClipPtr>& to, const std::vector<engine::AudioClipPtr>& from,
@@ -36,12 +34,8 @@ MusicPlayer* MusicPlayer::Instance() {
     return p && !p->IsPendingDestroy() ? p : nullptr;
 }
 
-bool MusicPlayer::IsEnabled() {
-    return UserSettings::IsMusicEnabled();
-}
-bool MusicPlayer::IsAvailable() {
-    return UserSettings::IsMusicEnabled();
-}
+bool MusicPlayer::IsEnabled() { return UserSettings::IsMusicEnabled(); }
+bool MusicPlayer::IsAvailable() { return UserSettings::IsMusicEnabled(); }
 
 void MusicPlayer::OnCreate() {
     if (Instance()) {

@@ -30,9 +30,7 @@ SoundPlayer* SoundPlayer::Instance() {
     return p && !p->IsPendingDestroy() ? p : nullptr;
 }
 
-bool SoundPlayer::IsEnabled() {
-    return UserSettings::IsSoundEnabled();
-}
+bool SoundPlayer::IsEnabled() { return UserSettings::IsSoundEnabled(); }
 
 void SoundPlayer::OnCreate() {
     (void)kResetRegistered;
@@ -85,9 +83,7 @@ void SoundPlayer::Play(const std::string& name, float volume) {
     if (auto clip = FindSound(name)) Play(clip, volume);
 }
 
-void SoundPlayer::PlayClick() {
-    Play(std::string("click"), 1);
-}
+void SoundPlayer::PlayClick() { Play(std::string("click"), 1); }
 
 engine::AudioSource* SoundPlayer::Play3D(const std::string& name, glm::vec3 position) {
     if (!IsEnabled() || CustomSource.empty()) return nullptr;

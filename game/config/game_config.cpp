@@ -40,7 +40,8 @@ std::optional<std::string> ReadFile(const std::filesystem::path& p) {
 bool GameConfig::MergeText(std::string_view text, std::string_view source) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false, /*ignore_comments=*/true);
     if (j.is_discarded() || !j.is_object()) {
-        engine::Log::Error("Game configuration " + std::string(source) + " is not a JSON object; its values are not used");
+        engine::Log::Error("Game configuration " + std::string(source) +
+                           " is not a JSON object; its values are not used");
         return false;
     }
     for (auto& [k, v] : j.items()) {
@@ -61,7 +62,8 @@ void GameConfig::Load() {
     if (auto text = ReadFile(shipped))
         MergeText(*text, shipped.string());
     else
-        engine::Log::Error("Game configuration " + shipped.string() + " cannot be read; services use no address");
+        engine::Log::Error("Game configuration " + shipped.string() +
+                           " cannot be read; services use no address");
     const std::string& data = engine::Application::persistentDataPath();
     if (!data.empty()) {
         const fs::path user = fs::path(data) / kUserFileName;
@@ -75,7 +77,9 @@ void GameConfig::Load() {
     }
 }
 
-void GameConfig::Override(std::string key, nlohmann::json value) { Overrides()[std::move(key)] = std::move(value); }
+void GameConfig::Override(std::string key, nlohmann::json value) {
+    Overrides()[std::move(key)] = std::move(value);
+}
 
 std::optional<std::string> GameConfig::GetString(std::string_view key) {
     const nlohmann::json* v = Find(key);

@@ -18,7 +18,7 @@ struct Adsr {
     // Seconds until the release has ended.
     float Length(float held) const { return std::max(held, attack) + std::max(release, 0.0f); }
 
-  private:
+private:
     float HeldLevel(float t) const;
 };
 

@@ -43,8 +43,7 @@ void AddTriangle(engine::Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
 
 // A rows x cols patch of vertices where, seen from the front, the row index grows downward and the
 // column index grows leftward; this layout makes both triangles of every quad counter-clockwise.
-template <class VertexAt>
-void AddGrid(engine::Mesh& m, int rows, int cols, VertexAt vertexAt) {
+template <class VertexAt> void AddGrid(engine::Mesh& m, int rows, int cols, VertexAt vertexAt) {
     const uint32_t base = static_cast<uint32_t>(m.positions.size());
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) AddVertex(m, vertexAt(r, c));
@@ -85,9 +84,7 @@ glm::vec3 SphereDirection(int k, int steps, float phi) {
     return {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
 }
 
-float Fade(float t) {
-    return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
-}
+float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
 float ValueNoise(glm::vec3 p, uint32_t seed) {
     const glm::vec3 f = glm::floor(p);

@@ -17,9 +17,7 @@ struct Buses {
     std::vector<float> dry, echo;
 };
 
-float Detune(float hz, float semitones) {
-    return hz * std::pow(2.0f, semitones / 12.0f);
-}
+float Detune(float hz, float semitones) { return hz * std::pow(2.0f, semitones / 12.0f); }
 
 void RenderNote(Buses& bus, int rate, const NoteEvent& n, uint32_t seed) {
     const float hz = MidiToHz(n.midi), v = n.velocity, held = n.duration;

@@ -46,8 +46,7 @@ int DegreeToMidi(const Scale& s, int root, int degree) {
     return root + s[static_cast<size_t>(degree - octave * 7)] + 12 * octave;
 }
 
-template <class T>
-const T& Pick(Rng& rng, const std::vector<T>& items) {
+template <class T> const T& Pick(Rng& rng, const std::vector<T>& items) {
     return items[static_cast<size_t>(rng.Range(0, static_cast<int>(items.size())))];
 }
 
@@ -104,7 +103,7 @@ struct GameBar {
 };
 
 class Composer {
-  public:
+public:
     Composer(MusicMood mood, uint32_t seed) : rng_(0xC0FFEEull * (static_cast<uint64_t>(mood) + 1) + seed) {
         score_.mood = mood;
         score_.seed = seed;
@@ -113,7 +112,7 @@ class Composer {
     MusicScore Menu();
     MusicScore Game();
 
-  private:
+private:
     float Beat() const { return 60.0f / score_.bpm; }
     void Add(Instrument instrument, float beat, float beats, float midi, float velocity) {
         score_.notes.push_back(

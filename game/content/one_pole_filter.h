@@ -6,7 +6,7 @@
 namespace game::content {
 
 class OnePoleFilter {
-  public:
+public:
     // A cutoff of 0 or less (or at Nyquist and above) passes the signal unchanged.
     void SetCutoff(float hz, float sampleRate) {
         a_ = hz > 0.0f && hz < sampleRate * 0.5f ? std::exp(-6.2831853f * hz / sampleRate) : 0.0f;
@@ -18,7 +18,7 @@ class OnePoleFilter {
     float HighPass(float x) { return a_ > 0.0f ? x - LowPass(x) : x; }
     void Reset(float value = 0.0f) { z_ = value; }
 
-  private:
+private:
     float a_ = 0.0f;
     float z_ = 0.0f;
 };

@@ -19,13 +19,9 @@ Oscillator::Oscillator(Waveform wave, uint32_t seed) : wave_(wave), noise_(seed 
     detail::SineTable();  // built once, before any worker reads it
 }
 
-void Oscillator::SetPulseWidth(float width) {
-    pulseWidth_ = std::clamp(width, 0.05f, 0.95f);
-}
+void Oscillator::SetPulseWidth(float width) { pulseWidth_ = std::clamp(width, 0.05f, 0.95f); }
 
-void Oscillator::SetPhase(float phase) {
-    phase_ = phase - std::floor(phase);
-}
+void Oscillator::SetPhase(float phase) { phase_ = phase - std::floor(phase); }
 
 float Oscillator::NextNoise(bool wrapped, float dt) {
     if (wrapped || dt <= 0.0f || dt >= 0.5f) {

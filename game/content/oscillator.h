@@ -39,7 +39,7 @@ inline float FastSine(float phase) {
 enum class Waveform { Sine, Square, Saw, Triangle, Noise };
 
 class Oscillator {
-  public:
+public:
     explicit Oscillator(Waveform wave = Waveform::Sine, uint32_t seed = 1);
 
     // Duty cycle of the square wave, clamped to 0.05..0.95.
@@ -52,10 +52,9 @@ class Oscillator {
     float Next(float frequency, float sampleRate);
     // The same for a waveform known at compile time and a phase step (frequency / sample rate,
     // 0..0.5) worked out beforehand, for inner loops.
-    template <Waveform W>
-    float Step(float dt);
+    template <Waveform W> float Step(float dt);
 
-  private:
+private:
     float NextNoise(bool wrapped, float dt);
 
     Waveform wave_;
@@ -65,8 +64,7 @@ class Oscillator {
     float held_ = 0.0f;
 };
 
-template <Waveform W>
-inline float Oscillator::Step(float dt) {
+template <Waveform W> inline float Oscillator::Step(float dt) {
     const float p = phase_;
     phase_ += dt;
     const bool wrapped = phase_ >= 1.0f;
@@ -93,16 +91,11 @@ inline float Oscillator::Step(float dt) {
 inline float Oscillator::Next(float frequency, float sampleRate) {
     const float dt = std::clamp(frequency / sampleRate, 0.0f, 0.5f);
     switch (wave_) {
-        case Waveform::Sine:
-            return Step<Waveform::Sine>(dt);
-        case Waveform::Saw:
-            return Step<Waveform::Saw>(dt);
-        case Waveform::Square:
-            return Step<Waveform::Square>(dt);
-        case Waveform::Triangle:
-            return Step<Waveform::Triangle>(dt);
-        case Waveform::Noise:
-            return Step<Waveform::Noise>(dt);
+        case Waveform::Sine: return Step<Waveform::Sine>(dt);
+        case Waveform::Saw: return Step<Waveform::Saw>(dt);
+        case Waveform::Square: return Step<Waveform::Square>(dt);
+        case Waveform::Triangle: return Step<Waveform::Triangle>(dt);
+        case Waveform::Noise: return Step<Waveform::Noise>(dt);
     }
     return 0.0f;
 }

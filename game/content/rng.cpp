@@ -13,17 +13,11 @@ uint64_t SplitMix(uint64_t& s) {
 
 Rng::Rng(uint64_t seed) : state_(seed) {}
 
-uint32_t Rng::NextU32() {
-    return static_cast<uint32_t>(SplitMix(state_) >> 32);
-}
+uint32_t Rng::NextU32() { return static_cast<uint32_t>(SplitMix(state_) >> 32); }
 
-float Rng::Value() {
-    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
-}
+float Rng::Value() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
 
-float Rng::Range(float min, float max) {
-    return min + (max - min) * Value();
-}
+float Rng::Range(float min, float max) { return min + (max - min) * Value(); }
 
 int Rng::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -31,9 +25,7 @@ int Rng::Range(int min, int maxExclusive) {
     return min + static_cast<int>(NextU32() % span);
 }
 
-bool Rng::Chance(float probability) {
-    return Value() < probability;
-}
+bool Rng::Chance(float probability) { return Value() < probability; }
 
 float HashSigned(int x, int y, int z, uint32_t seed) {
     uint32_t h = seed * 0x27D4EB2Du;

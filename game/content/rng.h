@@ -7,7 +7,7 @@
 namespace game::content {
 
 class Rng {
-  public:
+public:
     explicit Rng(uint64_t seed = 1);
 
     uint32_t NextU32();
@@ -21,7 +21,7 @@ class Rng {
     // Float in [-1, 1).
     float Signed() { return Value() * 2.0f - 1.0f; }
 
-  private:
+private:
     uint64_t state_;
 };
 

@@ -14,9 +14,7 @@ constexpr int R = kSoundSampleRate;
 // Loudest 50 ms window of every effect; short clicks stop at the peak limit instead.
 constexpr float kSoundLoudness = 0.2f;
 
-void Tone(Buffer& b, float at, const ToneDesc& d) {
-    AddTone(b, R, at, d);
-}
+void Tone(Buffer& b, float at, const ToneDesc& d) { AddTone(b, R, at, d); }
 
 // A struck note that dies away: no sustain.
 Adsr Struck(float decay, float release = 0.02f, float attack = 0.002f) {
@@ -382,12 +380,8 @@ void Beep(Buffer& b, float hz, float length) {
           .lowPass = 3000.0f});
 }
 
-void Countdown1(Buffer& b) {
-    Beep(b, 880.0f, 0.13f);
-}
-void Countdown2(Buffer& b) {
-    Beep(b, 1760.0f, 0.4f);
-}
+void Countdown1(Buffer& b) { Beep(b, 880.0f, 0.13f); }
+void Countdown2(Buffer& b) { Beep(b, 1760.0f, 0.4f); }
 
 // Stage separations: pyro bolts clank, then the rumble of the spent stage falling away.
 void Rumble(Buffer& b, float at, float length, float fromHz, float toHz, uint32_t seed) {

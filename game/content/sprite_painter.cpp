@@ -14,9 +14,7 @@ constexpr float kPi = 3.14159265358979f;
 
 // ---- signed distances (negative inside) ----
 
-float Circle(vec2 p, vec2 c, float r) {
-    return glm::length(p - c) - r;
-}
+float Circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
 
 float Box(vec2 p, vec2 c, vec2 half, float round = 0.0f) {
     const vec2 q = glm::abs(p - c) - half + round;
@@ -84,12 +82,8 @@ std::vector<vec2> StarPoints(vec2 c, float outer, float inner, int points) {
     return v;
 }
 
-float Union(float a, float b) {
-    return std::min(a, b);
-}
-float Subtract(float a, float b) {
-    return std::max(a, -b);
-}
+float Union(float a, float b) { return std::min(a, b); }
+float Subtract(float a, float b) { return std::max(a, -b); }
 
 // ---- painting ----
 
@@ -105,14 +99,10 @@ engine::SpritePtr NewSprite(const std::string& name, int width, int height, bool
     return sprite;
 }
 
-uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Coverage of a pixel by a shape whose edge is `distance` pixels away (negative inside).
-float Coverage(float distance) {
-    return std::clamp(0.5f - distance, 0.0f, 1.0f);
-}
+float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
 
 // White shape from a distance field over [-1, 1] x [-1, 1], y up.
 // Painted when first drawn or read (a headless run never does).
@@ -209,17 +199,13 @@ float Lock(vec2 p) {
 
 float IconField(IconKind kind, vec2 p) {
     switch (kind) {
-        case IconKind::Play:
-            return Polygon(p, {{-0.38f, 0.6f}, {0.66f, 0.0f}, {-0.38f, -0.6f}}) - 0.06f;
+        case IconKind::Play: return Polygon(p, {{-0.38f, 0.6f}, {0.66f, 0.0f}, {-0.38f, -0.6f}}) - 0.06f;
         case IconKind::Pause:
             return Union(Box(p, {-0.3f, 0.0f}, {0.15f, 0.62f}, 0.06f),
                          Box(p, {0.3f, 0.0f}, {0.15f, 0.62f}, 0.06f));
-        case IconKind::Gear:
-            return Gear(p);
-        case IconKind::Home:
-            return Home(p);
-        case IconKind::Restart:
-            return Restart(p);
+        case IconKind::Gear: return Gear(p);
+        case IconKind::Home: return Home(p);
+        case IconKind::Restart: return Restart(p);
         case IconKind::SoundOn: {
             float d = Union(Speaker(p), Arc(p, {-0.1f, 0.0f}, 0.0f, kPi * 0.25f, 0.35f, 0.07f));
             return Union(d, Arc(p, {-0.1f, 0.0f}, 0.0f, kPi * 0.27f, 0.65f, 0.07f));
@@ -227,27 +213,18 @@ float IconField(IconKind kind, vec2 p) {
         case IconKind::SoundOff:
             return Union(Speaker(p), Union(Segment(p, {0.2f, 0.25f}, {0.7f, -0.25f}, 0.08f),
                                            Segment(p, {0.2f, -0.25f}, {0.7f, 0.25f}, 0.08f)));
-        case IconKind::MusicOn:
-            return Note(p);
-        case IconKind::MusicOff:
-            return StruckThrough(Note(p), p);
+        case IconKind::MusicOn: return Note(p);
+        case IconKind::MusicOff: return StruckThrough(Note(p), p);
         case IconKind::Close:
             return Union(Segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.13f),
                          Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.13f));
-        case IconKind::ArrowRight:
-            return Arrow(p);
-        case IconKind::ArrowLeft:
-            return Arrow(-p);
-        case IconKind::ArrowUp:
-            return Arrow(Rotate(p, -kPi * 0.5f));
-        case IconKind::ArrowDown:
-            return Arrow(Rotate(p, kPi * 0.5f));
-        case IconKind::Hand:
-            return Hand(p);
-        case IconKind::Lock:
-            return Lock(p);
-        case IconKind::Star:
-            return Polygon(p, StarPoints({0.0f, -0.06f}, 0.86f, 0.36f, 5)) - 0.03f;
+        case IconKind::ArrowRight: return Arrow(p);
+        case IconKind::ArrowLeft: return Arrow(-p);
+        case IconKind::ArrowUp: return Arrow(Rotate(p, -kPi * 0.5f));
+        case IconKind::ArrowDown: return Arrow(Rotate(p, kPi * 0.5f));
+        case IconKind::Hand: return Hand(p);
+        case IconKind::Lock: return Lock(p);
+        case IconKind::Star: return Polygon(p, StarPoints({0.0f, -0.06f}, 0.86f, 0.36f, 5)) - 0.03f;
         case IconKind::Check:
             return Union(Segment(p, {-0.62f, 0.02f}, {-0.2f, -0.42f}, 0.13f),
                          Segment(p, {-0.2f, -0.42f}, {0.66f, 0.5f}, 0.13f));
@@ -257,22 +234,17 @@ float IconField(IconKind kind, vec2 p) {
 
 float SymbolField(SymbolKind kind, vec2 p) {
     switch (kind) {
-        case SymbolKind::Circle:
-            return Circle(p, {0, 0}, 0.78f);
+        case SymbolKind::Circle: return Circle(p, {0, 0}, 0.78f);
         case SymbolKind::Triangle:
             return Polygon(p, {{0.0f, 0.76f}, {-0.8f, -0.62f}, {0.8f, -0.62f}}) - 0.05f;
-        case SymbolKind::Square:
-            return Box(p, {0, 0}, {0.68f, 0.68f}, 0.06f);
-        case SymbolKind::Star:
-            return Polygon(p, StarPoints({0.0f, -0.06f}, 0.9f, 0.38f, 5)) - 0.03f;
+        case SymbolKind::Square: return Box(p, {0, 0}, {0.68f, 0.68f}, 0.06f);
+        case SymbolKind::Star: return Polygon(p, StarPoints({0.0f, -0.06f}, 0.9f, 0.38f, 5)) - 0.03f;
         case SymbolKind::Diamond:
             return Polygon(p, {{0.0f, 0.88f}, {0.6f, 0.0f}, {0.0f, -0.88f}, {-0.6f, 0.0f}}) - 0.02f;
         case SymbolKind::Cross:
             return Union(Box(p, {0, 0}, {0.24f, 0.8f}, 0.04f), Box(p, {0, 0}, {0.8f, 0.24f}, 0.04f));
-        case SymbolKind::Heart:
-            return Heart((p - vec2(0.0f, -0.78f)) / 1.5f) * 1.5f;
-        case SymbolKind::Moon:
-            return Subtract(Circle(p, {0, 0}, 0.8f), Circle(p, {0.38f, 0.2f}, 0.64f));
+        case SymbolKind::Heart: return Heart((p - vec2(0.0f, -0.78f)) / 1.5f) * 1.5f;
+        case SymbolKind::Moon: return Subtract(Circle(p, {0, 0}, 0.8f), Circle(p, {0.38f, 0.2f}, 0.64f));
         case SymbolKind::Club: {
             float d = Union(Circle(p, {0.0f, 0.42f}, 0.33f), Circle(p, {-0.4f, -0.18f}, 0.33f));
             d = Union(d, Circle(p, {0.4f, -0.18f}, 0.33f));

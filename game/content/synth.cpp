@@ -22,7 +22,7 @@ float Sweep(float from, float to, float x) {
 
 // Delay line with a feedback low pass, the body of the reverb.
 class Comb {
-  public:
+public:
     explicit Comb(size_t length) : line_(std::max<size_t>(length, 1), 0.0f) {}
     float Process(float x, float feedback, float damping) {
         const float out = line_[pos_];
@@ -32,14 +32,14 @@ class Comb {
         return out;
     }
 
-  private:
+private:
     std::vector<float> line_;
     size_t pos_ = 0;
     float store_ = 0.0f;
 };
 
 class AllPass {
-  public:
+public:
     explicit AllPass(size_t length) : line_(std::max<size_t>(length, 1), 0.0f) {}
     float Process(float x) {
         const float delayed = line_[pos_];
@@ -48,7 +48,7 @@ class AllPass {
         return delayed - x;
     }
 
-  private:
+private:
     std::vector<float> line_;
     size_t pos_ = 0;
 };
@@ -84,16 +84,11 @@ using BlockRenderer = void (*)(Voice&, float, float, float, float*, size_t);
 
 BlockRenderer RendererFor(Waveform wave) {
     switch (wave) {
-        case Waveform::Sine:
-            return RenderBlock<Waveform::Sine>;
-        case Waveform::Square:
-            return RenderBlock<Waveform::Square>;
-        case Waveform::Saw:
-            return RenderBlock<Waveform::Saw>;
-        case Waveform::Triangle:
-            return RenderBlock<Waveform::Triangle>;
-        case Waveform::Noise:
-            return RenderBlock<Waveform::Noise>;
+        case Waveform::Sine: return RenderBlock<Waveform::Sine>;
+        case Waveform::Square: return RenderBlock<Waveform::Square>;
+        case Waveform::Saw: return RenderBlock<Waveform::Saw>;
+        case Waveform::Triangle: return RenderBlock<Waveform::Triangle>;
+        case Waveform::Noise: return RenderBlock<Waveform::Noise>;
     }
     return RenderBlock<Waveform::Sine>;
 }
@@ -270,9 +265,7 @@ void NormalizeLoudness(std::vector<float>& buffer, int sampleRate, float targetR
     for (float& s : buffer) s *= g;
 }
 
-float MidiToHz(float note) {
-    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
-}
+float MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
 engine::AudioClipPtr MakeClip(std::string name, int sampleRate, std::vector<float> samples) {
     auto clip = std::make_shared<engine::AudioClip>();

@@ -14,7 +14,7 @@ class Image;
 namespace game {
 
 class ButtonLogger : public engine::Component {
-  public:
+public:
     static constexpr int COUNT_TAPS_TO_UNLOCK = 5;
     bool enableImage = false;
     int currentCountTaps = 0;
@@ -23,12 +23,12 @@ class ButtonLogger : public engine::Component {
 
     void OnButtonClick();
 
-  protected:
+protected:
     void OnCreate() override;
     void OnEnable() override { currentCountTaps = 0; }
     void OnDestroy() override;
 
-  private:
+private:
     engine::SubscriptionId clickSub_ = 0;
 };
 

@@ -38,8 +38,8 @@ void CDebug::ReadConfig() {
     }
     ApplyToStderr();
     // Written directly: the level that would filter it is the thing that failed.
-    engine::Log::Error(Format("CDebug", "cannot read the log level from \"" + std::string(pathConfig) + "\" (" + why +
-                                            "); the debug log is off"));
+    engine::Log::Error(Format("CDebug", "cannot read the log level from \"" + std::string(pathConfig) +
+                                            "\" (" + why + "); the debug log is off"));
 }
 
 void CDebug::ApplyToStderr() {

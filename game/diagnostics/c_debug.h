@@ -1,8 +1,8 @@
 #pragma once
 // The framework's levelled debug log. The level comes once per run from the text resource
 // "CDebug_config" ({"LogLevel": 0..3}); in the editor every line passes whatever the level.
-//   CDebug::Log("PlayerPrefsHelper", "loaded");   // "<color=teal><b>[PlayerPrefsHelper]</b></color> : loaded"
-//   CDebug::LogError("Saver", 42);                 // any value with a text form
+//   CDebug::Log("PlayerPrefsHelper", "loaded");   // "<color=teal><b>[PlayerPrefsHelper]</b></color> :
+//   loaded" CDebug::LogError("Saver", 42);                 // any value with a text form
 //   CDebug::DrawRay(origin, dir, {1, 0, 0, 1}, 2); // a debug line in the windowed build
 #include <functional>
 #include <glm/vec3.hpp>
@@ -25,11 +25,13 @@ public:
 
     // `context` names the object the line is about; the engine log has no link target, so it
     // is accepted for the callers' sake and not written.
-    template <class M> static void Log(std::string_view prefix, const M& message, const engine::Object* context = nullptr) {
+    template <class M>
+    static void Log(std::string_view prefix, const M& message, const engine::Object* context = nullptr) {
         if (Passes(LogLevel::All)) Write(engine::LogType::Log, prefix, ToText(message));
     }
     template <class M>
-    static void LogWarning(std::string_view prefix, const M& message, const engine::Object* context = nullptr) {
+    static void LogWarning(std::string_view prefix, const M& message,
+                           const engine::Object* context = nullptr) {
         if (Passes(LogLevel::Warning)) Write(engine::LogType::Warning, prefix, ToText(message));
     }
     template <class M>

@@ -8,7 +8,7 @@
 namespace game {
 
 class ConsolePassword {
-  public:
+public:
     static constexpr const char* kConfigKey = "console_password_sha256";
 
     // False when no usable digest is configured.

@@ -33,7 +33,8 @@ void QixLogger::Write(engine::LogType type, std::string_view prefix, std::string
         line += Blank(prefix) ? logPrefix : std::string(prefix);
         line += message;
         engine::Log::Write(type, line);
-        if (QixLoggerConsole::customCodeEnable && !QixLoggerConsole::customCodeIsInit) HandleLog(line, "", type);
+        if (QixLoggerConsole::customCodeEnable && !QixLoggerConsole::customCodeIsInit)
+            HandleLog(line, "", type);
     } catch (const std::exception& e) {
         engine::Log::Exception(e.what());
     }
@@ -45,7 +46,8 @@ void QixLogger::LogException(const std::exception& e) const {
         HandleLog(e.what(), "", engine::LogType::Exception);
 }
 
-void QixLogger::HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogType type) const {
+void QixLogger::HandleLog(const std::string& logString, const std::string& stackTrace,
+                          engine::LogType type) const {
     QixLoggerConsole::Capture(logString, stackTrace, type);
 }
 

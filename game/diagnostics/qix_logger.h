@@ -13,7 +13,7 @@
 namespace game {
 
 class QixLogger {
-  public:
+public:
     std::string logPrefix;
 
     // The class-wide logger, with an empty prefix.
@@ -39,7 +39,7 @@ class QixLogger {
     // Captures one line into the console's lists; the console attaches it to the engine log.
     void HandleLog(const std::string& logString, const std::string& stackTrace, engine::LogType type) const;
 
-  private:
+private:
     void Write(engine::LogType type, std::string_view prefix, std::string_view message) const;
 };
 

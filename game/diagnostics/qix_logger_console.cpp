@@ -29,7 +29,7 @@ void EnsureResetHook() {
 
 // The face nearest `px`, scaled to it, for the rest of the current window's items.
 class FontScope {
-  public:
+public:
     explicit FontScope(float px) {
         ImFont* f = engine::ImmediateGui::FontOfSize(px);
         ImGui::PushFont(f);
@@ -91,8 +91,9 @@ std::optional<std::string> QixLoggerConsole::LeadingTime(const std::string& line
     // "[YYYY-MM-DD HH:MM:SS]": the 19 characters after the first one.
     if (line.size() < 20) return std::nullopt;
     const std::string t = line.substr(1, 19);
-    if (!Digits(t, 0, 4) || t[4] != '-' || !Digits(t, 5, 2) || t[7] != '-' || !Digits(t, 8, 2) || t[10] != ' ' ||
-        !Digits(t, 11, 2) || t[13] != ':' || !Digits(t, 14, 2) || t[16] != ':' || !Digits(t, 17, 2))
+    if (!Digits(t, 0, 4) || t[4] != '-' || !Digits(t, 5, 2) || t[7] != '-' || !Digits(t, 8, 2) ||
+        t[10] != ' ' || !Digits(t, 11, 2) || t[13] != ':' || !Digits(t, 14, 2) || t[16] != ':' ||
+        !Digits(t, 17, 2))
         return std::nullopt;
     const int year = Number(t, 0, 4), month = Number(t, 5, 2), day = Number(t, 8, 2);
     static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -103,7 +104,8 @@ std::optional<std::string> QixLoggerConsole::LeadingTime(const std::string& line
     return t;
 }
 
-void QixLoggerConsole::Capture(const std::string& logString, const std::string& stackTrace, engine::LogType type) {
+void QixLoggerConsole::Capture(const std::string& logString, const std::string& stackTrace,
+                               engine::LogType type) {
     if (!logs) logs.emplace();
     if (!collapsedLogs) collapsedLogs.emplace();
     if (logs->size() >= kMaxEntries) logs->erase(logs->begin());
@@ -120,7 +122,9 @@ void QixLoggerConsole::Capture(const std::string& logString, const std::string& 
     entry.type = type;
     logs->push_back(entry);
 
-    auto same = [&entry](const Log& l) { return l.message == entry.message && l.stackTrace == entry.stackTrace; };
+    auto same = [&entry](const Log& l) {
+        return l.message == entry.message && l.stackTrace == entry.stackTrace;
+    };
     const auto n = static_cast<int32_t>(std::count_if(logs->begin(), logs->end(), same));
     auto it = std::find_if(collapsedLogs->begin(), collapsedLogs->end(), same);
     if (it == collapsedLogs->end()) {
@@ -138,7 +142,8 @@ void QixLoggerConsole::Attach() {
     // threads arrive at the next drain of the main thread).
     logSub_ = engine::Log::MessageReceived().Subscribe(
         [](const std::string& text, const std::string& stack, engine::LogType type) {
-            QixLogger::Logger().HandleLog(LeadingTime(text) ? text : engine::Log::Timestamp() + text, stack, type);
+            QixLogger::Logger().HandleLog(LeadingTime(text) ? text : engine::Log::Timestamp() + text, stack,
+                                          type);
         });
 }
 
@@ -169,9 +174,7 @@ void QixLoggerConsole::OnCreate() {
                              "' in the game configuration (64 hex digits); the console cannot be unlocked");
 }
 
-void QixLoggerConsole::OnDestroy() {
-    ForgetTypedText();
-}
+void QixLoggerConsole::OnDestroy() { ForgetTypedText(); }
 
 void QixLoggerConsole::OnUpdate() {
     if (enableConsole) return;
@@ -235,8 +238,9 @@ void QixLoggerConsole::DrawPasswordPrompt(float W, float H) {
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, std::max(4.0f, (fieldH - 40) / 2)));
         ImGui::SetNextItemWidth(-FLT_MIN);
         if (focusPrompt_) ImGui::SetKeyboardFocusHere();
-        const bool changed = ImGui::InputTextWithHint("##password", "****", passwordForConsole.data(),
-                                                      passwordForConsole.size(), ImGuiInputTextFlags_Password);
+        const bool changed =
+            ImGui::InputTextWithHint("##password", "****", passwordForConsole.data(),
+                                     passwordForConsole.size(), ImGuiInputTextFlags_Password);
         passwordFieldId_ = ImGui::GetItemID();
         if (ImGui::IsItemActive()) focusPrompt_ = false;
         unlocked = changed && ConsolePassword::Matches(passwordForConsole.data());
@@ -256,7 +260,8 @@ void QixLoggerConsole::DrawPasswordPrompt(float W, float H) {
 QixLoggerConsole::Rect QixLoggerConsole::LayoutWindow(float W, float H) {
     const int w = static_cast<int>(W), h = static_cast<int>(H);
     if (!windowRect)
-        windowRect = Rect{margin, margin, static_cast<float>(w - 2 * margin), static_cast<float>(h - 2 * margin)};
+        windowRect =
+            Rect{margin, margin, static_cast<float>(w - 2 * margin), static_cast<float>(h - 2 * margin)};
     Rect& r = *windowRect;
     if (h > w) {
         const float unit = r.height / 15;
@@ -305,8 +310,8 @@ void QixLoggerConsole::DrawRows(float windowWidth) {
     for (const Log& entry : isCollapsed ? *collapsedLogs : *logs) {
         // Lines without a trace (the engine traces errors only) show their message instead.
         const std::string& shown = showStackTrace && !entry.stackTrace.empty() ? entry.stackTrace
-                                   : isCollapsed                                ? entry.message
-                                                                                : entry.timestamp + entry.message;
+                                   : isCollapsed                               ? entry.message
+                                                 : entry.timestamp + entry.message;
         const float avail = ImGui::GetContentRegionAvail().x;
         const float wrap = isCollapsed ? avail - box - spacing : avail;
         ImGui::PushStyleColor(ImGuiCol_Text, TypeColor(entry.type));
@@ -338,7 +343,8 @@ void QixLoggerConsole::DrawToolbar(float windowWidth) {
     ImGui::SameLine();
     if (ToolbarButton(" Collapse", side, isCollapsed, "Hide repeated messages.")) isCollapsed = !isCollapsed;
     ImGui::SameLine();
-    if (ToolbarButton("StackTrace", side, showStackTrace, "Show log stack traces.")) showStackTrace = !showStackTrace;
+    if (ToolbarButton("StackTrace", side, showStackTrace, "Show log stack traces."))
+        showStackTrace = !showStackTrace;
     ImGui::SameLine();
     if (ToolbarButton("Clear", side, false, "Clear the contents of the console.")) ClearLogs();
     ImGui::SameLine();

@@ -18,7 +18,7 @@
 namespace game {
 
 class QixLoggerConsole : public engine::Component {
-  public:
+public:
     struct Log {
         std::string timestamp;  // "[" + time + "] ", or empty
         std::string message;
@@ -69,13 +69,13 @@ class QixLoggerConsole : public engine::Component {
     // The window's rectangle for this pass (screen W x H pixels), from the last one and the size.
     Rect LayoutWindow(float W, float H);
 
-  protected:
+protected:
     void OnCreate() override;
     void OnUpdate() override;
     void OnGui() override;
     void OnDestroy() override;
 
-  private:
+private:
     static void Attach();
     static void Detach();
     void HandleUnlockRequest();

@@ -13,15 +13,15 @@ class Button;
 namespace game {
 
 class AbstractButtonView : public engine::Component {
-  public:
+public:
     engine::Ref<engine::Button> button;
 
-  protected:
+protected:
     void OnCreate() override;
     void OnDestroy() override;
     virtual void OnButtonClicked() = 0;
 
-  private:
+private:
     engine::SubscriptionId clickSub_ = 0;
 };
 

@@ -13,7 +13,7 @@
 namespace game {
 
 class AbstractCondition : public std::enable_shared_from_this<AbstractCondition> {
-  public:
+public:
     virtual ~AbstractCondition() = default;
 
     bool isMandatory = false;

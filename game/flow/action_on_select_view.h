@@ -8,7 +8,7 @@
 namespace game {
 
 class ActionOnSelectView : public engine::Component, public engine::PointerHandler {
-  public:
+public:
     engine::Event<> _onSelect;
 
     void OnPointerClick(const engine::PointerEvent&) override { _onSelect.Raise(); }

@@ -32,7 +32,7 @@ struct AnimatorTrack {
 };
 
 class Animator : public engine::Component {
-  public:
+public:
     std::vector<AnimatorTrack> tracks;
     float transitionTime = 0.12f;
 
@@ -41,10 +41,10 @@ class Animator : public engine::Component {
     // Puts every track at its parameter's pose now.
     void Snap();
 
-  protected:
+protected:
     void OnUpdate() override;
 
-  private:
+private:
     void Apply(AnimatorTrack& t);
     std::map<std::string, bool> bools_;
     bool started_ = false;

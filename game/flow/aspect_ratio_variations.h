@@ -16,7 +16,7 @@ struct AspectRatioConfig {
 };
 
 class AspectRatioVariations : public engine::Component {
-  public:
+public:
     std::vector<AspectRatioConfig> Configs;
     // Kept for the editor's layout preview; the game always applies the choice.
     bool applyInEditMode = false;
@@ -25,7 +25,7 @@ class AspectRatioVariations : public engine::Component {
     int Nearest(float screenRatio) const;
     void Apply(float screenRatio);
 
-  protected:
+protected:
     void OnStart() override;
 };
 

@@ -6,12 +6,12 @@
 namespace game {
 
 class BaseViewLoad : public engine::Component {
-  protected:
+protected:
     virtual void OnUpdateProgressValue(float value) = 0;
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     engine::SubscriptionId progressSub_ = 0;
 };
 

@@ -14,18 +14,18 @@ class Button;
 namespace game {
 
 class ButtonLoadView : public engine::Component {
-  public:
+public:
     SceneNameInfo NextSceneId;
     engine::Ref<engine::Button> button;
     bool isLocked = false;
 
     virtual void OnButtonLevelClicked();
 
-  protected:
+protected:
     void OnCreate() override;
     void OnDestroy() override;
 
-  private:
+private:
     engine::SubscriptionId clickSub_ = 0;
 };
 

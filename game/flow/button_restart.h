@@ -5,7 +5,7 @@
 namespace game {
 
 class ButtonRestart : public ButtonLoadView {
-  public:
+public:
     bool restartWithLoadScene = true;
 
     void OnButtonLevelClicked() override;

@@ -10,7 +10,7 @@
 namespace game {
 
 class Campaign {
-  public:
+public:
     static constexpr int kLevels = 5;
     static constexpr const char* kStarsPrefix = "Level_stars_";
 
@@ -39,7 +39,7 @@ class Campaign {
 
     static void ResetStatics();
 
-  private:
+private:
     static void Track(int level);
     static inline int trackedLevel_ = 0;
     static inline int losses_ = 0;

@@ -16,13 +16,13 @@
 namespace game {
 
 class ConditionsBeforeLoad : public engine::Component {
-  public:
+public:
     std::vector<std::shared_ptr<AbstractCondition>> conditions;
     float mainTimeOut = 3;
 
     virtual engine::Task<bool> ConditionsInitAwaitor();
 
-  protected:
+protected:
     engine::Task<bool> MandatoryInitConditions();
     engine::Task<bool> OptioanlConditionsAwaitor();
     engine::Task<bool> TimeoutConditions();

@@ -13,9 +13,7 @@
 namespace game {
 
 namespace {
-void EnsureResetHook() {
-    FlowStatics::EnsureResetHook();
-}
+void EnsureResetHook() { FlowStatics::EnsureResetHook(); }
 }  // namespace
 
 void CustomLevelLoader::ResetStatics() {
@@ -62,9 +60,7 @@ void CustomLevelLoader::OnCreate() {
     StartRoutine(Loading());
 }
 
-float CustomLevelLoader::LoadDelay() const {
-    return engine::Application::isEditor() ? LoadWaitTime : 0.1f;
-}
+float CustomLevelLoader::LoadDelay() const { return engine::Application::isEditor() ? LoadWaitTime : 0.1f; }
 
 engine::Routine CustomLevelLoader::Loading() {
     if (!Localizator::IsInited()) Localizator::Init();

@@ -11,7 +11,7 @@
 namespace game {
 
 class CustomLevelLoader : public engine::Component {
-  public:
+public:
     static constexpr const char* kLoadingScene = "loading";
 
     // Class-wide request state; it lives for the whole run.
@@ -41,10 +41,10 @@ class CustomLevelLoader : public engine::Component {
 
     static void ResetStatics();
 
-  protected:
+protected:
     void OnCreate() override;
 
-  private:
+private:
     static void LoadStatic();
     engine::Routine Loading();
     float LoadDelay() const;

@@ -4,8 +4,6 @@
 
 namespace game {
 
-void DestroyAfterTime::OnEnable() {
-    engine::Destroy(gameObject(), timeBeforeDestroy);
-}
+void DestroyAfterTime::OnEnable() { engine::Destroy(gameObject(), timeBeforeDestroy); }
 
 }  // namespace game

@@ -5,10 +5,10 @@
 namespace game {
 
 class DestroyAfterTime : public engine::Component {
-  public:
+public:
     float timeBeforeDestroy = 2;
 
-  protected:
+protected:
     void OnEnable() override;
 };
 

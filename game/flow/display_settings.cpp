@@ -5,9 +5,7 @@
 
 namespace game {
 
-void DisplaySettings::Load() {
-    engine::Screen::SetFullScreen(engine::Prefs::GetInt(kFullScreenKey, 0) != 0);
-}
+void DisplaySettings::Load() { engine::Screen::SetFullScreen(engine::Prefs::GetInt(kFullScreenKey, 0) != 0); }
 
 void DisplaySettings::SetFullScreen(bool on) {
     engine::Screen::SetFullScreen(on);

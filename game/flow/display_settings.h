@@ -8,7 +8,7 @@
 namespace game {
 
 class DisplaySettings {
-  public:
+public:
     static constexpr const char* kFullScreenKey = "fullscreen";
     static void Load();
     static void SetFullScreen(bool on);

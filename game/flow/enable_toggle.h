@@ -10,10 +10,10 @@ class Toggle;
 namespace game {
 
 class EnableToggle : public engine::Component {
-  public:
+public:
     engine::Ref<engine::Toggle> toggle;
 
-  protected:
+protected:
     void OnEnable() override;
 };
 

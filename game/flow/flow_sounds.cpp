@@ -20,20 +20,10 @@ void FlowSounds::PlayClick() {
     if (auto* sp = SoundPlayer::Instance()) sp->PlayClick();
 }
 
-bool FlowSounds::IsSoundEnabled() {
-    return UserSettings::IsSoundEnabled();
-}
-bool FlowSounds::IsMusicEnabled() {
-    return UserSettings::IsMusicEnabled();
-}
-void FlowSounds::SetSoundEnabled(bool on) {
-    UserSettings::SetSoundEnabled(on);
-}
-void FlowSounds::SetMusicEnabled(bool on) {
-    UserSettings::SetMusicEnabled(on);
-}
-void FlowSounds::ReadSettings() {
-    UserSettings::ReadPrefs();
-}
+bool FlowSounds::IsSoundEnabled() { return UserSettings::IsSoundEnabled(); }
+bool FlowSounds::IsMusicEnabled() { return UserSettings::IsMusicEnabled(); }
+void FlowSounds::SetSoundEnabled(bool on) { UserSettings::SetSoundEnabled(on); }
+void FlowSounds::SetMusicEnabled(bool on) { UserSettings::SetMusicEnabled(on); }
+void FlowSounds::ReadSettings() { UserSettings::ReadPrefs(); }
 
 }  // namespace game

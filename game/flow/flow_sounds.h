@@ -10,7 +10,7 @@
 namespace game {
 
 class FlowSounds {
-  public:
+public:
     static void Play(const std::string& name);
     static void PlayClick();
     static bool IsSoundEnabled();

@@ -11,7 +11,7 @@
 namespace game {
 
 class FrameTasks {
-  public:
+public:
     // Checks `done` at once and then once per frame; true once it holds, false if it threw.
     static engine::Task<bool> PollUntil(std::function<bool()> done);
     // Completes (true) once `seconds` of real time have passed, unaffected by the time scale.

@@ -17,8 +17,6 @@ void GarbageCollector::Collect() {
 #endif
 }
 
-int GarbageCollector::count() {
-    return collections;
-}
+int GarbageCollector::count() { return collections; }
 
 }  // namespace game

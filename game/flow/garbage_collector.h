@@ -4,7 +4,7 @@
 namespace game {
 
 class GarbageCollector {
-  public:
+public:
     static void Collect();
     // How many collections ran (tests of the loaders' steps).
     static int count();

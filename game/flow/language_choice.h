@@ -16,7 +16,7 @@ class Text;
 namespace game {
 
 class LanguageChoice : public engine::Component {
-  public:
+public:
     engine::Ref<engine::Text> label;
 
     void Next() { Step(1); }
@@ -24,11 +24,11 @@ class LanguageChoice : public engine::Component {
     // The languages offered, in the order of the language list.
     static std::vector<engine::SystemLanguage> Offered();
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void Step(int delta);
     void Refresh();
     engine::SubscriptionId changedSub_ = 0, initedSub_ = 0;

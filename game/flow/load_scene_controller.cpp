@@ -11,9 +11,7 @@
 namespace game {
 
 namespace {
-void EnsureResetHook() {
-    FlowStatics::EnsureResetHook();
-}
+void EnsureResetHook() { FlowStatics::EnsureResetHook(); }
 }  // namespace
 
 engine::Event<>& LoadSceneController::onLoadStarted() {

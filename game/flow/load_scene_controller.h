@@ -17,7 +17,7 @@ namespace game {
 class ConditionsBeforeLoad;
 
 class LoadSceneController : public engine::Component {
-  public:
+public:
     static constexpr const char* NAME_LOAD_SCENE = "Loading";
 
     std::string firstNextScene = "Menu";
@@ -41,10 +41,10 @@ class LoadSceneController : public engine::Component {
 
     static void ResetStatics();
 
-  protected:
+protected:
     void OnCreate() override;
 
-  private:
+private:
     engine::Routine Run(bool awaitConditions);
 
     float loadProgress = 0;

@@ -4,8 +4,6 @@
 
 namespace game {
 
-bool LocalizationCondition::IsInited() {
-    return Localizator::IsInited();
-}
+bool LocalizationCondition::IsInited() { return Localizator::IsInited(); }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 namespace game {
 
 class LocalizationCondition : public AbstractCondition {
-  public:
+public:
     LocalizationCondition() { isMandatory = true; }
     bool IsInited() override;
 };

@@ -162,28 +162,17 @@ void NGameMenu::SetNextLevelName(const std::string& value) {
     _nextLevelName = value;
 }
 
-void NGameMenu::OnWon() {
-    SetState(NGameMenuState::Win);
-}
-void NGameMenu::OnLost() {
-    SetState(NGameMenuState::Loss);
-}
+void NGameMenu::OnWon() { SetState(NGameMenuState::Win); }
+void NGameMenu::OnLost() { SetState(NGameMenuState::Loss); }
 
 void NGameMenu::OnEscapeClick() {
     FlowSounds::PlayClick();
     switch (st) {
         case NGameMenuState::Win:
-        case NGameMenuState::Loss:
-            OnMenuButton_Click();
-            break;
-        case NGameMenuState::Pause:
-            SetState(NGameMenuState::Normal);
-            break;
-        case NGameMenuState::Normal:
-            SetState(NGameMenuState::Pause);
-            break;
-        case NGameMenuState::Loading:
-            break;
+        case NGameMenuState::Loss: OnMenuButton_Click(); break;
+        case NGameMenuState::Pause: SetState(NGameMenuState::Normal); break;
+        case NGameMenuState::Normal: SetState(NGameMenuState::Pause); break;
+        case NGameMenuState::Loading: break;
     }
 }
 

@@ -18,7 +18,7 @@ namespace game {
 enum class NGameMenuState : int32_t { Normal = 0, Pause = 1, Win = 2, Loss = 3, Loading = 4 };
 
 class NGameMenu : public engine::Component {
-  public:
+public:
     using ObjectRef = engine::Ref<engine::SceneObject>;
 
     // The live menu of the current level (not cleared on destruction: a Ref reads empty).
@@ -83,14 +83,14 @@ class NGameMenu : public engine::Component {
     void RefreshSoundButtons();
     void RefreshMusicButtons();
 
-  protected:
+protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;
     void OnAppPause(bool paused) override;
 
-  private:
+private:
     bool IsInstance() const { return Instance.Get() == this; }
     void HideAll();
     void ShowNormal();

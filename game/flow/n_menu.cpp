@@ -17,9 +17,7 @@ namespace game {
 namespace {
 constexpr const char* kCheckpointKey = "Save_DeathLvl";
 
-void EnsureResetHook() {
-    FlowStatics::EnsureResetHook();
-}
+void EnsureResetHook() { FlowStatics::EnsureResetHook(); }
 
 void SetObjectActive(const NMenu::ObjectRef& obj, bool on) {
     if (auto* o = obj.Get()) o->SetActive(on);
@@ -44,12 +42,8 @@ void NMenu::SetNextLevelName(const std::string& value) {
     if (value.empty() || engine::SceneManager::CanLoad(value)) _nextLevelName = value;
 }
 
-void NMenu::UnlockLevel(int number) {
-    PlayerPrefsHelper::SetInt(kUnlockPrefix + std::to_string(number), 1);
-}
-void NMenu::UnlockLevel(const std::string& name) {
-    PlayerPrefsHelper::SetInt(kUnlockPrefix + name, 1);
-}
+void NMenu::UnlockLevel(int number) { PlayerPrefsHelper::SetInt(kUnlockPrefix + std::to_string(number), 1); }
+void NMenu::UnlockLevel(const std::string& name) { PlayerPrefsHelper::SetInt(kUnlockPrefix + name, 1); }
 bool NMenu::isLevelLocked(int number) {
     return PlayerPrefsHelper::GetInt(kUnlockPrefix + std::to_string(number), 0) > 0;
 }
@@ -101,17 +95,10 @@ void NMenu::SetState(NMenuState value) {
     engine::Time::SetTimeScale(1);
     st = value;
     switch (value) {
-        case NMenuState::Normal:
-            ShowNormal();
-            break;
-        case NMenuState::Settings:
-            ShowSettings();
-            break;
-        case NMenuState::Loading:
-            HideAll();
-            break;
-        case NMenuState::Exit:
-            break;
+        case NMenuState::Normal: ShowNormal(); break;
+        case NMenuState::Settings: ShowSettings(); break;
+        case NMenuState::Loading: HideAll(); break;
+        case NMenuState::Exit: break;
     }
 }
 
@@ -192,17 +179,14 @@ void NMenu::OnExitButton_Click() {
 
 void NMenu::OnEscapeClick() {
     switch (st) {
-        case NMenuState::Settings:
-            SetState(NMenuState::Normal);
-            break;
+        case NMenuState::Settings: SetState(NMenuState::Normal); break;
         case NMenuState::Normal:
             // iOS has no back key to leave an app with.
             if (engine::Application::platform() != engine::RuntimePlatform::IPhonePlayer)
                 OnExitButton_Click();
             break;
         case NMenuState::Loading:
-        case NMenuState::Exit:
-            break;
+        case NMenuState::Exit: break;
     }
 }
 

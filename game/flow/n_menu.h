@@ -16,7 +16,7 @@ namespace game {
 enum class NMenuState : int32_t { Normal = 0, Settings = 1, Loading = 2, Exit = 3 };
 
 class NMenu : public engine::Component {
-  public:
+public:
     using ObjectRef = engine::Ref<engine::SceneObject>;
 
     static inline engine::Ref<NMenu> Instance;
@@ -73,12 +73,12 @@ class NMenu : public engine::Component {
     // Class-wide values back to their defaults (engine reset).
     static void ResetStatics();
 
-  protected:
+protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
 
-  private:
+private:
     void SetState(NMenuState value);
     void HideAll();
     void ShowNormal();

@@ -7,10 +7,10 @@
 namespace game {
 
 class ObjectHider : public engine::Component {
-  public:
+public:
     engine::Ref<engine::SceneObject> hiddenObject;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 };

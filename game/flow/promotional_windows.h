@@ -16,7 +16,7 @@ struct PromotionalWindow {
 };
 
 class PromotionalWindows {
-  public:
+public:
     static engine::Event<const PromotionalWindow&, bool>& windowChanged() {
         static engine::Event<const PromotionalWindow&, bool> event;
         return event;

@@ -4,8 +4,6 @@
 
 namespace game {
 
-void Rotator::OnUpdate() {
-    transform()->Rotate(rotate);
-}
+void Rotator::OnUpdate() { transform()->Rotate(rotate); }
 
 }  // namespace game

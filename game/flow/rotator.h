@@ -7,10 +7,10 @@
 namespace game {
 
 class Rotator : public engine::Component {
-  public:
+public:
     glm::vec3 rotate{0};
 
-  protected:
+protected:
     void OnUpdate() override;
 };
 

@@ -4,8 +4,6 @@
 
 namespace game {
 
-void SampleRotation::OnUpdate() {
-    transform()->Rotate(vectorRotation);
-}
+void SampleRotation::OnUpdate() { transform()->Rotate(vectorRotation); }
 
 }  // namespace game

@@ -7,10 +7,10 @@
 namespace game {
 
 class SampleRotation : public engine::Component {
-  public:
+public:
     glm::vec3 vectorRotation{0};
 
-  protected:
+protected:
     void OnUpdate() override;
 };
 

@@ -5,7 +5,7 @@
 namespace game {
 
 class SceneNameInfo {
-  public:
+public:
     SceneNameInfo() = default;
     explicit SceneNameInfo(std::string name) : sceneName(std::move(name)) {}
     const std::string& SceneName() const { return sceneName; }

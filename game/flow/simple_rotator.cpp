@@ -5,8 +5,6 @@
 
 namespace game {
 
-void SimpleRotator::OnUpdate() {
-    transform()->Rotate(vector3 * engine::Time::unscaledDeltaTime());
-}
+void SimpleRotator::OnUpdate() { transform()->Rotate(vector3 * engine::Time::unscaledDeltaTime()); }
 
 }  // namespace game

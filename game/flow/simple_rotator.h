@@ -7,10 +7,10 @@
 namespace game {
 
 class SimpleRotator : public engine::Component {
-  public:
+public:
     glm::vec3 vector3{0, 0, -180};
 
-  protected:
+protected:
     void OnUpdate() override;
 };
 

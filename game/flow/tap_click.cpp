@@ -4,8 +4,6 @@
 
 namespace game {
 
-void TapClick::OnButtonClicked() {
-    FlowSounds::PlayClick();
-}
+void TapClick::OnButtonClicked() { FlowSounds::PlayClick(); }
 
 }  // namespace game

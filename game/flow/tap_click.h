@@ -5,7 +5,7 @@
 namespace game {
 
 class TapClick : public AbstractButtonView {
-  protected:
+protected:
     void OnButtonClicked() override;
 };
 

@@ -15,17 +15,17 @@ namespace game {
 class Animator;
 
 class ToggleAnimation : public engine::Component {
-  public:
+public:
     std::string animationBoolKey = "IsOn";
     engine::Ref<Animator> animator;
     engine::Ref<engine::Toggle> toggle;
 
-  protected:
+protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     engine::SubscriptionId toggleSub_ = 0;
 };
 

@@ -17,7 +17,7 @@ class Text;
 namespace game {
 
 class TweenAlphaCanvas : public engine::TweenBase {
-  public:
+public:
     float from = 1, to = 1;
     bool mCached = false;
     engine::Ref<engine::FadeGroup> mGroup;
@@ -38,11 +38,11 @@ class TweenAlphaCanvas : public engine::TweenBase {
     void SetStartToCurrentValue() override { from = Alpha(); }
     void SetEndToCurrentValue() override { to = Alpha(); }
 
-  protected:
+protected:
     void OnEnable() override { mCached = false; }
     void OnTweenUpdate(float factor, bool isFinished) override;
 
-  private:
+private:
     void Cache();
 };
 

@@ -14,7 +14,7 @@ class Text;
 namespace game {
 
 class TweenColorCanvas : public engine::TweenBase {
-  public:
+public:
     glm::vec4 from{1, 1, 1, 1}, to{1, 1, 1, 1};
     bool mCached = false;
     engine::Ref<engine::Text> mText;
@@ -32,11 +32,11 @@ class TweenColorCanvas : public engine::TweenBase {
     void SetCurrentValueToStart() override { SetColor(from); }
     void SetCurrentValueToEnd() override { SetColor(to); }
 
-  protected:
+protected:
     void OnEnable() override { mCached = false; }
     void OnTweenUpdate(float factor, bool isFinished) override;
 
-  private:
+private:
     void Cache();
 };
 

@@ -15,7 +15,7 @@ class TableLayout;
 namespace game {
 
 class TweenRectSize : public engine::TweenBase {
-  public:
+public:
     glm::vec2 from{1, 1}, to{1, 1};
     bool updateTable = false;
     engine::Ref<engine::RectTransform> mTrans;
@@ -32,10 +32,10 @@ class TweenRectSize : public engine::TweenBase {
     void SetCurrentValueToStart() override { SetSizeDelta(from); }
     void SetCurrentValueToEnd() override { SetSizeDelta(to); }
 
-  protected:
+protected:
     void OnTweenUpdate(float factor, bool isFinished) override;
 
-  private:
+private:
     engine::RectTransform* Trans();
     bool tableSearched_ = false;
 };

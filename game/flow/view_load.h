@@ -11,17 +11,17 @@ class Image;
 namespace game {
 
 class ViewLoad : public BaseViewLoad {
-  public:
+public:
     float target() const { return _target; }
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnStart() override;
     void OnUpdate() override;
     void OnUpdateProgressValue(float value) override;
 
-  private:
+private:
     engine::Ref<engine::Image> _imageView;
     float _target = 0.5f;
     engine::SubscriptionId startedSub_ = 0;

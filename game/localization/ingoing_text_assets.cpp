@@ -19,7 +19,8 @@ std::string ColorHex(glm::vec4 c) {
 std::string IngoingLocalize::Text() const { return Localizator::GetString(key); }
 
 std::string IngoingColor::Text() const {
-    return "<color=#" + ColorHex(color) + ">" + (abstractIngoingText ? abstractIngoingText->Text() : "") + "</color>";
+    return "<color=#" + ColorHex(color) + ">" + (abstractIngoingText ? abstractIngoingText->Text() : "") +
+           "</color>";
 }
 
 std::string IngoingFormatedText::Text() const {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <utility>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -23,13 +23,13 @@ struct TokenEntry {
 };
 // Fixed token table, column by column: "US" first, "CS" last.
 constexpr TokenEntry LanguageKeyCompare[] = {
-    {"US", Language::English},  {"EN", Language::English},  {"GB", Language::English},
-    {"AU", Language::English},  {"DE", Language::German},   {"ES", Language::Spanish},
-    {"FR", Language::French},   {"CN", Language::Chinese},  {"ZH", Language::Chinese},
-    {"JP", Language::Japanese}, {"JA", Language::Japanese}, {"RU", Language::Russian},
-    {"KR", Language::Korean},   {"KO", Language::Korean},   {"IT", Language::Italian},
-    {"PT", Language::Portuguese}, {"AR", Language::Arabic}, {"VI", Language::Vietnamese},
-    {"TR", Language::Turkish},  {"CZ", Language::Czech},    {"CS", Language::Czech},
+    {"US", Language::English},    {"EN", Language::English},  {"GB", Language::English},
+    {"AU", Language::English},    {"DE", Language::German},   {"ES", Language::Spanish},
+    {"FR", Language::French},     {"CN", Language::Chinese},  {"ZH", Language::Chinese},
+    {"JP", Language::Japanese},   {"JA", Language::Japanese}, {"RU", Language::Russian},
+    {"KR", Language::Korean},     {"KO", Language::Korean},   {"IT", Language::Italian},
+    {"PT", Language::Portuguese}, {"AR", Language::Arabic},   {"VI", Language::Vietnamese},
+    {"TR", Language::Turkish},    {"CZ", Language::Czech},    {"CS", Language::Czech},
 };
 
 // Element names in the string files for tokens that are spelled differently there.
@@ -116,9 +116,9 @@ void CollectText(const pugi::xml_node& node, std::string& out) {
 }  // namespace
 
 bool Localizator::NoCaseLess::operator()(const std::string& a, const std::string& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        return std::tolower(x) < std::tolower(y);
-    });
+    return std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
 }
 
 void Localizator::EnsureResetHook() {
@@ -172,12 +172,14 @@ void Localizator::Init() {
     std::string text, problem;
     if (!LocalizatorJsonData::TryGetFileStreamingAssets("langs.json", text)) {
         problem = "missing";  // the reader has reported it
-    } else if (const nlohmann::json j = nlohmann::json::parse(text, nullptr, false); j.is_discarded() || !j.is_object()) {
+    } else if (const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+               j.is_discarded() || !j.is_object()) {
         problem = "is not a JSON object";
     } else {
         appTokens = TokenList(j, "app_lang");
         offerTokens = TokenList(j, "offer_lang");
-        if (!BuildTable(appTokens, app) || !BuildTable(offerTokens, offer)) problem = "gives two tokens one element";
+        if (!BuildTable(appTokens, app) || !BuildTable(offerTokens, offer))
+            problem = "gives two tokens one element";
     }
     if (!problem.empty()) {
         const std::string line = "Localizator: langs.json " + problem + "; the game goes on in English";
@@ -224,7 +226,8 @@ bool Localizator::BuildTable(const std::vector<std::string>& tokens, LanguageTab
                        " в langs.json; локализация не инициализирована");
             return false;
         }
-        if (std::find(current_languages.begin(), current_languages.end(), entry->lang) == current_languages.end())
+        if (std::find(current_languages.begin(), current_languages.end(), entry->lang) ==
+            current_languages.end())
             current_languages.push_back(entry->lang);
         table[element] = entry->lang;
     }
@@ -261,7 +264,8 @@ void Localizator::ResolveLanguage() {
         Log::Info("Localizator: Несовместимость: Можем выставить английский");
         chosen = Language::English;
     } else {
-        Log::Info("Localizator: Несовместимость: Не получается выставить английский, берем первый из массива");
+        Log::Info(
+            "Localizator: Несовместимость: Не получается выставить английский, берем первый из массива");
         chosen = current_languages.front();
     }
     Log::Info("Localizator: Несовместимый: DefaultLanguage is " + Name(chosen));
@@ -282,11 +286,13 @@ void Localizator::LoadStrings() {
             if (!text) {
                 if (!mandatory) continue;
                 Log::Error(
-                    "Localizator: Не загружен app_loc.xml или offer_loc.xml файл! Убедитесь в его наличии в папках "
+                    "Localizator: Не загружен app_loc.xml или offer_loc.xml файл! Убедитесь в его наличии в "
+                    "папках "
                     "Resources!");
                 continue;
             }
-            const LanguageTable& table = name.find("offer") != std::string::npos ? LanguagesOffer : LanguagesApp;
+            const LanguageTable& table =
+                name.find("offer") != std::string::npos ? LanguagesOffer : LanguagesApp;
             StringTable parsed;
             std::string error;
             if (!ParseFile(name, *text, table, parsed, error)) {
@@ -382,7 +388,8 @@ std::optional<Language> Localizator::StoredLanguage(const char* key) {
     const std::string stored = engine::Prefs::GetString(key);
     auto parsed = engine::Application::ParseLanguage(stored);
     if (parsed && Name(*parsed) == stored) return parsed;
-    Log::Warning("Localizator: stored language \"" + stored + "\" under " + key + " is unknown and was ignored");
+    Log::Warning("Localizator: stored language \"" + stored + "\" under " + key +
+                 " is unknown and was ignored");
     return std::nullopt;
 }
 

@@ -57,7 +57,8 @@ void Encode(uint32_t cp, std::string& out) {
 
 uint32_t MapCase(uint32_t cp, bool upper) {
     if (locale_t l = Utf8Locale())
-        return static_cast<uint32_t>(upper ? towupper_l(static_cast<wint_t>(cp), l) : towlower_l(static_cast<wint_t>(cp), l));
+        return static_cast<uint32_t>(upper ? towupper_l(static_cast<wint_t>(cp), l)
+                                           : towlower_l(static_cast<wint_t>(cp), l));
     // No UTF-8 locale: ASCII and Cyrillic by hand.
     if (upper) {
         if (cp >= 'a' && cp <= 'z') return cp - 32;

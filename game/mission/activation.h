@@ -19,7 +19,8 @@ inline void ActivateAll(const std::vector<engine::Ref<engine::SceneObject>>& obj
 }
 
 inline void ActivateAt(const std::vector<engine::Ref<engine::SceneObject>>& objects, int index) {
-    if (index >= 0 && index < static_cast<int>(objects.size())) SetActive(objects[static_cast<size_t>(index)], true);
+    if (index >= 0 && index < static_cast<int>(objects.size()))
+        SetActive(objects[static_cast<size_t>(index)], true);
 }
 
 }  // namespace game

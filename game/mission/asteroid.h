@@ -9,12 +9,12 @@
 namespace game {
 
 class Asteroid : public engine::Component {
-  public:
+public:
     engine::Transform* myTransform = nullptr;  // its own transform, taken on the first frame
     glm::vec3 movePoint{0};
     float speed = 0;
 
-  protected:
+protected:
     void OnUpdate() override;
     void OnContact(const engine::Collision& c) override;
 };

@@ -24,7 +24,8 @@ void AsteroidNew::OnUpdate() {
     else
         engine::Destroy(gameObject());
     const GameController* gc = GameController::instance.Get();
-    if (gc && (gc->state == stage::kDockingSetUp || gc->state == stage::kDockingApproach)) engine::Destroy(gameObject());
+    if (gc && (gc->state == stage::kDockingSetUp || gc->state == stage::kDockingApproach))
+        engine::Destroy(gameObject());
 }
 
 }  // namespace game

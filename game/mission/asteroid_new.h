@@ -9,12 +9,12 @@
 namespace game {
 
 class AsteroidNew : public engine::Component {
-  public:
+public:
     glm::vec3 movePoint{0};
     float speed = 0;
     float koef = 1;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnUpdate() override;
 };

@@ -103,7 +103,8 @@ bool AutoplayDriver::WidgetCenter(const engine::SceneObject* widget, glm::vec2* 
     if (!widget || !widget->activeInHierarchy()) return false;
     auto* rect = widget->GetComponent<engine::RectTransform>();
     if (!rect || !rect->laidOut() || !rect->canvas()) return false;
-    if (auto* group = widget->GetComponentInParent<engine::FadeGroup>(); group && group->EffectiveAlpha() < 0.5f)
+    if (auto* group = widget->GetComponentInParent<engine::FadeGroup>();
+        group && group->EffectiveAlpha() < 0.5f)
         return false;
     if (auto* sel = widget->GetComponent<engine::Selectable>(); sel && !sel->IsInteractable()) return false;
     if (screen) *screen = rect->screenRect().center();
@@ -136,7 +137,8 @@ void AutoplayDriver::PlayMenus() {
         const double t = engine::Time::realtimeSinceStartup();
         if (consentPressAt_ < 0) consentPressAt_ = t + Reaction(0.8f, 1.5f);
         if (t >= consentPressAt_) {
-            if (options_.trace) engine::Log::Info("autoplay: agrees in the consent window at " + std::to_string(t) + " s");
+            if (options_.trace)
+                engine::Log::Info("autoplay: agrees in the consent window at " + std::to_string(t) + " s");
             Tap(at);
             consentPressAt_ = t + 1;
         }
@@ -188,11 +190,12 @@ void AutoplayDriver::Finish(Result r) {
 }
 
 std::string AutoplayDriver::ResultLine() const {
-    const char* word = result_ == Result::Win    ? "win"
-                       : result_ == Result::Loss ? "loss"
+    const char* word = result_ == Result::Win     ? "win"
+                       : result_ == Result::Loss  ? "loss"
                        : result_ == Result::Stuck ? "stuck"
                                                   : "running";
-    const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart_);
+    const auto wall =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart_);
     char line[128];
     std::snprintf(line, sizeof line, "result=%s stage=%d sim_s=%.1f wall_ms=%lld", word, stage_,
                   engine::Time::realtimeSinceStartup(), static_cast<long long>(wall.count()));

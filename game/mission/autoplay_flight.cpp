@@ -171,15 +171,11 @@ void DodgeAsteroids(AutoplayDriver& d, GameController& gc) {
 
 void StepFlightAutoplay(AutoplayDriver& d, GameController& gc) {
     switch (gc.state) {
-        case stage::kAscent:
-            SteerAscent(d, gc);
-            break;
+        case stage::kAscent: SteerAscent(d, gc); break;
         case stage::kSeparation:
             if (gc.tempState >= 12) DodgeAsteroids(d, gc);
             break;
-        case stage::kAsteroidField:
-            DodgeAsteroids(d, gc);
-            break;
+        case stage::kAsteroidField: DodgeAsteroids(d, gc); break;
         default:
             if (d.holding()) d.Release();  // countdowns, separation and fly-out need no hands
             break;

@@ -29,7 +29,8 @@ std::vector<std::string> ChoicePlan(AutoplayDriver& d) {
     if (d.Random01() < 0.3f) {
         const int type = d.Random01() < 0.5f ? 1 : 2;
         plan.push_back("TypePanel/Types/Type" + std::to_string(type));
-        plan.push_back((type == 1 ? "ChooseColorPanel" : "ChooseColorPanel2") + std::string("/Swatches/Paint") + pick(4));
+        plan.push_back((type == 1 ? "ChooseColorPanel" : "ChooseColorPanel2") +
+                       std::string("/Swatches/Paint") + pick(4));
     } else {
         plan.push_back("SectionPanel/TopRow/Variant" + pick(3));
         plan.push_back("SectionPanel/CenterRow/Variant" + pick(3));
@@ -65,7 +66,8 @@ void TapFuel(AutoplayDriver& d) {
     auto& m = d.memo();
     if (d.busy() || d.now() < m.nextAction) return;
     // Anywhere in the middle of the screen, away from the pause button in the corner.
-    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    const float w = static_cast<float>(engine::Screen::width()),
+                h = static_cast<float>(engine::Screen::height());
     d.Tap({w * (0.3f + 0.4f * d.Random01()), h * (0.25f + 0.35f * d.Random01())});
     m.nextAction = d.now() + d.Reaction(0.1f, 0.2f);
 }
@@ -124,9 +126,8 @@ void StepLaunchAutoplay(AutoplayDriver& d, GameController& gc) {
 }  // namespace
 
 void RegisterLaunchAutoplay() {
-    AutoplayDriver::AddPolicy({.name = "launch",
-                               .covers = [](int s) { return s >= 1 && s <= 10; },
-                               .step = StepLaunchAutoplay});
+    AutoplayDriver::AddPolicy(
+        {.name = "launch", .covers = [](int s) { return s >= 1 && s <= 10; }, .step = StepLaunchAutoplay});
 }
 
 }  // namespace game

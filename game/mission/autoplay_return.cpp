@@ -33,19 +33,21 @@ constexpr float kCraftTop = 10.5f, kCraftBottom = -15.5f;
 constexpr float kDebrisClearance = 3.9f;  // height apart; the two touch at 3
 constexpr float kDebrisWatch = 45;        // units ahead (about 3 s away)
 constexpr float kHeightDeadBand = 0.4f;
-constexpr float kClosing = 14;            // debris and craft close at 10 + 4 units per second
-constexpr float kPassWindow = 0.25f;      // seconds either side of passing that count
-constexpr float kClimb = 16;              // of the 20 units per second a slide gives
+constexpr float kClosing = 14;        // debris and craft close at 10 + 4 units per second
+constexpr float kPassWindow = 0.25f;  // seconds either side of passing that count
+constexpr float kClimb = 16;          // of the 20 units per second a slide gives
 constexpr float kReactionLag = 0.15f;
 // Re-entry: the gap between the gauges that makes the hand change.
 constexpr float kGaugeGap = 0.04f;
 
 glm::vec2 ScreenCentre() {
-    return {static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.5f};
+    return {static_cast<float>(engine::Screen::width()) * 0.5f,
+            static_cast<float>(engine::Screen::height()) * 0.5f};
 }
 
 glm::vec2 FingerHome() {
-    return {static_cast<float>(engine::Screen::width()) * 0.7f, static_cast<float>(engine::Screen::height()) * 0.4f};
+    return {static_cast<float>(engine::Screen::width()) * 0.7f,
+            static_cast<float>(engine::Screen::height()) * 0.4f};
 }
 
 // Slides the finger along `dir` (each axis -1, 0 or 1) off its start, or keeps it still.
@@ -64,7 +66,8 @@ void Slide(AutoplayDriver& d, glm::vec2 dir) {
 // Pixels per world unit at a point in view, and the point on the screen.
 bool ScreenScale(const glm::vec3& at, float* pixelsPerUnit, glm::vec2* screen) {
     glm::vec2 a, b;
-    if (!AutoplayDriver::OnScreen(at, &a) || !AutoplayDriver::OnScreen(at + glm::vec3(0, 1, 0), &b)) return false;
+    if (!AutoplayDriver::OnScreen(at, &a) || !AutoplayDriver::OnScreen(at + glm::vec3(0, 1, 0), &b))
+        return false;
     *pixelsPerUnit = std::abs(b.y - a.y);
     *screen = a;
     return *pixelsPerUnit > 0;
@@ -132,7 +135,7 @@ void SeenBeside(const glm::vec3& craft, engine::Transform* field, std::vector<Se
     for (engine::Transform* t : field->children()) {
         engine::SceneObject* obj = t->gameObject();
         if (!obj->activeInHierarchy()) continue;
-        std::vector<Seen>* into = obj->GetComponent<Cosmonaut>() ? cosmonauts
+        std::vector<Seen>* into = obj->GetComponent<Cosmonaut>()  ? cosmonauts
                                   : obj->GetComponent<Wreckage>() ? debris
                                                                   : nullptr;
         glm::vec2 s;
@@ -156,7 +159,8 @@ bool Meets(float y0, float h, const std::vector<Seen>& debris) {
         const float t0 = std::max(0.0f, arrive - kPassWindow), t1 = arrive + kPassWindow;
         if (t1 < 0) continue;
         const float a = HeightAt(y0, h, t0), b = HeightAt(y0, h, t1);
-        if (std::max(a, b) > w.height - kDebrisClearance && std::min(a, b) < w.height + kDebrisClearance) return true;
+        if (std::max(a, b) > w.height - kDebrisClearance && std::min(a, b) < w.height + kDebrisClearance)
+            return true;
     }
     return false;
 }
@@ -167,7 +171,8 @@ void FlyRescue(AutoplayDriver& d, GameController& gc) {
     engine::Transform* field = spawner ? spawner->transform()->parent() : nullptr;
     glm::vec2 s;
     glm::vec3 craft;
-    if (!ship || !field || !AutoplayDriver::OnScreen(ship->transform()->position(), &s) || !InFlightPlane(s, &craft)) {
+    if (!ship || !field || !AutoplayDriver::OnScreen(ship->transform()->position(), &s) ||
+        !InFlightPlane(s, &craft)) {
         Slide(d, {0, 0});
         return;
     }
@@ -246,9 +251,8 @@ void StepReturnAutoplay(AutoplayDriver& d, GameController& gc) {
 }  // namespace
 
 void RegisterReturnAutoplay() {
-    AutoplayDriver::AddPolicy({.name = "return",
-                               .covers = [](int s) { return s >= 19 && s <= 34; },
-                               .step = StepReturnAutoplay});
+    AutoplayDriver::AddPolicy(
+        {.name = "return", .covers = [](int s) { return s >= 19 && s <= 34; }, .step = StepReturnAutoplay});
 }
 
 }  // namespace game

@@ -30,9 +30,7 @@ constexpr float kSlide = 120;  // pixels the held finger is slid to steer
 constexpr float kStickPress = 0.6f;
 
 // The centre of the screen a little below the middle, clear of the corner buttons.
-glm::vec2 TapPoint() {
-    return {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.42f};
-}
+glm::vec2 TapPoint() { return {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.42f}; }
 
 bool AnyDown(std::initializer_list<KeyCode> keys) {
     return std::any_of(keys.begin(), keys.end(), [](KeyCode k) { return Input::GetKeyDown(k); });
@@ -75,7 +73,8 @@ DeviceControls::Intent DeviceControls::Read() {
     in.padStart = Input::GetButtonDown(GamepadButton::Start);
     in.padBack = Input::GetButtonDown(GamepadButton::B);
     for (int d = 0; d <= 9; ++d)
-        if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + d))) in.digit = d == 0 ? 10 : d;
+        if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + d)))
+            in.digit = d == 0 ? 10 : d;
     return in;
 }
 
@@ -84,7 +83,13 @@ DeviceControls::StageInput DeviceControls::ForState(int state) {
         case 4: return StageInput::Tap;
         case 6: return StageInput::StartKey;
         case 8: return StageInput::Symbols;
-        case 12: case 13: case 16: case 17: case 20: case 21: case 25: return StageInput::Steer;
+        case 12:
+        case 13:
+        case 16:
+        case 17:
+        case 20:
+        case 21:
+        case 25: return StageInput::Steer;
         case 30: return StageInput::Hold;
         default: return StageInput::None;
     }
@@ -180,16 +185,15 @@ void DeviceControls::StepStage(GameController& gc, StageInput kind, const Intent
             // A finger slid that way and kept moving by a pixel, so every frame is a moved one.
             jiggle_ = !jiggle_;
             const glm::vec2 d = glm::length(dir) > 1 ? glm::normalize(dir) : dir;
-            if (!held_) Hold(TapPoint());
-            else Hold(TapPoint() + d * (kSlide + (jiggle_ ? 1.0f : 0.0f)));
+            if (!held_)
+                Hold(TapPoint());
+            else
+                Hold(TapPoint() + d * (kSlide + (jiggle_ ? 1.0f : 0.0f)));
             break;
         }
         case StageInput::StartKey:
-        case StageInput::Symbols:
-            StepPanelKeys(gc, in, kind == StageInput::StartKey);
-            break;
-        case StageInput::None:
-            break;
+        case StageInput::Symbols: StepPanelKeys(gc, in, kind == StageInput::StartKey); break;
+        case StageInput::None: break;
     }
 }
 
@@ -301,21 +305,25 @@ void DeviceControls::StepFocus(const Intent& in) {
     }
     const std::vector<engine::Button*> candidates = FocusCandidates();
     engine::Button* current = focus_.Get();
-    if (current && std::find(candidates.begin(), candidates.end(), current) == candidates.end()) current = nullptr;
+    if (current && std::find(candidates.begin(), candidates.end(), current) == candidates.end())
+        current = nullptr;
     if (!current && !candidates.empty()) {
         // The screen's main control first: the largest button (Play, Resume, Next level, Start).
-        current = *std::max_element(candidates.begin(), candidates.end(), [](engine::Button* a, engine::Button* b) {
-            const auto area = [](engine::Button* x) {
-                const glm::vec2 size = x->GetComponent<engine::RectTransform>()->screenRect().size();
-                return size.x * size.y;
-            };
-            return area(a) < area(b);
-        });
+        current =
+            *std::max_element(candidates.begin(), candidates.end(), [](engine::Button* a, engine::Button* b) {
+                const auto area = [](engine::Button* x) {
+                    const glm::vec2 size = x->GetComponent<engine::RectTransform>()->screenRect().size();
+                    return size.x * size.y;
+                };
+                return area(a) < area(b);
+            });
     }
     if (current && in.nav != glm::ivec2(0)) {
         std::vector<glm::vec2> points;
-        for (engine::Button* b : candidates) points.push_back(b->GetComponent<engine::RectTransform>()->screenRect().center());
-        const int i = Nearest(current->GetComponent<engine::RectTransform>()->screenRect().center(), in.nav, points);
+        for (engine::Button* b : candidates)
+            points.push_back(b->GetComponent<engine::RectTransform>()->screenRect().center());
+        const int i =
+            Nearest(current->GetComponent<engine::RectTransform>()->screenRect().center(), in.nav, points);
         if (i >= 0) current = candidates[static_cast<size_t>(i)];
     }
     Focus(current);

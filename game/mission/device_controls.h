@@ -25,7 +25,7 @@ namespace game {
 class GameController;
 
 class DeviceControls : public engine::Component {
-  public:
+public:
     // What the keyboard and the pads ask for in this frame.
     struct Intent {
         glm::vec2 steer{0};     // held direction, each axis -1..1 (y up)
@@ -49,11 +49,11 @@ class DeviceControls : public engine::Component {
     // The control panel key that the arrows have chosen (symbol stage), -1 when none.
     int chosenKey() const { return chosenKey_; }
 
-  protected:
+protected:
     void OnUpdate() override;
     void OnDestroy() override;
 
-  private:
+private:
     void PadBack(const Intent& in);
     void StepStage(GameController& gc, StageInput kind, const Intent& in);
     void StepFocus(const Intent& in);

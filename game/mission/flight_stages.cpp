@@ -51,13 +51,12 @@ void StepLocalPosition(engine::Transform* t, const glm::vec3& target, float d) {
 }
 
 void StepLocalAngles(engine::Transform* t, const glm::vec3& target, float d) {
-    t->SetLocalEulerAngles(motion::StepToward(motion::NearestAngles(t->localEulerAngles(), target), target, d));
+    t->SetLocalEulerAngles(
+        motion::StepToward(motion::NearestAngles(t->localEulerAngles(), target), target, d));
 }
 
 // Farther than 0.1 from the target: squared distance above 0.01.
-bool Far(const glm::vec3& a, const glm::vec3& b) {
-    return !motion::Arrived(a, b, 0.01f);
-}
+bool Far(const glm::vec3& a, const glm::vec3& b) { return !motion::Arrived(a, b, 0.01f); }
 
 // A camera mount that rode on the craft stays where it is and follows no more. It stays in its
 // section, so it goes out with it.
@@ -154,8 +153,7 @@ void ShowSeparationRocket(GameController& gc) {
         case 2:
             for (int i : {0, 1, 2}) ActivateAt(gc.topCapsule3, i);
             break;
-        default:
-            break;
+        default: break;
     }
     ActivateAt(gc.centerCapsule, gc.rocketBuilder->centerRocketNumber());
     ActivateAt(gc.bottomCapsule, gc.rocketBuilder->bottomRocketNumber());
@@ -234,9 +232,7 @@ void StepSeparation(GameController& gc, float dt) {
             MissionSound::Play("stage1");
             ActivateAll(gc.flameTop);
             break;
-        case 6:
-            OpenTopCover(gc, dt);
-            break;
+        case 6: OpenTopCover(gc, dt); break;
         case 7:
             SwitchGravityOn(gc.topCapsule);
             gc.InvokeMethod("NextTempState", 2);
@@ -247,18 +243,13 @@ void StepSeparation(GameController& gc, float dt) {
             MissionSound::Play("stage1");
             gc.tempState += 1;
             break;
-        case 10:
-            OpenFairing(gc, dt);
-            break;
-        case 11:
-            StartAsteroidField(gc);
-            break;
+        case 10: OpenFairing(gc, dt); break;
+        case 11: StartAsteroidField(gc); break;
         case 12:
             gc.ActionState16_17();
             PlaceCraft(gc);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -292,37 +283,20 @@ void StepFlyOut(GameController& gc, float dt) {
 void GameController::StepFlight() {
     const float dt = engine::Time::deltaTime();
     switch (state) {
-        case stage::kAscentSetUp:
-            SetUpAscent(*this);
-            break;
+        case stage::kAscentSetUp: SetUpAscent(*this); break;
         case stage::kAscentFadeIn:
             fade::Out(blackout.Get(), dt);
             fade::In(indicatorFuelAlpha.Get(), dt);
             ShowFuelGauge(*this);
             break;
-        case stage::kAscent:
-            StepAscent(*this, dt);
-            break;
-        case stage::kAscentEnd:
-            StepAscentEnd(*this, dt);
-            break;
-        case stage::kSeparationSetUp:
-            SetUpSeparation(*this);
-            break;
-        case stage::kSeparation:
-            StepSeparation(*this, dt);
-            break;
-        case stage::kAsteroidField:
-            StepAsteroidField(*this, dt);
-            break;
-        case stage::kFlyOut:
-            StepFlyOut(*this, dt);
-            break;
-        case stage::kAscentLost:
-            StepAscentLost(*this, dt);
-            break;
-        default:
-            break;
+        case stage::kAscent: StepAscent(*this, dt); break;
+        case stage::kAscentEnd: StepAscentEnd(*this, dt); break;
+        case stage::kSeparationSetUp: SetUpSeparation(*this); break;
+        case stage::kSeparation: StepSeparation(*this, dt); break;
+        case stage::kAsteroidField: StepAsteroidField(*this, dt); break;
+        case stage::kFlyOut: StepFlyOut(*this, dt); break;
+        case stage::kAscentLost: StepAscentLost(*this, dt); break;
+        default: break;
     }
 }
 

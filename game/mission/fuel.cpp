@@ -12,8 +12,10 @@ void Fuel::OnCreate() {
     if (fuelKey.empty()) return;
     const float stored = engine::Prefs::GetFloat(fuelKey, defaultValue);
     // A damaged entry (NaN or infinity) would poison every later sum; the default is safe.
-    if (std::isfinite(stored)) value = stored;
-    else engine::Log::Warning("Fuel '" + fuelKey + "': stored value is not a number, using the default");
+    if (std::isfinite(stored))
+        value = stored;
+    else
+        engine::Log::Warning("Fuel '" + fuelKey + "': stored value is not a number, using the default");
 }
 
 void Fuel::Save() { Store(); }

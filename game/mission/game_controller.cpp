@@ -39,10 +39,8 @@ bool ShowsTimer(int state) {
         case stage::kRescue:
         case stage::kReentrySetUp:
         case stage::kReentryFadeIn:
-        case stage::kReentry:
-            return true;
-        default:
-            return false;
+        case stage::kReentry: return true;
+        default: return false;
     }
 }
 
@@ -105,12 +103,8 @@ void GameController::RestartGame() {
             LoadRocket();
             state = stage::kSeparationSetUp;
             break;
-        case stage::kDockingSetUp:
-            state = stage::kDockingSetUp;
-            break;
-        case stage::kRescueSetUp:
-            state = stage::kRescueSetUp;
-            break;
+        case stage::kDockingSetUp: state = stage::kDockingSetUp; break;
+        case stage::kRescueSetUp: state = stage::kRescueSetUp; break;
         case stage::kReentrySetUp:
             // The rescue's closing states run first: keep its section (and camera) on, as on the way
             // there, under a dark screen until the re-entry fades in.
@@ -118,8 +112,7 @@ void GameController::RestartGame() {
             SetActive(gameScenes[4], true);
             if (blackout) blackout->alpha = 1;
             break;
-        default:
-            break;  // a fresh mission from state 1
+        default: break;  // a fresh mission from state 1
     }
     // A resume past the launch pad must not leave the pad's section (and its camera) running
     // beside the section it resumes in.
@@ -209,8 +202,9 @@ void GameController::SetTimer(float seconds) {
     // Rounded to the millisecond, as a time span of the seconds would be; held within what a
     // 64-bit count takes (1e15 ms is some 30,000 years), so no float converts out of range.
     constexpr double kMaxMs = 1e15;
-    const double ms =
-        std::isfinite(timer) ? std::clamp(std::round(static_cast<double>(timer) * 1000.0), -kMaxMs, kMaxMs) : 0.0;
+    const double ms = std::isfinite(timer)
+                          ? std::clamp(std::round(static_cast<double>(timer) * 1000.0), -kMaxMs, kMaxMs)
+                          : 0.0;
     ts = std::chrono::milliseconds(static_cast<long long>(ms));
 }
 

@@ -45,7 +45,8 @@ class SmoothFollow;
 class SpawnCosmonaut;
 class SpawnWreckage;
 
-using ObjectRef = engine::Ref<engine::SceneObject>;  // fields the designers call "transform" or "scene object"
+using ObjectRef =
+    engine::Ref<engine::SceneObject>;  // fields the designers call "transform" or "scene object"
 
 struct RocketsInScene2 {
     std::vector<ObjectRef> rocketDetail;

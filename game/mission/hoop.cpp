@@ -24,8 +24,7 @@ void Hoop::OnUpdate() {
         case stage::kAscentLost:
             if (TweenIdleAtZero()) Play(0.5f, 0);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -38,9 +37,7 @@ void Hoop::OnTriggerEnter(const engine::Collision& c) {
     }
 }
 
-bool Hoop::TweenIdleAtZero() const {
-    return tween && !tween->enabled() && tween->from <= 0;
-}
+bool Hoop::TweenIdleAtZero() const { return tween && !tween->enabled() && tween->from <= 0; }
 
 void Hoop::Play(float from, float to) {
     if (!tween) return;

@@ -17,16 +17,16 @@ namespace game {
 class TweenAlphaCanvas;
 
 class Hoop : public engine::Component {
-  public:
+public:
     engine::Ref<TweenAlphaCanvas> tween;  // the hoop's alpha
     bool isStart = true;                  // false once it has faded in and until it is flown through
     engine::Ref<engine::MeshRenderer> myMesh;
 
-  protected:
+protected:
     void OnUpdate() override;
     void OnTriggerEnter(const engine::Collision& c) override;
 
-  private:
+private:
     // The tween has run out and was not a flash or a fade-out.
     bool TweenIdleAtZero() const;
     void Play(float from, float to);

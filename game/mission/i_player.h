@@ -5,7 +5,7 @@
 namespace game {
 
 class IPlayer {
-  public:
+public:
     virtual ~IPlayer() = default;
 };
 

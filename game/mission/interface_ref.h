@@ -11,14 +11,15 @@
 
 namespace game {
 
-template <class I>
-class InterfaceRef {
+template <class I> class InterfaceRef {
 public:
     InterfaceRef() = default;
     InterfaceRef(std::nullptr_t) {}
-    template <class C, class = std::enable_if_t<std::is_base_of_v<engine::Component, C> && std::is_base_of_v<I, C>>>
+    template <class C,
+              class = std::enable_if_t<std::is_base_of_v<engine::Component, C> && std::is_base_of_v<I, C>>>
     InterfaceRef(C* c) : owner_(c), iface_(c) {}
-    template <class C, class = std::enable_if_t<std::is_base_of_v<engine::Component, C> && std::is_base_of_v<I, C>>>
+    template <class C,
+              class = std::enable_if_t<std::is_base_of_v<engine::Component, C> && std::is_base_of_v<I, C>>>
     InterfaceRef(const engine::Ref<C>& c) : InterfaceRef(c.Get()) {}
 
     I* Get() const { return owner_ ? iface_ : nullptr; }

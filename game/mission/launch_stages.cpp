@@ -63,9 +63,7 @@ engine::SceneObject* PointerHit(const ObjectRef& cam, float distance) {
 void GameController::StepLaunch() {
     const float dt = engine::Time::deltaTime();
     switch (state) {
-        case stage::kFuelSetUp:
-            fade::In(indicatorFuelAlpha, dt);
-            break;
+        case stage::kFuelSetUp: fade::In(indicatorFuelAlpha, dt); break;
         case stage::kFuelling:
             ActionState4();
             SetTimer(timer - dt);
@@ -110,7 +108,8 @@ void GameController::ChangeRocketType(int value) {
     inappRocketNumber = value;
     PlayerPrefsHelper::SetInt("inappRocketNumber", inappRocketNumber);
     for (size_t i = 0; i < RocketImage.size(); ++i)
-        if (RocketImage[i] && i < DisactiveButtonSprite.size()) RocketImage[i]->sprite = DisactiveButtonSprite[i];
+        if (RocketImage[i] && i < DisactiveButtonSprite.size())
+            RocketImage[i]->sprite = DisactiveButtonSprite[i];
     if (auto* image = At(RocketImage, value); image && value < static_cast<int>(ActiveButtonSprite.size()))
         image->sprite = ActiveButtonSprite[static_cast<size_t>(value)];
     for (auto& rocket : abstractRocket)
@@ -173,7 +172,8 @@ void GameController::LoadRocket() {
     inappRocketNumber = PlayerPrefsHelper::GetInt("inappRocketNumber", 0);
     isPaidRocket = PlayerPrefsHelper::GetBool("isPaidRocket");
     // A stored type from another build falls back to the assembled rocket.
-    if (inappRocketNumber < 0 || inappRocketNumber >= static_cast<int>(abstractRocket.size())) inappRocketNumber = 0;
+    if (inappRocketNumber < 0 || inappRocketNumber >= static_cast<int>(abstractRocket.size()))
+        inappRocketNumber = 0;
     if (rocketBuilder) rocketBuilder->LoadRocket();
     ChangeRocketType(inappRocketNumber);
     if (AbstractRocket* base = At(abstractRocket, 0)) {

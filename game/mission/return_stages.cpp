@@ -28,10 +28,10 @@ namespace {
 
 constexpr glm::vec3 kGreen{0, 1, 0};
 constexpr glm::vec3 kRed{1, 0, 0};
-constexpr float kSwipeDeadZone = 10;   // pixels
-constexpr float kCentred = 0.3f;       // docking: the light is green strictly inside
-constexpr float kDriftLimit = 1.5f;    // docking: beyond this the capsule misses the port
-constexpr float kCreep = 0.11f;        // docking: closing speed along -z
+constexpr float kSwipeDeadZone = 10;  // pixels
+constexpr float kCentred = 0.3f;      // docking: the light is green strictly inside
+constexpr float kDriftLimit = 1.5f;   // docking: beyond this the capsule misses the port
+constexpr float kCreep = 0.11f;       // docking: closing speed along -z
 constexpr glm::vec3 kDockedCapsule{0, 0, 16.8f};
 constexpr float kDockedZ = 15.8f;
 

@@ -47,8 +47,7 @@ void RocketMovementScene2::OnUpdate() {
             FollowGuide(tempVector3.z - transform()->position().z > 5);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

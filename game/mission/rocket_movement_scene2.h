@@ -14,7 +14,7 @@
 namespace game {
 
 class RocketMovementScene2 : public engine::Component, public IPlayer {
-  public:
+public:
     engine::Ref<engine::SceneObject> movePoinScene4;
     glm::vec3 tempVector3{0};
     glm::vec2 swipeStartPos{0}, swipeVect{0};
@@ -22,10 +22,10 @@ class RocketMovementScene2 : public engine::Component, public IPlayer {
     bool isStart = false;  // a new drift may be drawn
     int speed = 10;
 
-  protected:
+protected:
     void OnUpdate() override;
 
-  private:
+private:
     // The steering step of the ascent (state 13).
     void ActionState12_13();
     // Places the guide point at tempVector3 and steps the rocket toward it.

@@ -22,11 +22,8 @@ void RocketMovementScene5::OnUpdate() {
             ActionState25();
             break;
         case stage::kRescueLabelOut:
-        case stage::kRescueFadeOut:
-            tempVector3.z -= 10 * dt;
-            break;
-        default:
-            return;
+        case stage::kRescueFadeOut: tempVector3.z -= 10 * dt; break;
+        default: return;
     }
     transform()->SetPosition(tempVector3);
 }

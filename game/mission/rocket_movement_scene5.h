@@ -9,15 +9,15 @@
 namespace game {
 
 class RocketMovementScene5 : public engine::Component, public IPlayer {
-  public:
+public:
     int speed = 20;
     glm::vec3 tempVector3{0};
     glm::vec2 swipeStartPos{0}, swipeVect{0};
 
-  protected:
+protected:
     void OnUpdate() override;
 
-  private:
+private:
     // The vertical swipe of the rescue (state 25).
     void ActionState25();
 };

@@ -9,14 +9,14 @@
 namespace game {
 
 class SmoothFollow : public engine::Component {
-  public:
+public:
     engine::Ref<engine::SceneObject> Target;
     float Distance = 10;
     float Height = 5;
     float HeightDamping = 2;
     float RotationDamping = 3;
 
-  protected:
+protected:
     void OnLateUpdate() override;
 };
 

@@ -17,9 +17,7 @@ bool SeparationRuns() {
 
 }  // namespace
 
-void SpawnAsteroids::OnStart() {
-    StartRoutine(Spawn());
-}
+void SpawnAsteroids::OnStart() { StartRoutine(Spawn()); }
 
 engine::Routine SpawnAsteroids::Spawn() {
     co_await engine::Seconds{DELAY_TIME};

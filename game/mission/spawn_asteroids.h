@@ -11,16 +11,16 @@
 namespace game {
 
 class SpawnAsteroids : public engine::Component {
-  public:
+public:
     std::vector<std::string> asteroids;  // object template paths; each carries AsteroidNew
     float delay = 0.5f;
     std::vector<AsteroidParameter> asteroidParameter;
     static constexpr float DELAY_TIME = 15;
 
-  protected:
+protected:
     void OnStart() override;
 
-  private:
+private:
     engine::Routine Spawn();
 };
 

@@ -28,7 +28,7 @@ public:
     int fromState = 0;  // stays transparent while the machine is before this state
     Gesture gesture = Gesture::None;
     engine::Ref<engine::RectTransform> gestureIcon;  // animated about its authored position
-    float fadeRate = 3;                               // alpha per second
+    float fadeRate = 3;                              // alpha per second
     // A caption that only announces: gone after this many seconds on screen (0: while the stage lasts).
     float maxSeconds = 0;
     // Gone as soon as this other hint shows, so two never stack.

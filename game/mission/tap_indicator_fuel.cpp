@@ -68,7 +68,8 @@ void TapIndicatorFuel::ApplyPosition() {
     float scale = 1;
     glm::vec2 origin{0};
     if (engine::Transform* parent = transform()->parent()) {
-        if (auto* canvas = parent->gameObject()->GetComponentInParent<engine::Canvas>()) scale = canvas->scaleFactor();
+        if (auto* canvas = parent->gameObject()->GetComponentInParent<engine::Canvas>())
+            scale = canvas->scaleFactor();
         if (auto* pr = parent->gameObject()->GetComponent<engine::RectTransform>(); pr && pr->laidOut())
             origin = pr->screenRect().min();
     }

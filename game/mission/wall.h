@@ -6,10 +6,10 @@
 namespace game {
 
 class Wall : public engine::Component {
-  protected:
+protected:
     void OnTriggerEnter(const engine::Collision& c) override;
 
-  private:
+private:
     engine::Routine LoseLater();
 };
 

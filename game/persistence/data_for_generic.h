@@ -9,8 +9,7 @@
 
 namespace game {
 
-template <class T>
-struct DataForGeneric {
+template <class T> struct DataForGeneric {
     T datas{};
 
     DataForGeneric() = default;
@@ -24,8 +23,7 @@ template <class T> void to_json(nlohmann::json& j, const DataForGeneric<T>& d) {
 
 // Throws nlohmann::json::exception when `j` is not an object with a "datas" of the record's shape.
 template <class T> void from_json(const nlohmann::json& j, DataForGeneric<T>& d) {
-    if (!j.is_object())
-        throw nlohmann::json::type_error::create(302, "the record is not a JSON object", &j);
+    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "the record is not a JSON object", &j);
     j.at("datas").get_to(d.datas);
 }
 

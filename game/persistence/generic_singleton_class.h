@@ -19,8 +19,7 @@ namespace detail {
 std::string SingletonObjectName(const std::type_info& type);
 }  // namespace detail
 
-template <class T>
-class GenericSingletonClass : public engine::Component {
+template <class T> class GenericSingletonClass : public engine::Component {
 public:
     static T* Instance() {
         if (T* live = Live()) return live;

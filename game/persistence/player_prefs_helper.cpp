@@ -65,7 +65,9 @@ std::optional<float> PlayerPrefsHelper::ParseFloat(std::string_view text) {
     return v;
 }
 
-std::string PlayerPrefsHelper::ScrambledKey(const std::string& key) { return B64X::Encrypt(key, DeviceKey()); }
+std::string PlayerPrefsHelper::ScrambledKey(const std::string& key) {
+    return B64X::Encrypt(key, DeviceKey());
+}
 
 void PlayerPrefsHelper::Flush() { engine::Prefs::Save(); }
 
@@ -75,7 +77,8 @@ void PlayerPrefsHelper::WriteScrambled(const std::string& key, const std::string
     Flush();
 }
 
-std::optional<std::string> PlayerPrefsHelper::ReadScrambled(const std::string& key, const std::string& defaultText) {
+std::optional<std::string> PlayerPrefsHelper::ReadScrambled(const std::string& key,
+                                                            const std::string& defaultText) {
     const std::string& d = DeviceKey();
     const std::string scrambledKey = B64X::Encrypt(key, d);
     // A missing entry reads as the default itself, so it is never taken for a damaged one.
@@ -89,7 +92,8 @@ void PlayerPrefsHelper::ReportUnreadable(std::string_view typeName, const std::s
 }
 
 int PlayerPrefsHelper::GetInt(const std::string& key, int defaultValue) {
-    MovePlainEntry(key, [](const std::string& k) { return engine::Prefs::GetInt(k, 0); }, SetInt);
+    MovePlainEntry(
+        key, [](const std::string& k) { return engine::Prefs::GetInt(k, 0); }, SetInt);
     if (const auto text = ReadScrambled(key, IntText(defaultValue)))
         if (const auto v = ParseInt(*text)) return *v;
     ReportUnreadable("int", key);
@@ -104,7 +108,8 @@ bool PlayerPrefsHelper::GetBool(const std::string& key) { return GetInt(key, 0) 
 void PlayerPrefsHelper::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
 
 float PlayerPrefsHelper::GetFloat(const std::string& key, float defaultValue) {
-    MovePlainEntry(key, [](const std::string& k) { return engine::Prefs::GetFloat(k, 0.0f); }, SetFloat);
+    MovePlainEntry(
+        key, [](const std::string& k) { return engine::Prefs::GetFloat(k, 0.0f); }, SetFloat);
     if (const auto text = ReadScrambled(key, FloatText(defaultValue)))
         if (const auto v = ParseFloat(*text)) return *v;
     ReportUnreadable("float", key);
@@ -112,10 +117,13 @@ float PlayerPrefsHelper::GetFloat(const std::string& key, float defaultValue) {
     return defaultValue;
 }
 
-void PlayerPrefsHelper::SetFloat(const std::string& key, float value) { WriteScrambled(key, FloatText(value)); }
+void PlayerPrefsHelper::SetFloat(const std::string& key, float value) {
+    WriteScrambled(key, FloatText(value));
+}
 
 std::string PlayerPrefsHelper::GetString(const std::string& key, const std::string& defaultValue) {
-    MovePlainEntry(key, [](const std::string& k) { return engine::Prefs::GetString(k, ""); }, SetString);
+    MovePlainEntry(
+        key, [](const std::string& k) { return engine::Prefs::GetString(k, ""); }, SetString);
     if (auto text = ReadScrambled(key, defaultValue)) return std::move(*text);
     ReportUnreadable("string", key);
     SetString(key, defaultValue);
@@ -127,7 +135,8 @@ void PlayerPrefsHelper::SetString(const std::string& key, const std::string& val
         WriteScrambled(key, value);
         return;
     }
-    CDebug::LogWarning(kPrefix, "the value for key " + key + " is not UTF-8 text; invalid bytes are stored as U+FFFD");
+    CDebug::LogWarning(kPrefix,
+                       "the value for key " + key + " is not UTF-8 text; invalid bytes are stored as U+FFFD");
     WriteScrambled(key, Utf8Text::Sanitize(value));
 }
 

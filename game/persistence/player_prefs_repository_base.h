@@ -18,8 +18,7 @@
 
 namespace game {
 
-template <class T>
-class PlayerPrefsRepositoryBase : public SaveLoadRepository<T> {
+template <class T> class PlayerPrefsRepositoryBase : public SaveLoadRepository<T> {
 public:
     struct ReadResult {
         std::optional<T> value;  // empty when nothing is stored or the text is unusable
@@ -31,15 +30,18 @@ public:
     bool needEncrypt = false;
 
     PlayerPrefsRepositoryBase() = default;
-    PlayerPrefsRepositoryBase(std::string key, bool encrypt) : prefsKey(std::move(key)), needEncrypt(encrypt) {}
+    PlayerPrefsRepositoryBase(std::string key, bool encrypt)
+        : prefsKey(std::move(key)), needEncrypt(encrypt) {}
 
     // Scrambled records are saved to disk at once; plain ones with the store's next save.
     void Save(const T& value) override {
         // Text that is not UTF-8 inside the record is written as U+FFFD rather than thrown on.
-        const std::string text = nlohmann::json(DataForGeneric<T>(value)).dump(
-            -1, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (needEncrypt) PlayerPrefsHelper::SetString(prefsKey, text);
-        else engine::Prefs::SetString(prefsKey, text);
+        const std::string text = nlohmann::json(DataForGeneric<T>(value))
+                                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (needEncrypt)
+            PlayerPrefsHelper::SetString(prefsKey, text);
+        else
+            engine::Prefs::SetString(prefsKey, text);
     }
 
     bool TryGetSave() override {

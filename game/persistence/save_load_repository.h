@@ -4,8 +4,7 @@
 
 namespace game {
 
-template <class T>
-class SaveLoadRepository {
+template <class T> class SaveLoadRepository {
 public:
     virtual ~SaveLoadRepository() = default;
     virtual void Save(const T& value) = 0;

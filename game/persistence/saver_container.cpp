@@ -23,9 +23,11 @@ void SaverContainer::RunFromHook(void (SaverContainer::*step)(), const char* wha
     try {
         (this->*step)();
     } catch (const std::exception& e) {
-        engine::Log::Error(std::string("SaverContainer on \"") + name() + "\": " + what + " stopped: " + e.what());
+        engine::Log::Error(std::string("SaverContainer on \"") + name() + "\": " + what +
+                           " stopped: " + e.what());
     } catch (...) {
-        engine::Log::Error(std::string("SaverContainer on \"") + name() + "\": " + what + " stopped by an exception");
+        engine::Log::Error(std::string("SaverContainer on \"") + name() + "\": " + what +
+                           " stopped by an exception");
     }
 }
 

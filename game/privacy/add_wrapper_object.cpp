@@ -18,9 +18,7 @@ HookState& State() {
 }
 }  // namespace
 
-bool AddWrapperObject::Installed() {
-    return State().installed;
-}
+bool AddWrapperObject::Installed() { return State().installed; }
 
 void AddWrapperObject::InstallStartupHook() {
     HookState& s = State();

@@ -12,7 +12,7 @@ class SceneObject;
 namespace game::GDPRWrapper {
 
 class AddWrapperObject {
-  public:
+public:
     static inline engine::Ref<engine::SceneObject> policy;
     static constexpr const char* kTemplate = "GDPRWrapper";
 

@@ -5,9 +5,7 @@
 
 namespace game::GDPRWrapper {
 namespace {
-std::string Flag(bool v) {
-    return v ? "True" : "False";
-}
+std::string Flag(bool v) { return v ? "True" : "False"; }
 }  // namespace
 
 void AndroidBridge::Debug(const std::string& what) const {

@@ -6,7 +6,7 @@
 namespace game::GDPRWrapper {
 
 class AndroidBridge : public INativeBridge {
-  public:
+public:
     bool DebugMode = false;
 
     bool GetDebugMode() const override { return DebugMode; }
@@ -18,7 +18,7 @@ class AndroidBridge : public INativeBridge {
     bool IsBasePolicyAccepted() override;
     bool IsBasePolicyRequired() override;
 
-  private:
+private:
     void Debug(const std::string& what) const;
 };
 

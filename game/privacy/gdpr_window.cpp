@@ -23,9 +23,7 @@ void GDPRWindow::OnCreate() {
     if (text) text->SetText(Policy::start_text);
 }
 
-void GDPRWindow::OpenURL() {
-    engine::Application::OpenURL(Policy::privacy_url);
-}
+void GDPRWindow::OpenURL() { engine::Application::OpenURL(Policy::privacy_url); }
 
 void GDPRWindow::Accept() {
     engine::Prefs::SetString(Policy::kAcceptedKey, "true");
@@ -36,8 +34,6 @@ void GDPRWindow::Accept() {
     engine::Destroy(gameObject());
 }
 
-void GDPRWindow::Revoked() {
-    engine::Application::Quit();
-}
+void GDPRWindow::Revoked() { engine::Application::Quit(); }
 
 }  // namespace game::GDPRWrapper

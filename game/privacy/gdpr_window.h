@@ -13,7 +13,7 @@ class Text;
 namespace game::GDPRWrapper {
 
 class GDPRWindow : public engine::Component {
-  public:
+public:
     static inline engine::Ref<GDPRWindow> Instance;
 
     engine::Ref<engine::Text> agree_button;
@@ -26,7 +26,7 @@ class GDPRWindow : public engine::Component {
     void Accept();
     void Revoked();
 
-  protected:
+protected:
     void OnCreate() override;
 };
 

@@ -6,7 +6,7 @@
 namespace game::GDPRWrapper {
 
 class INativeBridge {
-  public:
+public:
     virtual ~INativeBridge() = default;
     virtual bool GetDebugMode() const = 0;
     virtual void SetDebugMode(bool on) = 0;

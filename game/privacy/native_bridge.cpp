@@ -11,9 +11,7 @@ INativeBridge& NativeBridge::nativeBridge() {
     return bridge;
 }
 
-bool NativeBridge::GetDebugMode() {
-    return nativeBridge().GetDebugMode();
-}
+bool NativeBridge::GetDebugMode() { return nativeBridge().GetDebugMode(); }
 
 void NativeBridge::SetDebugMode(bool debugMode) {
     nativeBridge().SetDebugMode(debugMode);
@@ -21,23 +19,11 @@ void NativeBridge::SetDebugMode(bool debugMode) {
                       (debugMode ? "<color=green>True" : "<color=red>False") + "</color>");
 }
 
-std::string NativeBridge::GetPrivacyUrl() {
-    return nativeBridge().GetPrivacyUrl();
-}
-std::string NativeBridge::GetEulaUrl() {
-    return nativeBridge().GetEulaUrl();
-}
-std::string NativeBridge::GetTosUrl() {
-    return nativeBridge().GetTosUrl();
-}
-bool NativeBridge::IsPolicyReady() {
-    return nativeBridge().IsPolicyReady();
-}
-bool NativeBridge::IsBasePolicyAccepted() {
-    return nativeBridge().IsBasePolicyAccepted();
-}
-bool NativeBridge::IsBasePolicyRequired() {
-    return nativeBridge().IsBasePolicyRequired();
-}
+std::string NativeBridge::GetPrivacyUrl() { return nativeBridge().GetPrivacyUrl(); }
+std::string NativeBridge::GetEulaUrl() { return nativeBridge().GetEulaUrl(); }
+std::string NativeBridge::GetTosUrl() { return nativeBridge().GetTosUrl(); }
+bool NativeBridge::IsPolicyReady() { return nativeBridge().IsPolicyReady(); }
+bool NativeBridge::IsBasePolicyAccepted() { return nativeBridge().IsBasePolicyAccepted(); }
+bool NativeBridge::IsBasePolicyRequired() { return nativeBridge().IsBasePolicyRequired(); }
 
 }  // namespace game::GDPRWrapper

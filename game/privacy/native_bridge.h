@@ -10,7 +10,7 @@
 namespace game::GDPRWrapper {
 
 class NativeBridge {
-  public:
+public:
     static bool GetDebugMode();
     static void SetDebugMode(bool debugMode);
     static std::string GetPrivacyUrl();

@@ -51,9 +51,7 @@ bool IsLoopbackHost(const std::string& host) {
     return parts == 4 && digits > 0;
 }
 
-void StoreText(const char* key, const std::string& value) {
-    engine::Prefs::SetString(key, value);
-}
+void StoreText(const char* key, const std::string& value) { engine::Prefs::SetString(key, value); }
 
 }  // namespace
 
@@ -87,8 +85,8 @@ void Policy::ResetStatics() {
     main_privacy_domain.clear();
     jsonString.clear();
     show_on_start = false;
-    for (auto* s : {&privacy_url, &tos_url, &eula_url, &start_text, &agree_button, &disagree_button, &title,
-                    &key_link})
+    for (auto* s :
+         {&privacy_url, &tos_url, &eula_url, &start_text, &agree_button, &disagree_button, &title, &key_link})
         s->clear();
     isReady = false;
     isBasePolicyAccepted = false;
@@ -100,24 +98,12 @@ void Policy::ResetStatics() {
 
 // --- Queries ---
 
-std::string Policy::GetPrivacyUrl() {
-    return NativeBridge::GetPrivacyUrl();
-}
-std::string Policy::GetEulaUrl() {
-    return NativeBridge::GetEulaUrl();
-}
-std::string Policy::GetTosUrl() {
-    return NativeBridge::GetTosUrl();
-}
-bool Policy::IsReady() {
-    return NativeBridge::IsPolicyReady();
-}
-bool Policy::IsBasePolicyAccepted() {
-    return NativeBridge::IsBasePolicyAccepted();
-}
-bool Policy::IsBasePolicyRequired() {
-    return NativeBridge::IsBasePolicyRequired();
-}
+std::string Policy::GetPrivacyUrl() { return NativeBridge::GetPrivacyUrl(); }
+std::string Policy::GetEulaUrl() { return NativeBridge::GetEulaUrl(); }
+std::string Policy::GetTosUrl() { return NativeBridge::GetTosUrl(); }
+bool Policy::IsReady() { return NativeBridge::IsPolicyReady(); }
+bool Policy::IsBasePolicyAccepted() { return NativeBridge::IsBasePolicyAccepted(); }
+bool Policy::IsBasePolicyRequired() { return NativeBridge::IsBasePolicyRequired(); }
 
 void Policy::IsInitPlugin(std::function<void()> callback) {
     if (!callback) return;
@@ -178,9 +164,7 @@ void Policy::OnCreate() {
     Init(main_privacy_domain);
 }
 
-void Policy::OnDestroy() {
-    request_.Cancel();
-}
+void Policy::OnDestroy() { request_.Cancel(); }
 
 void Policy::Init(const std::string& url) {
     if (!IsAllowedBase(mpd)) {
@@ -216,10 +200,12 @@ void Policy::Succeed(const engine::HttpResponse& response, const PrivacyAnswer& 
 }
 
 void Policy::FailRequest(const std::string& why) {
-    if (DebugMode) engine::Log::Error(std::string(kLogTag) + " Request result: <color=red>" + why + "</color>");
+    if (DebugMode)
+        engine::Log::Error(std::string(kLogTag) + " Request result: <color=red>" + why + "</color>");
     // Outside debug mode one plain line per run of failures, so a broken server is visible
     // without a line every retry.
-    if (!DebugMode && !reported_) engine::Log::Warning("Privacy settings not loaded (" + why + "); retrying every 15 s");
+    if (!DebugMode && !reported_)
+        engine::Log::Warning("Privacy settings not loaded (" + why + "); retrying every 15 s");
     reported_ = true;
     internet = false;
     isReady = false;

@@ -23,7 +23,7 @@ namespace game::GDPRWrapper {
 struct PrivacyAnswer;
 
 class Policy : public engine::Component {
-  public:
+public:
     // Scene settings and per-component state.
     bool EnableDebugLog = false;
     std::string valueKey = "?key=";
@@ -87,11 +87,11 @@ class Policy : public engine::Component {
     // or this was called.
     static void ResetStatics();
 
-  protected:
+protected:
     void OnCreate() override;
     void OnDestroy() override;
 
-  private:
+private:
     void Init(const std::string& url);
     void OnResponse(const engine::HttpResponse& response);
     void Succeed(const engine::HttpResponse& response, const PrivacyAnswer& answer);

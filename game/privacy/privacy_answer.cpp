@@ -20,14 +20,15 @@ std::optional<PrivacyAnswer> ParsePrivacyAnswer(std::string_view body, std::stri
         if (!it->is_boolean()) return fail("\"show_on_start\" is not true or false");
         a.show_on_start = it->get<bool>();
     }
-    const std::array<std::pair<const char*, std::string*>, 8> texts = {{{"start_text", &a.start_text},
-                                                                         {"agree_button", &a.agree_button},
-                                                                         {"disagree_button", &a.disagree_button},
-                                                                         {"title", &a.title},
-                                                                         {"key_link", &a.key_link},
-                                                                         {"privacy_url", &a.privacy_url},
-                                                                         {"eula_url", &a.eula_url},
-                                                                         {"tos_url", &a.tos_url}}};
+    const std::array<std::pair<const char*, std::string*>, 8> texts = {
+        {{"start_text", &a.start_text},
+         {"agree_button", &a.agree_button},
+         {"disagree_button", &a.disagree_button},
+         {"title", &a.title},
+         {"key_link", &a.key_link},
+         {"privacy_url", &a.privacy_url},
+         {"eula_url", &a.eula_url},
+         {"tos_url", &a.tos_url}}};
     for (const auto& [key, field] : texts) {
         auto it = doc.find(key);
         if (it == doc.end() || it->is_null()) continue;

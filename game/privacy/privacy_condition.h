@@ -7,7 +7,7 @@
 namespace game::GDPRWrapper {
 
 class PrivacyCondition : public AbstractCondition {
-  public:
+public:
     PrivacyCondition() { timeOutCondition = 12; }  // the request's own 10 s, and a little
     bool IsInited() override;
 };

@@ -8,7 +8,7 @@
 namespace game::GDPRWrapper {
 
 class PrivacyLanguage {
-  public:
+public:
     // "ZH", "FR", "DE", "IT", "JP", "KR", "RU", "ES"; "EN" for every other language.
     static std::string Code(engine::SystemLanguage language);
     // "Privacy Policy" in the language, English for the ones without a caption of their own.

@@ -11,7 +11,7 @@ namespace game::GDPRWrapper {
 enum class Terms : int32_t { PrivacyPolicy = 0, TermsOfUse = 1 };
 
 class TermsButton : public AbstractButtonView {
-  public:
+public:
     Terms term = Terms::PrivacyPolicy;
     std::string directUrl;
 

@@ -13,7 +13,7 @@
 namespace game {
 
 class AbstractRocket : public engine::Component {
-  public:
+public:
     std::vector<engine::Ref<engine::SceneObject>> topDetail;
     std::vector<engine::Ref<engine::SceneObject>> centerDetail;
     std::vector<engine::Ref<engine::SceneObject>> bottomDetail;

@@ -15,7 +15,7 @@ namespace game {
 class AbstractRocket;
 
 class BuildRocketController : public engine::Component {
-  public:
+public:
     static constexpr const char* kTopKey = "topRoketNumber";
     static constexpr const char* kCenterKey = "centerRoketNumber";
     static constexpr const char* kBottomKey = "bottomRoketNumber";
@@ -45,7 +45,7 @@ class BuildRocketController : public engine::Component {
     // Number of variants per section (0 without a base rocket).
     int VariantCount() const;
 
-  private:
+private:
     enum class Section { Top, Center, Bottom };
     int Clamp(int value) const;
     void HideAll();

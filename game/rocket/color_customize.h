@@ -13,7 +13,7 @@ class MeshRenderer;
 namespace game {
 
 class ColorCustomize : public AbstractCustomize {
-  public:
+public:
     std::vector<engine::Ref<engine::MeshRenderer>> meshRenderers;
 
     // Every renderer of the list, in order, takes `material` itself (shared, not copied).

@@ -16,11 +16,7 @@ void DefaultCustomize::Step(bool forward) {
     next->gameObject()->SetActive(true);
 }
 
-void DefaultCustomize::SetNext() {
-    Step(true);
-}
-void DefaultCustomize::SetPrevious() {
-    Step(false);
-}
+void DefaultCustomize::SetNext() { Step(true); }
+void DefaultCustomize::SetPrevious() { Step(false); }
 
 }  // namespace game

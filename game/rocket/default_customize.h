@@ -9,13 +9,13 @@ namespace game {
 class DefaultCustomizeObject;
 
 class DefaultCustomize : public AbstractCustomize {
-  public:
+public:
     engine::Ref<DefaultCustomizeObject> currentCustomizeObject;
 
     void SetNext();
     void SetPrevious();
 
-  private:
+private:
     void Step(bool forward);
 };
 

@@ -6,7 +6,7 @@
 namespace game {
 
 class DefaultCustomizeObject : public engine::Component {
-  public:
+public:
     engine::Ref<DefaultCustomizeObject> nextCustomize;
     engine::Ref<DefaultCustomizeObject> previousCustomize;
 

@@ -7,7 +7,7 @@
 namespace game {
 
 class DefaultRocket : public AbstractRocket {
-  public:
+public:
     std::vector<engine::Ref<engine::SceneObject>> rocketObject;
 
     void SetActive(bool value) override;

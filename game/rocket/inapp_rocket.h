@@ -9,7 +9,7 @@ namespace game {
 class ColorCustomize;
 
 class InappRocket : public AbstractRocket {
-  public:
+public:
     std::vector<engine::Ref<engine::SceneObject>> rocketObjects;
     engine::Ref<ColorCustomize> colorCustomize;
 

@@ -14,7 +14,7 @@ class Toggle;
 namespace game {
 
 class ToggleChangeColor : public engine::Component {
-  public:
+public:
     engine::Ref<engine::Toggle> toggle;
     glm::vec4 activeColor{97 / 255.0f, 0, 154 / 255.0f, 96 / 255.0f};
     glm::vec4 disableColor{31 / 255.0f, 20 / 255.0f, 68 / 255.0f, 96 / 255.0f};
@@ -22,11 +22,11 @@ class ToggleChangeColor : public engine::Component {
 
     void ChangeColor(bool value);
 
-  protected:
+protected:
     void OnCreate() override;
     void OnDestroy() override;
 
-  private:
+private:
     engine::SubscriptionId toggleSub_ = 0;
 };
 

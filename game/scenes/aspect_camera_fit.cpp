@@ -5,9 +5,7 @@
 
 namespace game::scenes {
 
-void AspectCameraFit::OnStart() {
-    OnUpdate();
-}
+void AspectCameraFit::OnStart() { OnUpdate(); }
 
 void AspectCameraFit::OnUpdate() {
     const int now = ui::ResponsiveLayout::IsPortrait() ? 1 : 0;

@@ -7,15 +7,15 @@
 namespace game::scenes {
 
 class AspectCameraFit : public engine::Component {
-  public:
+public:
     float landscapeFov = 44;
     float portraitFov = 70;
 
-  protected:
+protected:
     void OnStart() override;
     void OnUpdate() override;
 
-  private:
+private:
     int applied_ = -1;
 };
 

@@ -16,9 +16,7 @@ namespace game {
 
 using namespace engine;
 
-void BackendTestController::OnCreate() {
-    ImmediateGui::EnsureRegistered();
-}
+void BackendTestController::OnCreate() { ImmediateGui::EnsureRegistered(); }
 
 void BackendTestController::OnGui() {
     ImGui::SetNextWindowPos(ImVec2(16, 16), ImGuiCond_FirstUseEver);

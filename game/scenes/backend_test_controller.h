@@ -17,7 +17,7 @@
 namespace game {
 
 class BackendTestController : public engine::Component {
-  public:
+public:
     engine::Ref<engine::SceneObject> rocket;
     engine::Ref<engine::SceneObject> shield;
     engine::Ref<engine::Slider> spinSlider;
@@ -38,14 +38,14 @@ class BackendTestController : public engine::Component {
 
     void PlaySound();
 
-  protected:
+protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
     // A small developer window: frame rate, sky and fog toggles, the sound with a tooltip.
     void OnGui() override;
 
-  private:
+private:
     void ShowSpeed();
     void ApplyLayout(bool portrait);
     int layout_ = -1;  // 0 landscape, 1 portrait, -1 not yet placed

@@ -118,9 +118,17 @@ void BuildWorld(BackendTestController* ctl) {
     exhaust->transform()->SetLocalPosition({0, -1.38f, 0});
     exhaust->transform()->SetLocalEulerAngles({-90, 0, 0});  // the cone opens along -z: downwards
     auto* flame = exhaust->AddComponent<ParticleEmitter>();
-    flame->Setup({.startLifetime = 0.5f, .rateOverTime = 110, .startSpeed = 3.0f, .startSize = 0.36f,
-                  .endSizeScale = 2.4f, .startColor = {1.0f, 0.78f, 0.38f, 0.55f}, .endColor = {1.0f, 0.22f, 0.04f, 0.0f},
-                  .shape = EmitterShape::Cone, .shapeAngle = 9, .shapeRadius = 0.18f, .maxParticles = 400});
+    flame->Setup({.startLifetime = 0.5f,
+                  .rateOverTime = 110,
+                  .startSpeed = 3.0f,
+                  .startSize = 0.36f,
+                  .endSizeScale = 2.4f,
+                  .startColor = {1.0f, 0.78f, 0.38f, 0.55f},
+                  .endColor = {1.0f, 0.22f, 0.04f, 0.0f},
+                  .shape = EmitterShape::Cone,
+                  .shapeAngle = 9,
+                  .shapeRadius = 0.18f,
+                  .maxParticles = 400});
 
     // Level above the tilted tip, facing the camera.
     auto* label = SceneObject::Create("Label");

@@ -9,7 +9,7 @@
 namespace game {
 
 class BackendTestScene {
-  public:
+public:
     static constexpr const char* kName = "backend-test";
     static void Build(engine::Scene& scene);
 

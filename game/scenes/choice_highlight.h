@@ -19,14 +19,14 @@ class Image;
 namespace game::ui {
 
 class ChoiceHighlight : public engine::Component {
-  public:
+public:
     std::function<int()> current;
     std::vector<engine::Ref<engine::Image>> faces;
     std::vector<engine::Ref<engine::SceneObject>> markers;
     glm::vec4 normalColor{1, 1, 1, 1};
     glm::vec4 selectedColor{1, 1, 1, 1};
 
-  protected:
+protected:
     void OnUpdate() override;
 };
 

@@ -24,8 +24,8 @@ glm::vec4 PadColor(const std::string& glyph) {
 }
 
 // One row of caps; round pad buttons, or keys as wide as their names.
-engine::SceneObject* MakeRow(engine::Transform* parent, const std::string& name, const std::vector<std::string>& caps,
-                             bool pad) {
+engine::SceneObject* MakeRow(engine::Transform* parent, const std::string& name,
+                             const std::vector<std::string>& caps, bool pad) {
     std::vector<float> widths;
     float total = 0;
     for (const std::string& c : caps) {
@@ -43,7 +43,8 @@ engine::SceneObject* MakeRow(engine::Transform* parent, const std::string& name,
         face->cornerRadius = pad ? kCapHeight * 0.5f : 12;
         face->color = pad ? PadColor(caps[i]) : glm::vec4{0.93f, 0.94f, 0.97f, 1};
         MakeLabel("Label", cap->transform(), {0.5f, 0.5f}, {0, 2}, {widths[i], kCapHeight}, caps[i], 28,
-                  pad ? palette::kText : glm::vec4{0.10f, 0.12f, 0.22f, 1}, engine::TextAnchor::MiddleCenter, true);
+                  pad ? palette::kText : glm::vec4{0.10f, 0.12f, 0.22f, 1}, engine::TextAnchor::MiddleCenter,
+                  true);
         x += widths[i] + kGap;
     }
     return row->gameObject();

@@ -18,13 +18,13 @@ class Transform;
 namespace game::ui {
 
 class DeviceGlyphs : public engine::Component {
-  public:
+public:
     engine::Ref<engine::SceneObject> touch, keyboard, gamepad;
 
     // Shows the row of the device used last.
     void Refresh();
 
-  protected:
+protected:
     void OnEnable() override { Refresh(); }
     void OnUpdate() override { Refresh(); }
 };

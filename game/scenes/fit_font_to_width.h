@@ -12,17 +12,17 @@
 namespace game::ui {
 
 class FitFontToWidth : public engine::Component {
-  public:
+public:
     int maxFontSize = 0;  // 0: the label's font size when the fit first runs
     int minFontSize = 12;
 
     // The font size for this text in a box this many canvas units wide.
     static int SizeFor(const std::string& utf8, float width, int maxSize, int minSize, bool wraps);
 
-  protected:
+protected:
     void OnLateUpdate() override;
 
-  private:
+private:
     std::string fitted_;
     float fittedWidth_ = -1;
     int fittedMax_ = -1;

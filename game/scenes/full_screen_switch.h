@@ -8,10 +8,10 @@
 namespace game::ui {
 
 class FullScreenSwitch : public engine::Component {
-  public:
+public:
     engine::Ref<engine::SceneObject> on, off;
 
-  protected:
+protected:
     void OnUpdate() override;
 };
 

@@ -33,7 +33,8 @@ void LevelTile::Refresh() {
 
 void EarnedStars::OnEnable() {
     for (int i = 0; i < 3; ++i)
-        if (auto* star = stars[i].Get()) star->color = i < Campaign::LastStars() ? palette::kSelected : kStarOff;
+        if (auto* star = stars[i].Get())
+            star->color = i < Campaign::LastStars() ? palette::kSelected : kStarOff;
 }
 
 engine::SceneObject* MakeLevelChoice(engine::Transform* parent, NMenu* menu) {
@@ -61,8 +62,9 @@ engine::SceneObject* MakeLevelChoice(engine::Transform* parent, NMenu* menu) {
             label->gameObject()->GetComponent<engine::RectTransform>()->SetOffsets({0, 22}, {0, 0});
             tile->number = label->gameObject();
         }
-        tile->lock = MakeIcon("Lock", t, content::IconKind::Lock, {0.5f, 0.5f}, {0, 0}, 52, palette::kTextSoft)
-                         ->gameObject();
+        tile->lock =
+            MakeIcon("Lock", t, content::IconKind::Lock, {0.5f, 0.5f}, {0, 0}, 52, palette::kTextSoft)
+                ->gameObject();
         for (int i = 0; i < 3; ++i)
             tile->stars[i] = MakeIcon("Star" + std::to_string(i), t, content::IconKind::Star, {0.5f, 0},
                                       {(i - 1) * 26.0f, 20}, 24, kStarOff);

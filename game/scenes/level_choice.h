@@ -19,7 +19,7 @@ class NMenu;
 namespace ui {
 
 class LevelTile : public engine::Component {
-  public:
+public:
     int level = 1;
     engine::Ref<engine::Button> button;
     engine::Ref<engine::SceneObject> number, lock;
@@ -28,16 +28,16 @@ class LevelTile : public engine::Component {
     // Shows the level as the records stand now.
     void Refresh();
 
-  protected:
+protected:
     void OnEnable() override { Refresh(); }
 };
 
 // The win panel's stars: lit as many as the win just recorded earned (Campaign::LastStars).
 class EarnedStars : public engine::Component {
-  public:
+public:
     engine::Ref<engine::Image> stars[3];
 
-  protected:
+protected:
     void OnEnable() override;
 };
 

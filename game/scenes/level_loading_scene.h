@@ -8,7 +8,7 @@ class Scene;
 namespace game {
 
 class LevelLoadingScene {
-  public:
+public:
     static constexpr const char* kName = "loading";
     static void Build(engine::Scene& scene);
 };

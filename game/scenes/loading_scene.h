@@ -8,7 +8,7 @@ class Scene;
 namespace game {
 
 class LoadingScene {
-  public:
+public:
     static constexpr const char* kName = "Loading";
     static void Build(engine::Scene& scene);
 };

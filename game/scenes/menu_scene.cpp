@@ -5,20 +5,20 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ads/bottom_banner_manager.h"
 #include "game/audio/music_volume_bar.h"
 #include "game/audio/sound_volume_bar.h"
 #include "game/flow/campaign.h"
 #include "game/flow/display_settings.h"
-#include "game/mission/device_controls.h"
 #include "game/flow/language_choice.h"
 #include "game/flow/n_menu.h"
-#include "game/scenes/analytics_placement.h"
-#include "game/ads/bottom_banner_manager.h"
+#include "game/mission/device_controls.h"
 #include "game/privacy/terms_button.h"
+#include "game/scenes/analytics_placement.h"
+#include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/full_screen_switch.h"
 #include "game/scenes/level_choice.h"
 #include "game/scenes/loading_art.h"
-#include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/scene_setup.h"
 #include "game/scenes/service_views.h"
@@ -93,10 +93,13 @@ void MakeTermsButtons(Transform* dialog) {
     } buttons[] = {{"PrivacyPolicyButton", "[privacy_policy]", GDPRWrapper::Terms::PrivacyPolicy, -142},
                    {"TermsOfUseButton", "[terms_of_use]", GDPRWrapper::Terms::TermsOfUse, 142}};
     for (const auto& b : buttons) {
-        auto* button = ui::MakeButton(
-            dialog,
-            {.name = b.name, .label = b.label, .kind = ui::ButtonKind::Neutral, .size = {272, 58}, .fontSize = 24},
-            {0.5f, 1}, {b.x, -550}, nullptr);
+        auto* button = ui::MakeButton(dialog,
+                                      {.name = b.name,
+                                       .label = b.label,
+                                       .kind = ui::ButtonKind::Neutral,
+                                       .size = {272, 58},
+                                       .fontSize = 24},
+                                      {0.5f, 1}, {b.x, -550}, nullptr);
         button->gameObject()->AddComponent<GDPRWrapper::TermsButton>()->term = b.term;
     }
 }

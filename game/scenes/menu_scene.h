@@ -8,7 +8,7 @@ class Scene;
 namespace game {
 
 class MenuScene {
-  public:
+public:
     static constexpr const char* kName = "menu";
     static constexpr const char* kAlias = "Menu";
     static void Build(engine::Scene& scene);

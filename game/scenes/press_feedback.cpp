@@ -8,9 +8,7 @@
 
 namespace game::ui {
 
-void PressFeedback::OnCreate() {
-    target_ = GetComponent<engine::Selectable>();
-}
+void PressFeedback::OnCreate() { target_ = GetComponent<engine::Selectable>(); }
 
 void PressFeedback::OnUpdate() {
     auto* s = target_.Get();

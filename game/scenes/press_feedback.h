@@ -11,17 +11,17 @@ class Selectable;
 namespace game::ui {
 
 class PressFeedback : public engine::Component {
-  public:
+public:
     float hoverScale = 1.05f;
     float pressScale = 0.93f;
     float speed = 18;  // per second
 
-  protected:
+protected:
     void OnCreate() override;
     void OnUpdate() override;
     void OnDisable() override;
 
-  private:
+private:
     engine::Ref<engine::Selectable> target_;
     float scale_ = 1;
 };

@@ -7,9 +7,7 @@
 
 namespace game::ui {
 
-bool ResponsiveLayout::IsPortrait() {
-    return engine::Screen::height() > engine::Screen::width();
-}
+bool ResponsiveLayout::IsPortrait() { return engine::Screen::height() > engine::Screen::width(); }
 
 void ResponsiveLayout::Apply(bool portraitScreen) {
     applied_ = portraitScreen ? 1 : 0;
@@ -25,9 +23,7 @@ void ResponsiveLayout::Apply(bool portraitScreen) {
         }
 }
 
-void ResponsiveLayout::OnEnable() {
-    Apply(IsPortrait());
-}
+void ResponsiveLayout::OnEnable() { Apply(IsPortrait()); }
 
 void ResponsiveLayout::OnUpdate() {
     const int now = IsPortrait() ? 1 : 0;

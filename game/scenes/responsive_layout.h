@@ -19,18 +19,18 @@ struct RectPlacement {
 };
 
 class ResponsiveLayout : public engine::Component {
-  public:
+public:
     RectPlacement landscape;
     RectPlacement portrait;
 
     static bool IsPortrait();
     void Apply(bool portraitScreen);
 
-  protected:
+protected:
     void OnEnable() override;
     void OnUpdate() override;
 
-  private:
+private:
     int applied_ = -1;  // 0 landscape, 1 portrait
 };
 

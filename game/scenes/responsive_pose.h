@@ -10,19 +10,19 @@
 namespace game::scenes {
 
 class ResponsivePose : public engine::Component {
-  public:
+public:
     glm::vec3 landscapePosition{0};
     glm::vec3 portraitPosition{0};
     std::optional<glm::vec3> landscapeLookAt, portraitLookAt;
 
-  protected:
+protected:
     void OnEnable() override {
         applied_ = -1;
         OnUpdate();
     }
     void OnUpdate() override;
 
-  private:
+private:
     int applied_ = -1;
 };
 

@@ -13,9 +13,7 @@ float Box(glm::vec2 p, glm::vec2 c, glm::vec2 half, float r = 0) {
     glm::vec2 d = glm::abs(p - c) - half + glm::vec2(r);
     return glm::length(glm::max(d, glm::vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - r;
 }
-float Circle(glm::vec2 p, glm::vec2 c, float r) {
-    return glm::length(p - c) - r;
-}
+float Circle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
 float Ellipse(glm::vec2 p, glm::vec2 c, glm::vec2 r) {
     const glm::vec2 q = (p - c) / r;
     return (glm::length(q) - 1) * std::min(r.x, r.y);

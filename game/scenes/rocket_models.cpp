@@ -119,9 +119,7 @@ void Center2(Transform* p, const Paints& c) {
     for (int i = 0; i < 4; ++i)
         Tube("Segment" + std::to_string(i), p, i % 2 ? c.dark : c.white, 1.85f + 0.5f * i, 0.55f, 0.5f);
 }
-void Top0(Transform* p, const Paints& c) {
-    Cone("Nose", p, c.red, 4.2f, 0.55f, 1.2f);
-}
+void Top0(Transform* p, const Paints& c) { Cone("Nose", p, c.red, 4.2f, 0.55f, 1.2f); }
 void Top1(Transform* p, const Paints& c) {
     Part("Shoulder", p, content::MakeCone(0.55f, 0.32f, 0.6f, 32), c.white, {0, 3.9f, 0}, glm::vec3(1));
     Cone("Tip", p, c.blue, 4.45f, 0.32f, 0.5f);
@@ -218,7 +216,8 @@ std::vector<std::string> RocketPaintNames() {
     return out;
 }
 
-std::vector<engine::Ref<engine::SceneObject>> HideVariants(const std::vector<engine::Ref<engine::SceneObject>>& variants) {
+std::vector<engine::Ref<engine::SceneObject>> HideVariants(
+    const std::vector<engine::Ref<engine::SceneObject>>& variants) {
     std::vector<engine::Ref<engine::SceneObject>> out;
     for (const auto& v : variants) {
         v->SetActive(false);

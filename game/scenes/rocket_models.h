@@ -37,7 +37,8 @@ std::vector<engine::MaterialPtr> MakeRocketPaints();
 std::vector<std::string> RocketPaintNames();
 
 // Hides every variant of a section and hands back handles to them, for the stage that shows one.
-std::vector<engine::Ref<engine::SceneObject>> HideVariants(const std::vector<engine::Ref<engine::SceneObject>>& variants);
+std::vector<engine::Ref<engine::SceneObject>> HideVariants(
+    const std::vector<engine::Ref<engine::SceneObject>>& variants);
 
 // The standard rocket (variant 0 of each section shown) and the special rockets (hidden).
 RocketSet BuildPadRockets(engine::Transform* parent);

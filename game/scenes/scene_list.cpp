@@ -28,16 +28,22 @@ void RegisterScenes() {
     scenes::RegisterServiceTemplates();
     RegisterMissionSections();
     AmplitudeWrapper::AddWrapperObject::Install();
-    const auto prepareAudio = [](const std::function<void(float)>& progress) { PrepareAudioContent(progress); };
+    const auto prepareAudio = [](const std::function<void(float)>& progress) {
+        PrepareAudioContent(progress);
+    };
     std::vector<engine::SceneDesc> list = {
         {.name = LoadingScene::kName, .build = LoadingScene::Build},
-        {.name = MenuScene::kName, .aliases = {MenuScene::kAlias}, .build = MenuScene::Build, .prepare = prepareAudio},
+        {.name = MenuScene::kName,
+         .aliases = {MenuScene::kAlias},
+         .build = MenuScene::Build,
+         .prepare = prepareAudio},
     };
     for (int level = 1; level <= Campaign::kLevels; ++level)
-        list.push_back({.name = Campaign::LevelName(level),
-                        .aliases = level == 1 ? std::vector<std::string>{LevelScene::kName} : std::vector<std::string>{},
-                        .build = LevelScene::Build,
-                        .prepare = prepareAudio});
+        list.push_back(
+            {.name = Campaign::LevelName(level),
+             .aliases = level == 1 ? std::vector<std::string>{LevelScene::kName} : std::vector<std::string>{},
+             .build = LevelScene::Build,
+             .prepare = prepareAudio});
     list.push_back({.name = LevelLoadingScene::kName, .build = LevelLoadingScene::Build});
     list.push_back({.name = BackendTestScene::kName, .build = BackendTestScene::Build});
     list.push_back({.name = StartupCubeScene::kName, .build = StartupCubeScene::Build});

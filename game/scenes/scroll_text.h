@@ -15,7 +15,7 @@ class Text;
 namespace game::ui {
 
 class ScrollText : public engine::Component, public engine::PointerHandler {
-  public:
+public:
     engine::Ref<engine::RectTransform> content;  // anchored at the top, full width
     engine::Ref<engine::Text> label;
     // A thin bar at the viewport's right edge, shown only while there is more to scroll to.
@@ -28,10 +28,10 @@ class ScrollText : public engine::Component, public engine::PointerHandler {
 
     void OnDrag(const engine::PointerEvent& e) override;
 
-  protected:
+protected:
     void OnUpdate() override;
 
-  private:
+private:
     void PlaceBar(float viewportHeight);
 };
 

@@ -131,8 +131,9 @@ void MakeNotificationViews() {
                                     {0.55f, 0.12f, 0.18f, 0.95f}, 42);
     toastView->raycastTarget = false;
     ui::MakeIcon("Icon", toastView->transform(), content::IconKind::Close, {0, 0.5f}, {52, 0}, 40);
-    auto* text = ui::MakeLabel("Text", toastView->transform(), {0.5f, 0.5f}, {30, 0}, {480, 70}, "[no_internet]",
-                               30, ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
+    auto* text =
+        ui::MakeLabel("Text", toastView->transform(), {0.5f, 0.5f}, {30, 0}, {480, 70}, "[no_internet]", 30,
+                      ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
     text->wrap = true;
     auto* toast = toastRt->gameObject()->AddComponent<NoInternetToast>();
     toast->view = toastView->gameObject();
@@ -168,8 +169,8 @@ void EnsureBannerPlaceholder() {
     auto* img = strip->gameObject()->AddComponent<engine::Image>();
     img->color = {0.85f, 0.85f, 0.9f, 0.35f};
     img->raycastTarget = false;
-    ui::MakeLabel("Label", strip->transform(), {0.5f, 0.5f}, {0, 0}, {600, 46}, "Banner (editor placeholder)", 24,
-                  ui::palette::kText);
+    ui::MakeLabel("Label", strip->transform(), {0.5f, 0.5f}, {0, 0}, {600, 46}, "Banner (editor placeholder)",
+                  24, ui::palette::kText);
     canvas->AddComponent<BannerPlaceholder>()->strip = strip->gameObject();
 }
 

@@ -7,7 +7,7 @@
 namespace game {
 
 class StartupCubeScene {
-  public:
+public:
     static constexpr const char* kName = "startup-cube";
     static void Build(engine::Scene& scene);
 };

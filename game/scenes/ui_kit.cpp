@@ -22,26 +22,17 @@ const engine::SpritePtr& IconSprite(content::IconKind kind) {
     return s;
 }
 
-glm::vec4 Lighter(glm::vec4 c, float k) {
-    return {glm::mix(glm::vec3(c), glm::vec3(1), k), c.a};
-}
-glm::vec4 Darker(glm::vec4 c, float k) {
-    return {glm::vec3(c) * (1 - k), c.a};
-}
+glm::vec4 Lighter(glm::vec4 c, float k) { return {glm::mix(glm::vec3(c), glm::vec3(1), k), c.a}; }
+glm::vec4 Darker(glm::vec4 c, float k) { return {glm::vec3(c) * (1 - k), c.a}; }
 }  // namespace
 
 glm::vec4 ColorOf(ButtonKind kind) {
     switch (kind) {
-        case ButtonKind::Primary:
-            return palette::kPrimary;
-        case ButtonKind::Secondary:
-            return palette::kSecondary;
-        case ButtonKind::Neutral:
-            return palette::kNeutral;
-        case ButtonKind::Success:
-            return palette::kSuccess;
-        case ButtonKind::Danger:
-            return palette::kDanger;
+        case ButtonKind::Primary: return palette::kPrimary;
+        case ButtonKind::Secondary: return palette::kSecondary;
+        case ButtonKind::Neutral: return palette::kNeutral;
+        case ButtonKind::Success: return palette::kSuccess;
+        case ButtonKind::Danger: return palette::kDanger;
     }
     return palette::kSecondary;
 }

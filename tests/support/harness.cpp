@@ -12,7 +12,8 @@ std::string MakeTempDir(const std::string& prefix) {
     static std::atomic<int> counter{0};
     const char* base = std::getenv("RM_TEST_TMP");
     std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path().string();
-    std::filesystem::path dir = root / (prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::path dir =
+        root / (prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

@@ -31,8 +31,8 @@ std::optional<long long> ParseNumber(std::string_view text, long long lo, long l
 
 // A number member of a route, as a whole number clamped into [lo, hi] before it meets an int
 // (1e30 or 3000000000 would not fit); nothing when it is there but not a number.
-std::optional<long long> RouteNumber(const nlohmann::json& route, const char* key, long long def, long long lo,
-                                     long long hi) {
+std::optional<long long> RouteNumber(const nlohmann::json& route, const char* key, long long def,
+                                     long long lo, long long hi) {
     const auto it = route.find(key);
     if (it == route.end()) return def;
     if (!it->is_number()) return std::nullopt;
@@ -160,13 +160,9 @@ struct DevServer::Impl {
 };
 
 DevServer::DevServer() : impl_(std::make_unique<Impl>()) {}
-DevServer::~DevServer() {
-    Stop();
-}
+DevServer::~DevServer() { Stop(); }
 
-void DevServer::SetRoot(const std::string& dir) {
-    impl_->root = dir;
-}
+void DevServer::SetRoot(const std::string& dir) { impl_->root = dir; }
 
 void DevServer::AddRoute(DevRoute route) {
     std::lock_guard lock(impl_->mu);
@@ -290,12 +286,8 @@ void DevServer::Stop() {
     im.port = 0;
 }
 
-bool DevServer::IsRunning() const {
-    return impl_->server && impl_->server->is_running();
-}
-int DevServer::port() const {
-    return impl_->port;
-}
+bool DevServer::IsRunning() const { return impl_->server && impl_->server->is_running(); }
+int DevServer::port() const { return impl_->port; }
 
 std::string DevServer::Url(std::string_view path) const {
     return "http://" + std::string(kHost) + ":" + std::to_string(impl_->port) + std::string(path);

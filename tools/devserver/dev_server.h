@@ -29,7 +29,7 @@ struct DevRoute {
 };
 
 class DevServer {
-  public:
+public:
     DevServer();
     ~DevServer();  // stops
     DevServer(const DevServer&) = delete;
@@ -60,7 +60,7 @@ class DevServer {
     // Request targets (path and query) received so far, in order.
     std::vector<std::string> Requests() const;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

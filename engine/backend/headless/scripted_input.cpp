@@ -13,12 +13,14 @@ namespace engine {
 namespace {
 // In KeyCode order, so the index is the code.
 constexpr const char* kKeyNames[] = {
-    "None", "Escape", "Return", "Space", "Backspace", "Tab", "BackQuote", "Delete",
-    "Left", "Right", "Up", "Down", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z",
-    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
-    "LeftShift", "RightShift", "LeftControl", "RightControl",
+    "None",   "Escape", "Return", "Space",  "Backspace", "Tab",        "BackQuote",   "Delete",
+    "Left",   "Right",  "Up",     "Down",   "F1",        "F2",         "F3",          "F4",
+    "F5",     "F6",     "F7",     "F8",     "F9",        "F10",        "F11",         "F12",
+    "A",      "B",      "C",      "D",      "E",         "F",          "G",           "H",
+    "I",      "J",      "K",      "L",      "M",         "N",          "O",           "P",
+    "Q",      "R",      "S",      "T",      "U",         "V",          "W",           "X",
+    "Y",      "Z",      "Alpha0", "Alpha1", "Alpha2",    "Alpha3",     "Alpha4",      "Alpha5",
+    "Alpha6", "Alpha7", "Alpha8", "Alpha9", "LeftShift", "RightShift", "LeftControl", "RightControl",
 };
 static_assert(std::size(kKeyNames) == static_cast<size_t>(KeyCode::Count));
 
@@ -56,7 +58,8 @@ bool LooksLikeNumber(std::string_view w) {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 }  // namespace
@@ -129,8 +132,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
         const std::optional<double> t = ParseNumberText<double>(w[0]);
         if (!t) {
             // A time too large for a double is still a time, just not an allowed one.
-            if (LooksLikeNumber(w[0]))
-                return fail(n, "the time must be zero or more seconds");
+            if (LooksLikeNumber(w[0])) return fail(n, "the time must be zero or more seconds");
             return fail(n, "expected a time in seconds first, not '" + std::string(w[0]) + "'");
         }
         if (!std::isfinite(*t) || *t < 0) return fail(n, "the time must be zero or more seconds");
@@ -144,24 +146,32 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             int finger = 0;
             if (w.size() > 4) {
                 const auto f = ParseNumberText<int>(w[4]);
-                if (!f || *f < 0) return fail(n, "the finger must be a whole number from 0 to " +
-                                                      std::to_string(std::numeric_limits<int>::max()) + ", not '" +
-                                                      std::string(w[4]) + "'");
+                if (!f || *f < 0)
+                    return fail(n, "the finger must be a whole number from 0 to " +
+                                       std::to_string(std::numeric_limits<int>::max()) + ", not '" +
+                                       std::string(w[4]) + "'");
                 finger = *f;
             }
             if (w.size() > 5) return fail(n, "unexpected '" + std::string(w[5]) + "'");
-            if (verb == "down") script.PointerDown(*t, {*x, *y}, finger);
-            else if (verb == "move") script.PointerMove(*t, {*x, *y}, finger);
-            else if (verb == "up") script.PointerUp(*t, {*x, *y}, finger);
-            else script.Tap(*t, {*x, *y}, 0.1, finger);
+            if (verb == "down")
+                script.PointerDown(*t, {*x, *y}, finger);
+            else if (verb == "move")
+                script.PointerMove(*t, {*x, *y}, finger);
+            else if (verb == "up")
+                script.PointerUp(*t, {*x, *y}, finger);
+            else
+                script.Tap(*t, {*x, *y}, 0.1, finger);
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
             if (w.size() < 3) return fail(n, "'" + verb + "' needs a key name");
             const std::optional<KeyCode> k = ParseKey(w[2]);
             if (!k) return fail(n, "unknown key '" + std::string(w[2]) + "'");
             if (w.size() > 3) return fail(n, "unexpected '" + std::string(w[3]) + "'");
-            if (verb == "key") script.PressKey(*t, *k);
-            else if (verb == "keydown") script.KeyDown(*t, *k);
-            else script.KeyUp(*t, *k);
+            if (verb == "key")
+                script.PressKey(*t, *k);
+            else if (verb == "keydown")
+                script.KeyDown(*t, *k);
+            else
+                script.KeyUp(*t, *k);
         } else if (verb == "button") {
             // A game controller's button pressed for a tenth of a second ("button a", "button start").
             static constexpr const char* kPad[] = {"a",  "b",  "x",  "y",    "back", "start",
@@ -170,7 +180,10 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             int b = -1;
             for (size_t i = 0; w.size() > 2 && i < std::size(kPad); ++i)
                 if (EqualsNoCase(w[2], kPad[i])) b = static_cast<int>(i);
-            if (b < 0) return fail(n, "'button' needs a pad button (a, b, x, y, back, start, lb, rb, up, down, left, right)");
+            if (b < 0)
+                return fail(
+                    n,
+                    "'button' needs a pad button (a, b, x, y, back, start, lb, rb, up, down, left, right)");
             if (w.size() > 3) return fail(n, "unexpected '" + std::string(w[3]) + "'");
             script.Add({*t, Kind::PadDown, b, {}, KeyCode::None});
             script.Add({*t + 0.1, Kind::PadUp, b, {}, KeyCode::None});
@@ -179,7 +192,8 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
             if (w.size() > 3) return fail(n, "'text' types one word; unexpected '" + std::string(w[3]) + "'");
             script.Type(*t, std::string(w[2]));
         } else {
-            return fail(n, "unknown action '" + verb + "' (down, move, up, tap, key, keydown, keyup, button, text)");
+            return fail(
+                n, "unknown action '" + verb + "' (down, move, up, tap, key, keydown, keyup, button, text)");
         }
     }
     return script;

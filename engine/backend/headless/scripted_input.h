@@ -39,7 +39,8 @@ public:
     // Press at t, release `hold` seconds later (0: in the same frame; Input still shows the press).
     ScriptedInput& Tap(double t, glm::vec2 pos, double hold = 0.1, int finger = 0);
     // Press at `from`, move in `steps` even steps over `duration`, release at `to`.
-    ScriptedInput& Swipe(double t, glm::vec2 from, glm::vec2 to, double duration, int steps = 10, int finger = 0);
+    ScriptedInput& Swipe(double t, glm::vec2 from, glm::vec2 to, double duration, int steps = 10,
+                         int finger = 0);
     ScriptedInput& PressKey(double t, KeyCode k, double hold = 0.1);
     ScriptedInput& Type(double t, std::string utf8);
 

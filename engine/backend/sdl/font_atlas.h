@@ -15,7 +15,7 @@
 namespace engine {
 
 class FontAtlas {
-  public:
+public:
     struct Slot {
         int page = 0;
         int x = 0, y = 0, width = 0, height = 0;
@@ -38,7 +38,7 @@ class FontAtlas {
     void MarkUploaded(int i);
     uint32_t generation() const { return generation_; }
 
-  private:
+private:
     struct Shelf {
         int y, height, x;
     };

@@ -7,7 +7,7 @@
 namespace engine {
 
 class FramePacer {
-  public:
+public:
     struct Desc {
         bool vsync = true;
         int refreshRate = 60;
@@ -18,7 +18,7 @@ class FramePacer {
     double Next(int targetFrameRate = -1);
     static double Now();
 
-  private:
+private:
     Desc desc_;
     bool first_ = true;
     double last_ = 0;

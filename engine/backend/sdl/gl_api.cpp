@@ -29,12 +29,8 @@ bool LoadGl(std::string* missing) {
     return ok;
 }
 
-bool IsGles() {
-    return gles;
-}
-void SetGles(bool on) {
-    gles = on;
-}
+bool IsGles() { return gles; }
+void SetGles(bool on) { gles = on; }
 
 void VertexAttrib(GLuint index, GLint n, GLenum type, bool normalized, GLsizei stride, size_t offset) {
     glEnableVertexAttribArray(index);

@@ -10,9 +10,7 @@ namespace engine {
 
 using namespace gl;
 
-GlRenderer::~GlRenderer() {
-    ReleaseTarget();
-}
+GlRenderer::~GlRenderer() { ReleaseTarget(); }
 
 void GlRenderer::Init(TextSystem* text, int samples) {
     text_ = text;

@@ -19,7 +19,7 @@
 namespace engine {
 
 class GlRenderer {
-  public:
+public:
     GlRenderer() = default;
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -43,7 +43,7 @@ class GlRenderer {
     const GlSceneRenderer::Stats& sceneStats() const { return scene_.stats(); }
     int uiDrawCalls() const { return ui_.drawCalls(); }
 
-  private:
+private:
     bool EnsureTarget(int width, int height);
     void ReleaseTarget();
 

@@ -16,14 +16,10 @@ struct Vertex {
     float uv[2];
 };
 
-uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f);
-}
+uint8_t ToByte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
 }  // namespace
 
-GlResources::~GlResources() {
-    Clear();
-}
+GlResources::~GlResources() { Clear(); }
 
 void GlResources::Clear() {
     for (auto& [k, e] : meshes_) {

@@ -14,7 +14,7 @@
 namespace engine {
 
 class GlResources {
-  public:
+public:
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -37,7 +37,7 @@ class GlResources {
     void EndFrame();
     void Clear();
 
-  private:
+private:
     struct MeshEntry {
         MeshBuffers buffers;
         uint32_t version = 0;

@@ -194,9 +194,7 @@ out vec4 oColor;
 void main() { oColor = vColor; }
 )";
 
-uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f);
-}
+uint8_t ToByte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
 
 // Deterministic star field: directions on the sphere, mostly faint.
 std::vector<float> MakeStars(int count) {

@@ -18,7 +18,7 @@ namespace engine {
 class WorldText;
 
 class GlSceneRenderer {
-  public:
+public:
     GlSceneRenderer() = default;
     ~GlSceneRenderer();
     GlSceneRenderer(const GlSceneRenderer&) = delete;
@@ -36,7 +36,7 @@ class GlSceneRenderer {
     };
     const Stats& stats() const { return stats_; }
 
-  private:
+private:
     struct MeshProgram {
         GlShader shader;
         GLint model, viewProj, normalMat, color, emission, unlit, hasTex, lightDir, lightColor, ambient,

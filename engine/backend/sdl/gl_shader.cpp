@@ -73,9 +73,7 @@ bool GlShader::Build(std::string_view name, std::string_view vertex, std::string
     return true;
 }
 
-void GlShader::Use() const {
-    glUseProgram(program_);
-}
+void GlShader::Use() const { glUseProgram(program_); }
 
 GLint GlShader::Loc(const char* name) {
     auto it = locations_.find(name);

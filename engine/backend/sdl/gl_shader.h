@@ -13,7 +13,7 @@
 namespace engine {
 
 class GlShader {
-  public:
+public:
     GlShader() = default;
     ~GlShader();
     GlShader(const GlShader&) = delete;
@@ -27,7 +27,7 @@ class GlShader {
     // Uniform location, cached; -1 when the program has no such uniform.
     GLint Loc(const char* name);
 
-  private:
+private:
     GLuint program_ = 0;
     std::unordered_map<std::string, GLint> locations_;
 };

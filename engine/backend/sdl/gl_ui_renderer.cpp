@@ -61,13 +61,9 @@ void main() {
 }
 )";
 
-uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f);
-}
+uint8_t ToByte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
 
-bool SameClip(const UiRect& a, const UiRect& b) {
-    return a == b;
-}
+bool SameClip(const UiRect& a, const UiRect& b) { return a == b; }
 
 }  // namespace
 

@@ -16,7 +16,7 @@
 namespace engine {
 
 class GlUiRenderer {
-  public:
+public:
     GlUiRenderer() = default;
     ~GlUiRenderer();
     GlUiRenderer(const GlUiRenderer&) = delete;
@@ -45,7 +45,7 @@ class GlUiRenderer {
     const std::vector<Vertex>& vertices() const { return verts_; }
     const std::vector<Batch>& batches() const { return batches_; }
 
-  private:
+private:
     struct Quad {
         glm::vec2 min, max;      // unrotated screen rectangle
         glm::vec2 uvMin, uvMax;  // uv at min (bottom-left) and max (top-right)

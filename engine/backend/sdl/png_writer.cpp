@@ -24,8 +24,8 @@ std::vector<uint8_t> PngWriter::Encode(int width, int height, const uint8_t* rgb
     if (bottomUp) {
         flipped.resize(stride * static_cast<size_t>(height));
         for (int y = 0; y < height; ++y)
-            std::memcpy(&flipped[stride * static_cast<size_t>(y)], rgba + stride * static_cast<size_t>(height - 1 - y),
-                        stride);
+            std::memcpy(&flipped[stride * static_cast<size_t>(y)],
+                        rgba + stride * static_cast<size_t>(height - 1 - y), stride);
         rgba = flipped.data();
     }
     std::vector<uint8_t> out;

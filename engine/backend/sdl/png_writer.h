@@ -9,7 +9,7 @@
 namespace engine {
 
 class PngWriter {
-  public:
+public:
     // rgba holds width*height*4 bytes; bottomUp says row 0 is the bottom row (as glReadPixels
     // returns it). Returns false with a reason in *error when the pixels or the file are bad.
     static bool Write(const std::string& path, int width, int height, const uint8_t* rgba, bool bottomUp,

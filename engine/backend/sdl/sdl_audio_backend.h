@@ -22,7 +22,7 @@
 namespace engine {
 
 class SdlAudioBackend : public AudioBackend {
-  public:
+public:
     static constexpr int kMaxChannels = 256;
 
     // Null, with the reason, when no audio device can be opened.
@@ -48,7 +48,7 @@ class SdlAudioBackend : public AudioBackend {
     // The mixer channel of a voice, -1 when it has none.
     int ChannelOf(VoiceId voice) const;
 
-  private:
+private:
     struct Converted {
         std::weak_ptr<AudioClip> clip;
         Mix_Chunk* chunk = nullptr;

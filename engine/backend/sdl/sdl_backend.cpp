@@ -26,9 +26,7 @@ namespace engine {
 
 using namespace gl;
 
-std::unique_ptr<Backend> CreateWindowedBackend() {
-    return std::make_unique<SdlBackend>();
-}
+std::unique_ptr<Backend> CreateWindowedBackend() { return std::make_unique<SdlBackend>(); }
 
 namespace {
 #ifdef __EMSCRIPTEN__
@@ -47,9 +45,7 @@ bool EnvFlag(const char* name, bool fallback) {
 }  // namespace
 
 SdlBackend::SdlBackend() = default;
-SdlBackend::~SdlBackend() {
-    Shutdown();
-}
+SdlBackend::~SdlBackend() { Shutdown(); }
 
 bool SdlBackend::Init(const BackendDesc& desc) {
     desc_ = desc;
@@ -121,11 +117,11 @@ int SdlBackend::MultisampleCount() const {
     // WebGL calls itself "WebKit WebGL"; whether the browser draws in software (SwiftShader) is
     // behind an extension.
     software = software || EM_ASM_INT({
-                   var ctx = Module.ctx;
-                   var ext = ctx && ctx.getExtension('WEBGL_debug_renderer_info');
-                   var name = ext ? String(ctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : "";
-                   return /SwiftShader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
-               }) != 0;
+                               var ctx = Module.ctx;
+                               var ext = ctx && ctx.getExtension('WEBGL_debug_renderer_info');
+                               var name = ext ? String(ctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : "";
+                               return / SwiftShader | llvmpipe | softpipe | software / i.test(name) ? 1 : 0;
+                           }) != 0;
 #endif
     return software ? 0 : 4;
 }
@@ -171,7 +167,8 @@ void SdlBackend::InitImmediateGui() {
                                        // Scripted runs type through Input only (SDL's own text reaches
                                        // the GUI in PumpEvents): hand that text to the GUI too.
                                        if (Input::source() && !Input::inputString().empty())
-                                           ImGui::GetIO().AddInputCharactersUTF8(Input::inputString().c_str());
+                                           ImGui::GetIO().AddInputCharactersUTF8(
+                                               Input::inputString().c_str());
                                    },
                                .endFrame = {}});
 }

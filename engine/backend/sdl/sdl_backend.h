@@ -35,7 +35,7 @@
 namespace engine {
 
 class SdlBackend : public Backend {
-  public:
+public:
     SdlBackend();
     ~SdlBackend() override;
 
@@ -50,7 +50,7 @@ class SdlBackend : public Backend {
     GlRenderer* renderer() { return renderer_.get(); }
     int framesDrawn() const { return framesDrawn_; }
 
-  private:
+private:
     void PumpEvents();
     void UpdateScreenSize();
     void Render();

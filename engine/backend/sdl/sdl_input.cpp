@@ -14,39 +14,23 @@ KeyCode SdlInput::MapKey(SDL_Keycode key) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return KeyCode::Escape;
+        case SDLK_AC_BACK: return KeyCode::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return KeyCode::Return;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_BACKSPACE:
-            return KeyCode::Backspace;
-        case SDLK_TAB:
-            return KeyCode::Tab;
-        case SDLK_BACKQUOTE:
-            return KeyCode::BackQuote;
-        case SDLK_DELETE:
-            return KeyCode::Delete;
-        case SDLK_LEFT:
-            return KeyCode::Left;
-        case SDLK_RIGHT:
-            return KeyCode::Right;
-        case SDLK_UP:
-            return KeyCode::Up;
-        case SDLK_DOWN:
-            return KeyCode::Down;
-        case SDLK_LSHIFT:
-            return KeyCode::LeftShift;
-        case SDLK_RSHIFT:
-            return KeyCode::RightShift;
-        case SDLK_LCTRL:
-            return KeyCode::LeftControl;
-        case SDLK_RCTRL:
-            return KeyCode::RightControl;
-        default:
-            return KeyCode::None;
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_BACKQUOTE: return KeyCode::BackQuote;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_RCTRL: return KeyCode::RightControl;
+        default: return KeyCode::None;
     }
 }
 
@@ -143,39 +127,20 @@ SdlInput::Actions SdlInput::Handle(const SDL_Event& e, const Metrics& m, Capture
     Actions a;
     switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            a.quit = true;
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            a.pause = UpdatePause(false, minimized_);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            a.pause = UpdatePause(true, minimized_);
-            break;
+        case SDL_APP_TERMINATING: a.quit = true; break;
+        case SDL_APP_WILLENTERBACKGROUND: a.pause = UpdatePause(false, minimized_); break;
+        case SDL_APP_DIDENTERFOREGROUND: a.pause = UpdatePause(true, minimized_); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    a.quit = true;
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    a.pause = UpdatePause(false, minimized_);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    a.pause = UpdatePause(true, minimized_);
-                    break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    a.pause = UpdatePause(focused_, true);
-                    break;
+                case SDL_WINDOWEVENT_CLOSE: a.quit = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: a.pause = UpdatePause(false, minimized_); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: a.pause = UpdatePause(true, minimized_); break;
+                case SDL_WINDOWEVENT_MINIMIZED: a.pause = UpdatePause(focused_, true); break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                    a.pause = UpdatePause(focused_, false);
-                    break;
+                case SDL_WINDOWEVENT_MAXIMIZED: a.pause = UpdatePause(focused_, false); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                    a.resized = true;
-                    break;
-                default:
-                    break;
+                case SDL_WINDOWEVENT_RESIZED: a.resized = true; break;
+                default: break;
             }
             if (a.pause && *a.pause) ReleaseAll();
             break;
@@ -242,12 +207,8 @@ SdlInput::Actions SdlInput::Handle(const SDL_Event& e, const Metrics& m, Capture
             if (capture.keyboard) break;  // typed into a GUI field, which has it already
             Input::Text(e.text.text);
             break;
-        case SDL_CONTROLLERDEVICEADDED:
-            OpenGamepad(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            CloseGamepad(e.cdevice.which);
-            break;
+        case SDL_CONTROLLERDEVICEADDED: OpenGamepad(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: CloseGamepad(e.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (auto b = MapButton(e.cbutton.button)) {
@@ -258,13 +219,15 @@ SdlInput::Actions SdlInput::Handle(const SDL_Event& e, const Metrics& m, Capture
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stickX_ = e.caxis.value;
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) stickY_ = e.caxis.value;
-            else break;
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stickX_ = e.caxis.value;
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                stickY_ = e.caxis.value;
+            else
+                break;
             Input::SetLeftStick(StickToScreen(stickX_, stickY_));
             break;
-        default:
-            break;
+        default: break;
     }
     return a;
 }

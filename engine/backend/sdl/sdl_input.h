@@ -18,7 +18,7 @@
 namespace engine {
 
 class SdlInput {
-  public:
+public:
     struct Metrics {
         glm::ivec2 windowSize{1280, 720};    // points (SDL's mouse coordinates)
         glm::ivec2 drawableSize{1280, 720};  // pixels (Screen and Input coordinates)
@@ -48,7 +48,7 @@ class SdlInput {
     void ReleaseAll();
     bool paused() const { return !focused_ || minimized_; }
 
-  private:
+private:
     static glm::vec2 MouseToScreen(int x, int y, const Metrics& m);
     static glm::vec2 FingerToScreen(float x, float y, const Metrics& m);
     int AllocateFinger();

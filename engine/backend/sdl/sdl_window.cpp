@@ -57,9 +57,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowDesc& desc, std::string* 
 }
 
 void SdlWindow::SetIcon(const WindowDesc& desc) {
-    if (desc.iconSize <= 0 || desc.iconRgba.size() != static_cast<size_t>(desc.iconSize) * desc.iconSize * 4) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(desc.iconRgba.data()), desc.iconSize,
-                                                           desc.iconSize, 32, desc.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (desc.iconSize <= 0 || desc.iconRgba.size() != static_cast<size_t>(desc.iconSize) * desc.iconSize * 4)
+        return;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(desc.iconRgba.data()), desc.iconSize,
+                                           desc.iconSize, 32, desc.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
@@ -153,8 +155,6 @@ bool SdlWindow::fullscreen() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
-bool SdlWindow::minimized() const {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
-}
+bool SdlWindow::minimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 
 }  // namespace engine

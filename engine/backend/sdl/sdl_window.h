@@ -7,9 +7,9 @@
 //   ... draw ...; win->Swap();
 #include <SDL.h>
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,13 +22,13 @@ struct WindowDesc {
     bool vsync = true;
     bool resizable = true;
     bool fullscreen = false;
-    int iconSize = 0;                 // the window's icon: iconSize x iconSize RGBA, rows from the top
+    int iconSize = 0;  // the window's icon: iconSize x iconSize RGBA, rows from the top
     std::vector<uint8_t> iconRgba;
     bool preferGles = false;  // try OpenGL ES 3.0 first (testing the ES path on a desktop)
 };
 
 class SdlWindow {
-  public:
+public:
     // Initialises SDL video on first use. Null, with a reason, when no display or GL is there.
     static std::unique_ptr<SdlWindow> Open(const WindowDesc& desc, std::string* error);
     ~SdlWindow();
@@ -55,7 +55,7 @@ class SdlWindow {
     bool fullscreen() const;
     bool minimized() const;
 
-  private:
+private:
     SdlWindow() = default;
     bool CreateContext(const WindowDesc& desc, std::string* error);
     void SetIcon(const WindowDesc& desc);

@@ -3,9 +3,7 @@
 namespace engine {
 namespace {
 
-bool In(char32_t c, char32_t lo, char32_t hi) {
-    return c >= lo && c <= hi;
-}
+bool In(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
 
 bool IsArabic(char32_t c) {
     return In(c, 0x0600, 0x06FF) || In(c, 0x0750, 0x077F) || In(c, 0x08A0, 0x08FF) || In(c, 0xFB50, 0xFDFF) ||

@@ -16,7 +16,7 @@ namespace engine {
 enum class TextScript { Latin, Arabic, Cjk };
 
 class ScriptClassifier {
-  public:
+public:
     // The script a character demands, or nullopt for neutral characters.
     static std::optional<TextScript> Of(char32_t c);
     static bool IsRightToLeft(TextScript s) { return s == TextScript::Arabic; }

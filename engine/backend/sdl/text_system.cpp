@@ -78,10 +78,8 @@ bool IsClosingPunctuation(char32_t c) {
         case 0xFF1A:
         case 0xFF1B:
         case 0xFF1F:
-        case 0x30FC:
-            return true;
-        default:
-            return false;
+        case 0x30FC: return true;
+        default: return false;
     }
 }
 

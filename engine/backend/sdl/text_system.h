@@ -72,7 +72,7 @@ struct TextLayout {
 };
 
 class TextSystem {
-  public:
+public:
     TextSystem();
     ~TextSystem();
     TextSystem(const TextSystem&) = delete;
@@ -93,7 +93,7 @@ class TextSystem {
     // Where the font files are looked for first (e.g. assets/fonts); the system folders follow.
     void SetFontDirectory(std::string dir) { fontDir_ = std::move(dir); }
 
-  private:
+private:
     enum class Face { Sans, SansBold, Cjk, Mono, Count };
     struct Glyph {
         int page = -1;

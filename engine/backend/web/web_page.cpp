@@ -28,10 +28,12 @@ void Frame(void* arg) {
     emscripten_cancel_main_loop();
     const int code = loop->done();
     delete loop;
-    EM_ASM({
-        Module.rmExitCode = $0;
-        if (Module.onGameEnded) Module.onGameEnded($0);
-    }, code);
+    EM_ASM(
+        {
+            Module.rmExitCode = $0;
+            if (Module.onGameEnded) Module.onGameEnded($0);
+        },
+        code);
 }
 
 }  // namespace
@@ -59,7 +61,11 @@ void InstallPageServices() {
         EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
         return true;
     });
-    Prefs::SetSavedHook([] { EM_ASM({ if (Module.rmSyncStorage) Module.rmSyncStorage(); }); });
+    Prefs::SetSavedHook([] {
+        EM_ASM({
+            if (Module.rmSyncStorage) Module.rmSyncStorage();
+        });
+    });
 }
 
 void PageSize(int& width, int& height) {

@@ -23,7 +23,8 @@ engine::SceneObject* MakeWrapper() {
 
 void AddWrapperObject::Install() {
     AnalyticsStatics::EnsureResetHook();
-    if (!engine::Resources::HasTemplate(kTemplate)) engine::Resources::RegisterTemplate(kTemplate, MakeWrapper);
+    if (!engine::Resources::HasTemplate(kTemplate))
+        engine::Resources::RegisterTemplate(kTemplate, MakeWrapper);
     if (armed_) return;
     armed_ = true;
     auto id = std::make_shared<engine::SubscriptionId>(0);

@@ -10,7 +10,7 @@
 namespace game::AmplitudeWrapper {
 
 class AddWrapperObject {
-  public:
+public:
     static constexpr const char* kTemplate = "AmplitudeWrapper";
     static inline engine::Ref<engine::SceneObject> amplitude;
 
@@ -20,7 +20,7 @@ class AddWrapperObject {
     static void Run();
     static void ResetStatics();
 
-  private:
+private:
     static inline bool armed_ = false;
 };
 

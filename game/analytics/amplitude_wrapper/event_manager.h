@@ -19,7 +19,7 @@ namespace game::AmplitudeWrapper {
 using EmptyEventHandler = std::function<void()>;
 
 class EventManager : public engine::Component {
-  public:
+public:
     bool EnableDebugLog = false;
     std::string AmplitudeIDForIOS;
     std::string AmplitudeIDForMac;
@@ -44,10 +44,10 @@ class EventManager : public engine::Component {
 
     static void ResetStatics();
 
-  protected:
+protected:
     void OnCreate() override;
 
-  private:
+private:
     // False (and the message in debug mode) when `value` is empty.
     static bool Valid(const std::string& value, const char* message);
     static void Raised();

@@ -8,7 +8,7 @@
 namespace game::AmplitudeWrapper {
 
 class INativeBridge {
-  public:
+public:
     virtual ~INativeBridge() = default;
     virtual bool DebugMode() const = 0;
     virtual void SetDebugMode(bool on) = 0;

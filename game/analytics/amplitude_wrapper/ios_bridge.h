@@ -5,7 +5,7 @@
 namespace game::AmplitudeWrapper {
 
 class iOSBridge : public LoggingBridge {
-  public:
+public:
     iOSBridge() : LoggingBridge("iOS") {}
 };
 

@@ -9,7 +9,7 @@
 namespace game::AmplitudeWrapper {
 
 class LoggingBridge : public INativeBridge {
-  public:
+public:
     static constexpr const char* kPrefix = "[<color=green><b>Amplitude Wrapper</b></color>]: ";
 
     bool DebugMode() const override { return debugMode_; }
@@ -26,10 +26,10 @@ class LoggingBridge : public INativeBridge {
     void SetUserProperties(const std::string& properties) override;
     void ClearUserProperties() override;
 
-  protected:
+protected:
     explicit LoggingBridge(const char* tag) : tag_(tag) {}
 
-  private:
+private:
     void Write(const std::string& text) const;
 
     const char* tag_;

@@ -5,7 +5,7 @@
 namespace game::AmplitudeWrapper {
 
 class MacBridge : public LoggingBridge {
-  public:
+public:
     MacBridge() : LoggingBridge("macOS") {}
 };
 

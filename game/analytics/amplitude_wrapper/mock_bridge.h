@@ -5,7 +5,7 @@
 namespace game::AmplitudeWrapper {
 
 class MockBridge : public LoggingBridge {
-  public:
+public:
     MockBridge() : LoggingBridge("Mock") {}
 };
 

@@ -43,7 +43,9 @@ void NativeBridge::SetUserProperty(const std::string& property, const std::strin
 void NativeBridge::SetOnceUserProperty(const std::string& property, const std::string& value) {
     nativeBridge().SetOnceUserProperty(property, value);
 }
-void NativeBridge::UnsetUserProperty(const std::string& property) { nativeBridge().UnsetUserProperty(property); }
+void NativeBridge::UnsetUserProperty(const std::string& property) {
+    nativeBridge().UnsetUserProperty(property);
+}
 void NativeBridge::AddUserProperty(const std::string& property, int32_t amount) {
     nativeBridge().AddUserProperty(property, amount);
 }
@@ -53,7 +55,9 @@ void NativeBridge::AppendUserProperty(const std::string& property, const std::st
 void NativeBridge::PrependUserProperty(const std::string& property, const std::string& value) {
     nativeBridge().PrependUserProperty(property, value);
 }
-void NativeBridge::SetUserProperties(const std::string& properties) { nativeBridge().SetUserProperties(properties); }
+void NativeBridge::SetUserProperties(const std::string& properties) {
+    nativeBridge().SetUserProperties(properties);
+}
 void NativeBridge::ClearUserProperties() { nativeBridge().ClearUserProperties(); }
 
 }  // namespace game::AmplitudeWrapper

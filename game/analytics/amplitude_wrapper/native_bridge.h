@@ -11,7 +11,7 @@
 namespace game::AmplitudeWrapper {
 
 class NativeBridge {
-  public:
+public:
     static bool GetDebugMode();
     // Always writes one line saying the new mode, whatever it is.
     static void SetDebugMode(bool debugMode);
@@ -31,7 +31,7 @@ class NativeBridge {
     // Forgets the bridge; the next use makes one for the platform then reported (engine reset).
     static void ResetStatics();
 
-  private:
+private:
     static inline std::unique_ptr<INativeBridge> bridge_;
 };
 

@@ -86,9 +86,17 @@ void BuildFlame(GameController& gc, Transform* rocket) {
     obj->transform()->SetLocalPosition({0, 0, 2.6f * kRocketScale});
     obj->transform()->SetLocalEulerAngles({0, 180, 0});  // the cone opens backwards
     auto* flame = obj->AddComponent<engine::ParticleEmitter>();
-    flame->Setup({.startLifetime = 0.6f, .rateOverTime = 30, .startSpeed = 3, .startSize = 0.32f, .endSizeScale = 4,
-                  .startColor = {1.0f, 0.55f, 0.18f, 0.45f}, .endColor = {0.35f, 0.33f, 0.36f, 0}, .shapeAngle = 7,
-                  .shapeRadius = 0.12f, .world = true, .maxParticles = 1500});
+    flame->Setup({.startLifetime = 0.6f,
+                  .rateOverTime = 30,
+                  .startSpeed = 3,
+                  .startSize = 0.32f,
+                  .endSizeScale = 4,
+                  .startColor = {1.0f, 0.55f, 0.18f, 0.45f},
+                  .endColor = {0.35f, 0.33f, 0.36f, 0},
+                  .shapeAngle = 7,
+                  .shapeRadius = 0.12f,
+                  .world = true,
+                  .maxParticles = 1500});
     gc.flameScene4 = flame;
 }
 

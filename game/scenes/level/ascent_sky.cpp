@@ -7,9 +7,7 @@
 namespace game {
 namespace {
 
-glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float t) {
-    return a + (b - a) * t;
-}
+glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
 
 }  // namespace
 
@@ -25,13 +23,9 @@ float AscentSky::Progress() {
     return progress_;
 }
 
-void AscentSky::OnEnable() {
-    Apply(Progress());
-}
+void AscentSky::OnEnable() { Apply(Progress()); }
 
-void AscentSky::OnLateUpdate() {
-    Apply(Progress());
-}
+void AscentSky::OnLateUpdate() { Apply(Progress()); }
 
 void AscentSky::Apply(float t) {
     // Most of the darkening happens in the second half, where the air thins out.

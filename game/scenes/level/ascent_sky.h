@@ -12,7 +12,7 @@
 namespace game {
 
 class AscentSky : public engine::Component {
-  public:
+public:
     engine::Ref<SectionLook> look;  // applied with the blend each frame
     SectionLook::Look day = SectionLook::Daylight();
     SectionLook::Look space = SectionLook::Space();
@@ -24,11 +24,11 @@ class AscentSky : public engine::Component {
     // 0 on the pad side of the ascent, 1 at its end.
     float Progress();
 
-  protected:
+protected:
     void OnEnable() override;
     void OnLateUpdate() override;
 
-  private:
+private:
     void Apply(float t);
     float progress_ = 0;
 };

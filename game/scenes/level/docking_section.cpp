@@ -39,10 +39,10 @@ constexpr glm::vec3 kDockingView{0, 0, 34};
 constexpr glm::vec3 kHangarView{4, -26, 9};
 constexpr glm::vec3 kHangarLookAt{0, -29.5f, -12};
 constexpr glm::vec3 kShuttleParked{0, -28, -8};
-constexpr float kHangarY = -28.5f;     // centre height of the bay
-constexpr float kDoorZ = -20;          // the door wall
+constexpr float kHangarY = -28.5f;  // centre height of the bay
+constexpr float kDoorZ = -20;       // the door wall
 constexpr float kDoorHalfWidth = 5;
-constexpr float kDoorsClosed = 100;    // degrees about y; the doors open toward 0
+constexpr float kDoorsClosed = 100;  // degrees about y; the doors open toward 0
 constexpr glm::vec3 kLampPosition{1.7f, 1.7f, kPortFace + 0.1f};
 
 // Shows the indicator light on the port: bright in its colour while the light is on, dim in it
@@ -59,7 +59,8 @@ protected:
         const bool on = l->isActiveAndEnabled();
         // Off is a dim glow of the same colour, never grey: a blinking red reads as red throughout.
         bulb->material()->emission = l->color * (on ? 1.4f : 0.25f);
-        bulb->material()->color = on ? glm::vec4(l->color, 1) : glm::vec4(l->color * 0.35f + glm::vec3(0.06f), 1);
+        bulb->material()->color =
+            on ? glm::vec4(l->color, 1) : glm::vec4(l->color * 0.35f + glm::vec3(0.06f), 1);
         halo->material()->color = glm::vec4(l->color, on ? 0.45f : 0.08f);
     }
 };
@@ -97,7 +98,8 @@ void BuildStationBody(Transform* st, const Paints& p) {
     const auto box = content::MakeBox();
     Part("MainModule", st, cyl, p.hull, {0, 0, -3}, {2.5f, 30, 2.5f}, {90, 0, 0});
     for (float z : {-12.0f, -3.0f, 6.0f})
-        Part("Ring", st, content::MakeTorus(2.55f, 0.12f, 40, 8), p.frame, {0, 0, z}, glm::vec3(1), {90, 0, 0});
+        Part("Ring", st, content::MakeTorus(2.55f, 0.12f, 40, 8), p.frame, {0, 0, z}, glm::vec3(1),
+             {90, 0, 0});
     Part("Foil", st, cyl, p.foil, {0, 0, 9.5f}, {2.56f, 2.5f, 2.56f}, {90, 0, 0});
     Part("Node", st, content::MakeSphere(3, 28, 16), p.hull, {0, 0, -18});
     Part("CrossModule", st, cyl, p.hull, {0, 0, -18}, {1.8f, 14, 1.8f}, {0, 0, 90});
@@ -117,9 +119,10 @@ void BuildStationBody(Transform* st, const Paints& p) {
 // The port the player centres on: a short tunnel, a ring, a cross on its face and a stand-off
 // target in front of it; the indicator lamp beside it.
 void BuildPort(GameController& gc, Transform* st, const Paints& p) {
-    Part("PortTunnel", st, content::MakeCylinder(1.2f, 2.3f, 28), p.hull, {0, 0, kPortFace - 1.15f}, glm::vec3(1),
+    Part("PortTunnel", st, content::MakeCylinder(1.2f, 2.3f, 28), p.hull, {0, 0, kPortFace - 1.15f},
+         glm::vec3(1), {90, 0, 0});
+    Part("PortRing", st, content::MakeTorus(1.15f, 0.13f, 40, 10), p.dark, {0, 0, kPortFace}, glm::vec3(1),
          {90, 0, 0});
-    Part("PortRing", st, content::MakeTorus(1.15f, 0.13f, 40, 10), p.dark, {0, 0, kPortFace}, glm::vec3(1), {90, 0, 0});
     auto* target = SceneObject::Create("DockingTarget", st);
     target->transform()->SetLocalPosition({0, 0, kPortFace + 0.02f});
     Part("CrossH", target->transform(), content::MakeBox(), p.marker, {0, 0, 0}, {1.7f, 0.1f, 0.04f});
@@ -129,7 +132,8 @@ void BuildPort(GameController& gc, Transform* st, const Paints& p) {
     Part("StandOffDisc", target->transform(), content::MakeCylinder(0.22f, 0.04f, 20), p.dark, {0, 0, 0.8f},
          glm::vec3(1), {90, 0, 0});
 
-    Part("LampArm", st, content::MakeBox(), p.frame, {1.25f, 1.25f, kPortFace}, {0.12f, 1.1f, 0.12f}, {0, 0, 45});
+    Part("LampArm", st, content::MakeBox(), p.frame, {1.25f, 1.25f, kPortFace}, {0.12f, 1.1f, 0.12f},
+         {0, 0, 45});
     auto* lamp = SceneObject::Create("IndicatorLight", st);
     lamp->transform()->SetLocalPosition(kLampPosition);
     auto* light = lamp->AddComponent<engine::Light>();
@@ -161,12 +165,13 @@ void BuildHangar(GameController& gc, Transform* st, const Paints& p) {
     Part("DoorLintel", h, box, p.frame, {0, kHangarY + 4.6f, kDoorZ}, {12, 0.7f, 0.8f});
 
     // Leaves hinged at the posts; at 100 degrees (doorR) and -100 (doorL) they meet in the middle.
-    const auto leaf = content::MergeMeshes({{.mesh = content::MakeBox({0.3f, 9, kDoorHalfWidth}),
-                                             .transform = glm::translate(glm::mat4(1), {0, 0, -kDoorHalfWidth / 2})},
-                                            {.mesh = content::MakeBox({0.34f, 0.5f, kDoorHalfWidth * 0.9f}),
-                                             .transform = glm::translate(glm::mat4(1), {0, 2.5f, -kDoorHalfWidth / 2}),
-                                             .color = glm::vec4(0.85f, 0.2f, 0.18f, 1)}},
-                                           "DoorLeaf");
+    const auto leaf =
+        content::MergeMeshes({{.mesh = content::MakeBox({0.3f, 9, kDoorHalfWidth}),
+                               .transform = glm::translate(glm::mat4(1), {0, 0, -kDoorHalfWidth / 2})},
+                              {.mesh = content::MakeBox({0.34f, 0.5f, kDoorHalfWidth * 0.9f}),
+                               .transform = glm::translate(glm::mat4(1), {0, 2.5f, -kDoorHalfWidth / 2}),
+                               .color = glm::vec4(0.85f, 0.2f, 0.18f, 1)}},
+                             "DoorLeaf");
     for (float side : {1.0f, -1.0f}) {
         auto* door = SceneObject::Create(side > 0 ? "DoorR" : "DoorL", h);
         door->transform()->SetLocalPosition({side * kDoorHalfWidth, kHangarY, kDoorZ});
@@ -180,17 +185,29 @@ void BuildHangar(GameController& gc, Transform* st, const Paints& p) {
     props::ShuttleModel("Model", shuttle->transform());
     gc.shuttleScene6 = shuttle;
     for (int i = 0; i < 3; ++i) {
-        auto* flame = props::Plume("Engine" + std::to_string(i), shuttle->transform(), props::kShuttleNozzles[i],
-                                   {0, 0, 1},
-                                   {.lifetime = 0, .rate = 50, .speed = 7, .size = 0.55f, .endScale = 2.2f,
-                                    .start = {0.75f, 0.85f, 1, 1}, .end = {0.3f, 0.4f, 1, 0}});
+        auto* flame = props::Plume("Engine" + std::to_string(i), shuttle->transform(),
+                                   props::kShuttleNozzles[i], {0, 0, 1},
+                                   {.lifetime = 0,
+                                    .rate = 50,
+                                    .speed = 7,
+                                    .size = 0.55f,
+                                    .endScale = 2.2f,
+                                    .start = {0.75f, 0.85f, 1, 1},
+                                    .end = {0.3f, 0.4f, 1, 0}});
         flame->gameObject()->SetActive(false);
         gc.flameShuttleScene6[static_cast<size_t>(i)] = flame;
     }
     gc.glowShuttleScene6 = props::Plume("Glow", shuttle->transform(), {0, 0.3f, 3.4f}, {0, 0, 1},
-                                        {.lifetime = 0, .rate = 30, .speed = 0.6f, .size = 2.2f, .endScale = 1.4f,
-                                         .angle = 30, .radius = 0.5f, .start = {1, 0.7f, 0.35f, 0.5f},
-                                         .end = {1, 0.4f, 0.1f, 0}, .world = false});
+                                        {.lifetime = 0,
+                                         .rate = 30,
+                                         .speed = 0.6f,
+                                         .size = 2.2f,
+                                         .endScale = 1.4f,
+                                         .angle = 30,
+                                         .radius = 0.5f,
+                                         .start = {1, 0.7f, 0.35f, 0.5f},
+                                         .end = {1, 0.4f, 0.1f, 0},
+                                         .world = false});
 }
 
 void BuildCapsule(GameController& gc, Transform* root) {
@@ -201,17 +218,24 @@ void BuildCapsule(GameController& gc, Transform* root) {
     capsule->transform()->SetLocalPosition(kCapsuleStart);
     Transform* c = capsule->transform();
     // Nose (the docking probe) toward -z, 1.5 units ahead of the origin.
-    Part("Probe", c, content::MakeCone(0.12f, 0.02f, 0.5f, 12), grey, {0, 0, -1.3f}, glm::vec3(1), {-90, 0, 0});
+    Part("Probe", c, content::MakeCone(0.12f, 0.02f, 0.5f, 12), grey, {0, 0, -1.3f}, glm::vec3(1),
+         {-90, 0, 0});
     Part("OrbitalModule", c, content::MakeSphere(0.65f, 24, 14), green, {0, 0, -0.6f});
     Part("DescentModule", c, content::MakeCone(0.55f, 0.85f, 0.9f, 24), green, {0, 0, 0.35f}, glm::vec3(1),
          {90, 0, 0});
-    Part("ServiceModule", c, content::MakeCylinder(0.8f, 1.1f, 24), grey, {0, 0, 1.3f}, glm::vec3(1), {90, 0, 0});
+    Part("ServiceModule", c, content::MakeCylinder(0.8f, 1.1f, 24), grey, {0, 0, 1.3f}, glm::vec3(1),
+         {90, 0, 0});
     for (float side : {-1.0f, 1.0f})
         Part("Wing", c, content::MakeBox(), cells, {side * 2.1f, 0, 1.3f}, {2.6f, 0.05f, 0.8f});
     gc.capsuleRocketScene6 = capsule;
     gc.flameRocketScene6 = props::Plume("CapsuleFlame", c, {0, 0, 1.9f}, {0, 0, 1},
-                                        {.lifetime = 0.5f, .rate = 45, .speed = 5, .size = 0.45f, .endScale = 2,
-                                         .start = {1, 0.8f, 0.45f, 1}, .end = {1, 0.3f, 0.1f, 0}});
+                                        {.lifetime = 0.5f,
+                                         .rate = 45,
+                                         .speed = 5,
+                                         .size = 0.45f,
+                                         .endScale = 2,
+                                         .start = {1, 0.8f, 0.45f, 1},
+                                         .end = {1, 0.3f, 0.1f, 0}});
 }
 
 ObjectRef Pose(const char* name, Transform* root, glm::vec3 pos, glm::vec3 lookAt) {
@@ -234,10 +258,10 @@ void BuildCameras(GameController& gc, Transform* root) {
 void BuildEarth(Transform* root) {
     auto* earth = SceneObject::Create("Earth", root);
     earth->transform()->SetLocalPosition({0, -650, -600});
-    Part("Ocean", earth->transform(), content::MakeSphere(1, 64, 32), Paint("Earth", {0.16f, 0.34f, 0.70f, 1}),
-         glm::vec3(0), glm::vec3(560));
-    Part("Air", earth->transform(), content::MakeSphere(1, 48, 24), props::Halo("EarthAir", {0.5f, 0.75f, 1, 0.18f}),
-         glm::vec3(0), glm::vec3(575));
+    Part("Ocean", earth->transform(), content::MakeSphere(1, 64, 32),
+         Paint("Earth", {0.16f, 0.34f, 0.70f, 1}), glm::vec3(0), glm::vec3(560));
+    Part("Air", earth->transform(), content::MakeSphere(1, 48, 24),
+         props::Halo("EarthAir", {0.5f, 0.75f, 1, 0.18f}), glm::vec3(0), glm::vec3(575));
 }
 
 void BuildHud(GameController& gc, LevelContext& ctx) {
@@ -264,13 +288,20 @@ void BuildHud(GameController& gc, LevelContext& ctx) {
     gc.aim = aim->gameObject();
 
     gc.tutorScene6.clear();
-    gc.tutorScene6.emplace_back(MakeStageHint(hud, {.name = "DockingHint1", .key = "hint_docking_1", .untilState = stage::kDockingApproach,
+    gc.tutorScene6.emplace_back(MakeStageHint(hud, {.name = "DockingHint1",
+                                                    .key = "hint_docking_1",
+                                                    .untilState = stage::kDockingApproach,
                                                     .anchor = {0.5f, 0.84f}}));
-    gc.tutorScene6.emplace_back(MakeStageHint(hud, {.name = "DockingHint2", .key = "hint_docking_2", .untilState = stage::kDockingApproach,
+    gc.tutorScene6.emplace_back(MakeStageHint(hud, {.name = "DockingHint2",
+                                                    .key = "hint_docking_2",
+                                                    .untilState = stage::kDockingApproach,
                                                     .anchor = {0.5f, 0.2f},
                                                     .gesture = StageHint::Gesture::SwipeAny,
-                                                    .icon = content::IconKind::Hand, .iconOffset = {250, 150}}));
-    gc.tutorScene6.emplace_back(MakeStageHint(hud, {.name = "DockingHint3", .key = "hint_docking_3", .untilState = stage::kDocking,
+                                                    .icon = content::IconKind::Hand,
+                                                    .iconOffset = {250, 150}}));
+    gc.tutorScene6.emplace_back(MakeStageHint(hud, {.name = "DockingHint3",
+                                                    .key = "hint_docking_3",
+                                                    .untilState = stage::kDocking,
                                                     .anchor = {0.5f, 0.1f}}));
 }
 

@@ -11,14 +11,14 @@
 namespace game {
 
 class DropAway : public engine::Component {
-  public:
+public:
     glm::vec3 push{0};  // velocity given at release, world units per second
     glm::vec3 spin{0};  // angular velocity given at release, radians per second
 
-  protected:
+protected:
     void OnUpdate() override;
 
-  private:
+private:
     bool released_ = false;
 };
 

@@ -15,12 +15,20 @@ ExplosionBurst* ExplosionBurst::Make(const char* name, engine::Transform* parent
     obj->SetActive(false);
     auto* boom = obj->AddComponent<ExplosionBurst>();
     boom->size = size;
-    boom->flash = props::Part("Flash", obj->transform(), content::MakeSphere(1, 24, 14),
-                              props::Halo("ExplosionFlash", {1, 0.7f, 0.25f, 0.9f}), glm::vec3(0), glm::vec3(0.01f));
-    auto* sparks = engine::SceneObject::Create("Sparks", obj->transform())->AddComponent<engine::ParticleEmitter>();
-    sparks->Setup({.startLifetime = 1.1f, .startSpeed = size * 4, .startSize = size * 0.35f, .endSizeScale = 0.2f,
-                   .startColor = {1, 0.85f, 0.4f, 1}, .endColor = {0.9f, 0.2f, 0.05f, 0},
-                   .shape = engine::EmitterShape::Sphere, .shapeRadius = size * 0.2f, .world = true});
+    boom->flash =
+        props::Part("Flash", obj->transform(), content::MakeSphere(1, 24, 14),
+                    props::Halo("ExplosionFlash", {1, 0.7f, 0.25f, 0.9f}), glm::vec3(0), glm::vec3(0.01f));
+    auto* sparks =
+        engine::SceneObject::Create("Sparks", obj->transform())->AddComponent<engine::ParticleEmitter>();
+    sparks->Setup({.startLifetime = 1.1f,
+                   .startSpeed = size * 4,
+                   .startSize = size * 0.35f,
+                   .endSizeScale = 0.2f,
+                   .startColor = {1, 0.85f, 0.4f, 1},
+                   .endColor = {0.9f, 0.2f, 0.05f, 0},
+                   .shape = engine::EmitterShape::Sphere,
+                   .shapeRadius = size * 0.2f,
+                   .world = true});
     sparks->rateOverTime = 0;  // bursts only
     boom->sparks = sparks;
     return boom;

@@ -19,7 +19,7 @@ public:
     engine::Ref<engine::MeshRenderer> flash;
     engine::Ref<engine::ParticleEmitter> sparks;
     engine::Ref<engine::SceneObject> hide;
-    float size = 3;      // the flash's largest radius
+    float size = 3;  // the flash's largest radius
     float duration = 1.2f;
     int sparkCount = 80;
 

@@ -29,7 +29,7 @@ using props::Part;
 constexpr glm::vec3 kShuttleStart{0, 130, 0};
 constexpr float kGroundY = 15 - 1.25f;
 constexpr float kRunwayStart = 250, kRunwayEnd = 3400, kRunwayWidth = 46;
-constexpr glm::vec3 kCameraOffset{-34, 7, 30};   // behind, above and to the side of the shuttle
+constexpr glm::vec3 kCameraOffset{-34, 7, 30};  // behind, above and to the side of the shuttle
 constexpr glm::vec3 kLookAhead{14, 0, 0};
 
 // Paces the shuttle from the side, easing toward its offset so the touchdown reads.
@@ -74,13 +74,14 @@ void BuildGround(Transform* root) {
         Part("EdgeLine", root, box, paint, {mid, kGroundY + 0.01f, side * (kRunwayWidth / 2 - 1.5f)},
              {length, 0.02f, 0.6f});
         for (int i = 0; i < 6; ++i)
-            Part("Threshold", root, box, paint, {kRunwayStart + 20, kGroundY + 0.01f, side * (4.0f + 3.2f * i)},
-                 {28, 0.02f, 1.6f});
+            Part("Threshold", root, box, paint,
+                 {kRunwayStart + 20, kGroundY + 0.01f, side * (4.0f + 3.2f * i)}, {28, 0.02f, 1.6f});
     }
     const MaterialPtr lamp = Paint("RunwayLamp", {1, 0.85f, 0.4f, 1}, {1, 0.8f, 0.3f});
     const auto bulb = content::MakeSphere(0.35f, 8, 6);
     for (float x = kRunwayStart; x < kRunwayEnd; x += 100)
-        for (float side : {-1.0f, 1.0f}) Part("EdgeLamp", root, bulb, lamp, {x, kGroundY + 0.3f, side * (kRunwayWidth / 2 + 2)});
+        for (float side : {-1.0f, 1.0f})
+            Part("EdgeLamp", root, bulb, lamp, {x, kGroundY + 0.3f, side * (kRunwayWidth / 2 + 2)});
 }
 
 void BuildSurroundings(Transform* root) {
@@ -93,8 +94,8 @@ void BuildSurroundings(Transform* root) {
     for (int i = 0; i < 3; ++i) {
         const float x = 1650 + 90.0f * i;
         Part("Hangar", root, content::MakeBox(), concrete, {x, kGroundY + 12, -150}, {70, 24, 50});
-        Part("HangarRoof", root, content::MakeCylinder(1, 1, 24), roof, {x, kGroundY + 24, -150}, {25, 70, 35},
-             {0, 0, 90});
+        Part("HangarRoof", root, content::MakeCylinder(1, 1, 24), roof, {x, kGroundY + 24, -150},
+             {25, 70, 35}, {0, 0, 90});
     }
     // Low hills and trees along both sides of the field.
     const MaterialPtr hill = Paint("Hill", {0.36f, 0.48f, 0.30f, 1});
@@ -123,14 +124,25 @@ void BuildShuttle(GameController& gc, Transform* root) {
     model->transform()->SetLocalEulerAngles({4, -90, 0});  // nose along +x, a touch up
     gc.shuttleScene9 = shuttle;
     gc.flameScene9 = props::Plume("Flame", model->transform(), {0, 0.4f, 3.5f}, {0, 0, 1},
-                                  {.lifetime = 0.5f, .rate = 60, .speed = 8, .size = 0.7f, .endScale = 2.5f,
-                                   .start = {0.8f, 0.88f, 1, 1}, .end = {0.4f, 0.5f, 1, 0}});
+                                  {.lifetime = 0.5f,
+                                   .rate = 60,
+                                   .speed = 8,
+                                   .size = 0.7f,
+                                   .endScale = 2.5f,
+                                   .start = {0.8f, 0.88f, 1, 1},
+                                   .end = {0.4f, 0.5f, 1, 0}});
     auto* trails = SceneObject::Create("Trails", shuttle->transform());
     for (float side : {-1.0f, 1.0f})
-        props::Plume("Smoke", trails->transform(), {-1.0f, -1.2f, side * 1.0f},
-                     {-1, 0.3f, 0},
-                     {.lifetime = 2.2f, .rate = 45, .speed = 3, .size = 1.2f, .endScale = 4, .angle = 20,
-                      .radius = 0.3f, .start = {0.92f, 0.92f, 0.92f, 0.7f}, .end = {0.85f, 0.85f, 0.85f, 0}});
+        props::Plume("Smoke", trails->transform(), {-1.0f, -1.2f, side * 1.0f}, {-1, 0.3f, 0},
+                     {.lifetime = 2.2f,
+                      .rate = 45,
+                      .speed = 3,
+                      .size = 1.2f,
+                      .endScale = 4,
+                      .angle = 20,
+                      .radius = 0.3f,
+                      .start = {0.92f, 0.92f, 0.92f, 0.7f},
+                      .end = {0.85f, 0.85f, 0.85f, 0}});
     trails->SetActive(false);
     gc.trails = trails;
 
@@ -157,7 +169,8 @@ void BuildLandingSection(LevelContext& ctx) {
     BuildSurroundings(section->transform());
     BuildShuttle(gc, section->transform());
     // The caption waits, invisible, until the glide begins and goes when the mission is won.
-    HintDesc caption{.name = "LandingHint", .key = "hint_landing", .untilState = stage::kLanding, .anchor = {0.5f, 0.8f}};
+    HintDesc caption{
+        .name = "LandingHint", .key = "hint_landing", .untilState = stage::kLanding, .anchor = {0.5f, 0.8f}};
     engine::SceneObject* hint = MakeStageHint(MissionHudRoot(ctx)->transform(), caption);
     hint->GetComponent<StageHint>()->fromState = 33;
     hint->SetActive(true);

@@ -45,8 +45,9 @@ struct Looks {
     MaterialPtr bar = engine::Material::Create("TimeBar", {1.0f, 0.72f, 0.18f, 1});
 };
 
-engine::MeshRenderer* Part(const std::string& name, Transform* parent, engine::MeshPtr mesh, const MaterialPtr& m,
-                           glm::vec3 pos, glm::vec3 scale = glm::vec3(1), glm::vec3 euler = glm::vec3(0)) {
+engine::MeshRenderer* Part(const std::string& name, Transform* parent, engine::MeshPtr mesh,
+                           const MaterialPtr& m, glm::vec3 pos, glm::vec3 scale = glm::vec3(1),
+                           glm::vec3 euler = glm::vec3(0)) {
     auto* obj = SceneObject::Create(name, parent);
     obj->transform()->SetLocalPosition(pos);
     obj->transform()->SetLocalScale(scale);
@@ -82,14 +83,27 @@ void BuildFlame(GameController& gc, Transform* rocket) {
     obj->transform()->SetLocalPosition({0, kPadTop + 0.05f, 0});
     obj->transform()->SetLocalEulerAngles({-90, 0, 0});  // the cone opens downwards
     auto* flame = obj->AddComponent<engine::ParticleEmitter>();
-    flame->Setup({.startLifetime = 0.25f, .rateOverTime = 70, .startSpeed = 3, .startSize = 0.5f, .endSizeScale = 2.2f,
-                  .startColor = {1.0f, 0.75f, 0.25f, 1}, .endColor = {0.9f, 0.2f, 0.05f, 0}, .shapeAngle = 12,
-                  .shapeRadius = 0.3f, .world = true});
+    flame->Setup({.startLifetime = 0.25f,
+                  .rateOverTime = 70,
+                  .startSpeed = 3,
+                  .startSize = 0.5f,
+                  .endSizeScale = 2.2f,
+                  .startColor = {1.0f, 0.75f, 0.25f, 1},
+                  .endColor = {0.9f, 0.2f, 0.05f, 0},
+                  .shapeAngle = 12,
+                  .shapeRadius = 0.3f,
+                  .world = true});
     auto* full = SceneObject::Create("FullThrust", obj->transform());
-    full->AddComponent<engine::ParticleEmitter>()->Setup(
-        {.startLifetime = 0.9f, .rateOverTime = 160, .startSpeed = 6, .startSize = 0.9f, .endSizeScale = 3.5f,
-         .startColor = {1.0f, 0.9f, 0.55f, 1}, .endColor = {0.7f, 0.7f, 0.75f, 0}, .shapeAngle = 18,
-         .shapeRadius = 0.4f, .world = true});
+    full->AddComponent<engine::ParticleEmitter>()->Setup({.startLifetime = 0.9f,
+                                                          .rateOverTime = 160,
+                                                          .startSpeed = 6,
+                                                          .startSize = 0.9f,
+                                                          .endSizeScale = 3.5f,
+                                                          .startColor = {1.0f, 0.9f, 0.55f, 1},
+                                                          .endColor = {0.7f, 0.7f, 0.75f, 0},
+                                                          .shapeAngle = 18,
+                                                          .shapeRadius = 0.4f,
+                                                          .world = true});
     full->SetActive(false);
     obj->SetActive(false);
     gc.flameScene3 = flame;
@@ -131,8 +145,9 @@ void BuildDesk(GameController& gc, Transform* root, const Looks& looks) {
     // Lamps in a row under the monitor, one per right answer.
     const auto lampMesh = content::MakeSphere(0.5f, 14, 8);
     for (int i = 0; i < 10; ++i) {
-        auto* lamp = Part("Lamp" + std::to_string(i), d, lampMesh, engine::Material::Create("Lamp", {1, 1, 1, 1}),
-                          {-0.9f + 0.2f * i, 1.04f, -0.35f}, glm::vec3(0.085f));
+        auto* lamp =
+            Part("Lamp" + std::to_string(i), d, lampMesh, engine::Material::Create("Lamp", {1, 1, 1, 1}),
+                 {-0.9f + 0.2f * i, 1.04f, -0.35f}, glm::vec3(0.085f));
         lamp->material()->unlit = true;
         gc.lamps.push_back(lamp);
     }
@@ -208,9 +223,10 @@ void BuildFuel(GameController& gc) {
         return f;
     };
     Fuel* tank = make("FuelTank", s.String("fuelTankKey", "FuelTankModel"), s.Float("fuelTankDefault", 100));
-    Fuel* current = make("CurrentFuel", s.String("currentFuelKey", "CurrentFuel"), s.Float("currentFuelDefault", 0));
-    Fuel* perTap =
-        make("FuelPerTap", s.String("fuelPerTapKey", "FuelStationCoefficient"), s.Float("fuelPerTapDefault", 7));
+    Fuel* current =
+        make("CurrentFuel", s.String("currentFuelKey", "CurrentFuel"), s.Float("currentFuelDefault", 0));
+    Fuel* perTap = make("FuelPerTap", s.String("fuelPerTapKey", "FuelStationCoefficient"),
+                        s.Float("fuelPerTapDefault", 7));
     auto* setter = SceneObject::Create("FuelSetter", parent)->AddComponent<GameControllerSetter>();
     setter->gameController = &gc;
     setter->fuelTankModel = tank;

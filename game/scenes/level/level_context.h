@@ -23,10 +23,10 @@ class NGameMenu;
 
 struct LevelContext {
     engine::Scene* scene = nullptr;
-    GameController* controller = nullptr;      // on its own object, fields set by the builders
-    NGameMenu* menu = nullptr;                 // the in-level menu (pause, win, loss)
+    GameController* controller = nullptr;  // on its own object, fields set by the builders
+    NGameMenu* menu = nullptr;             // the in-level menu (pause, win, loss)
     BuildRocketController* rocketBuilder = nullptr;
-    engine::SceneObject* hud = nullptr;        // screen canvas for stage HUD (below the menu canvas)
+    engine::SceneObject* hud = nullptr;              // screen canvas for stage HUD (below the menu canvas)
     std::array<engine::SceneObject*, 7> sections{};  // gameScenes[0..6] roots, inactive except 0
     engine::SceneObject* mainCamera = nullptr;
 };

@@ -19,12 +19,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/table_layout.h"
 #include "engine/ui/text.h"
-#include "game/content/mesh_builder.h"
-#include "game/flow/campaign.h"
 #include "game/ads/bottom_banner_manager.h"
 #include "game/ads/button_internet_check.h"
 #include "game/ads/restart_reward.h"
 #include "game/ads/reward_ready_view.h"
+#include "game/content/mesh_builder.h"
+#include "game/flow/campaign.h"
 #include "game/flow/n_game_menu.h"
 #include "game/flow/tap_click.h"
 #include "game/mission/device_controls.h"
@@ -405,8 +405,8 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
     auto* stars = d->gameObject()->AddComponent<WinStars>();
     ui::MakeLabel("Title", d, {0.5f, 1}, {0, -150}, {540, 64}, "[win_title]", 46, ui::palette::kTitle,
                   engine::TextAnchor::MiddleCenter, true);
-    stars->result = ui::MakeLabel("Result", d, {0.5f, 1}, {0, -208}, {540, 44}, "", 24, ui::palette::kTextSoft,
-                                  engine::TextAnchor::MiddleCenter, true);
+    stars->result = ui::MakeLabel("Result", d, {0.5f, 1}, {0, -208}, {540, 44}, "", 24,
+                                  ui::palette::kTextSoft, engine::TextAnchor::MiddleCenter, true);
     stars->parSeconds = LevelSettings::Load().Float("parSeconds", stars->parSeconds);
     ui::MakeButton(d,
                    {.name = "NextLevelButton",
@@ -435,8 +435,8 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
                                  engine::TextAnchor::MiddleCenter, true);
     reason->gameObject()->AddComponent<LossReasonText>();
     // The video restart: only when online, then a rewarded video whose reward restarts at the checkpoint.
-    auto* unavailable = ui::MakeLabel("VideoUnavailable", d, {0.5f, 1}, {0, -266}, {560, 90}, "[video_unavailable]",
-                                      26, ui::palette::kTextSoft);
+    auto* unavailable = ui::MakeLabel("VideoUnavailable", d, {0.5f, 1}, {0, -266}, {560, 90},
+                                      "[video_unavailable]", 26, ui::palette::kTextSoft);
     auto* reward = menu->lossLabel->AddComponent<RestartReward>();
     reward->menu = menu;
     Ref<RestartReward> rr = reward;
@@ -453,7 +453,8 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
         if (rr) rr->Show();
     };
     // The longest caption of the panel: in most languages it takes two lines.
-    if (Transform* label = video->transform()->Find("Label")) label->gameObject()->GetComponent<engine::Text>()->wrap = true;
+    if (Transform* label = video->transform()->Find("Label"))
+        label->gameObject()->GetComponent<engine::Text>()->wrap = true;
     auto* ready = menu->lossLabel->AddComponent<RewardReadyView>();
     ready->readyObject.emplace_back(video->gameObject());
     ready->notReadyObject.emplace_back(unavailable->gameObject());
@@ -495,12 +496,8 @@ void ApplyMenuSettings(NGameMenu* menu, int level) {
 void LevelScene::AddSectionBuilder(SectionBuilder builder) {
     if (builder) Builders().push_back(std::move(builder));
 }
-size_t LevelScene::SectionBuilderCount() {
-    return Builders().size();
-}
-void LevelScene::ClearSectionBuilders() {
-    Builders().clear();
-}
+size_t LevelScene::SectionBuilderCount() { return Builders().size(); }
+void LevelScene::ClearSectionBuilders() { Builders().clear(); }
 
 void LevelScene::Build(engine::Scene& scene) {
     const int level = Campaign::LevelOf(scene.name());

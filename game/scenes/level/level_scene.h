@@ -17,7 +17,7 @@ class Scene;
 namespace game {
 
 class LevelScene {
-  public:
+public:
     // The first level's alias; the levels are Campaign::LevelName(1..5), each built by Build with
     // its own settings file (the level is read from the scene's name).
     static constexpr const char* kName = "mission";

@@ -101,8 +101,8 @@ float LevelSettings::Float(const std::string& key, float def) const {
         const double d = v->get<double>();
         if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
             return InRange(key, d, def) ? static_cast<float>(d) : def;
-        engine::Log::Warning("Level setting '" + key + "' is " + Number(d) + ", beyond the float range; using " +
-                             Number(def));
+        engine::Log::Warning("Level setting '" + key + "' is " + Number(d) +
+                             ", beyond the float range; using " + Number(def));
         return def;
     }
     engine::Log::Warning("Level setting '" + key + "' is missing or not a number; using " + Number(def));
@@ -113,17 +113,22 @@ int LevelSettings::Int(const std::string& key, int def) const {
     const nlohmann::json* v = Find(key);
     std::optional<double> n;
     // A whole number too large for 64 bits is unsigned in the parser: read as it is, never wrapped.
-    if (v && v->is_number_unsigned()) n = static_cast<double>(v->get<uint64_t>());
-    else if (v && v->is_number_integer()) n = static_cast<double>(v->get<int64_t>());
-    else if (v && v->is_number_float() && std::isfinite(v->get<double>())) n = std::round(v->get<double>());
+    if (v && v->is_number_unsigned())
+        n = static_cast<double>(v->get<uint64_t>());
+    else if (v && v->is_number_integer())
+        n = static_cast<double>(v->get<int64_t>());
+    else if (v && v->is_number_float() && std::isfinite(v->get<double>()))
+        n = std::round(v->get<double>());
     if (n) {
         // Every range lies within 32 bits; a setting without one still has to fit.
         if (RangeOf(key) || (*n >= INT32_MIN && *n <= INT32_MAX))
             return InRange(key, *n, def) ? static_cast<int>(*n) : def;
-        engine::Log::Warning("Level setting '" + key + "' is " + Number(*n) + ", beyond 32 bits; using " + Number(def));
+        engine::Log::Warning("Level setting '" + key + "' is " + Number(*n) + ", beyond 32 bits; using " +
+                             Number(def));
         return def;
     }
-    engine::Log::Warning("Level setting '" + key + "' is missing or not a whole number; using " + Number(def));
+    engine::Log::Warning("Level setting '" + key + "' is missing or not a whole number; using " +
+                         Number(def));
     return def;
 }
 

@@ -7,7 +7,7 @@
 namespace game {
 
 class LossReasonText : public engine::Component {
-  protected:
+protected:
     void OnEnable() override;
 };
 

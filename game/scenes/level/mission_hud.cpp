@@ -29,7 +29,7 @@ constexpr glm::vec4 kIndicatorColor{1.0f, 0.86f, 0.35f, 1};
 constexpr int kHudOrder = 5;
 constexpr glm::vec2 kHintSize{940, 84};           // two lines of caption
 constexpr glm::vec2 kHintSizePortrait{650, 124};  // three
-constexpr int kBlackoutOrder = 10;  // above the rocket-choice canvas (8), below the menu (20)
+constexpr int kBlackoutOrder = 10;                // above the rocket-choice canvas (8), below the menu (20)
 
 engine::Image* Fill(engine::Transform* parent, const char* name, glm::vec4 color, float radius) {
     auto* rt = ui::MakeFill(name, parent);
@@ -61,14 +61,15 @@ void BuildTimer(GameController& gc, engine::Transform* hud) {
 // Where the countdown stands: big in the middle, or smaller aside while the middle holds what the
 // player must watch (the desk's monitor and keys, the docking cross-hair).
 class CountdownPlacement : public engine::Component {
-  protected:
+protected:
     void OnCreate() override { fit_ = gameObject()->AddComponent<ui::FitFontToWidth>(); }
     void OnLateUpdate() override {
         const GameController* gc = GameController::instance.Get();
         const int s = gc ? gc->state : 0;
         const bool aside = (s >= 6 && s <= 9) || (s >= 19 && s <= 22);
         const bool tall = ui::ResponsiveLayout::IsPortrait();
-        const ui::RectPlacement& p = aside ? (tall ? kAsideTall : kAsideWide) : (tall ? kMiddleTall : kMiddleWide);
+        const ui::RectPlacement& p =
+            aside ? (tall ? kAsideTall : kAsideWide) : (tall ? kMiddleTall : kMiddleWide);
         auto* rt = engine::RectTransform::Of(gameObject());
         rt->SetAnchor(p.anchor);
         rt->anchoredPosition = p.pos;
@@ -76,17 +77,19 @@ class CountdownPlacement : public engine::Component {
         if (fit_) fit_->maxFontSize = aside ? 140 : 190;  // "3, 2, 1" full size, words less
     }
 
-  private:
-    static constexpr ui::RectPlacement kMiddleWide{.anchor = {0.5f, 0.5f}, .pos = {0, 60}, .size = {700, 260}};
-    static constexpr ui::RectPlacement kMiddleTall{.anchor = {0.5f, 0.5f}, .pos = {0, 60}, .size = {620, 260}};
+private:
+    static constexpr ui::RectPlacement kMiddleWide{
+        .anchor = {0.5f, 0.5f}, .pos = {0, 60}, .size = {700, 260}};
+    static constexpr ui::RectPlacement kMiddleTall{
+        .anchor = {0.5f, 0.5f}, .pos = {0, 60}, .size = {620, 260}};
     static constexpr ui::RectPlacement kAsideWide{.anchor = {0, 1}, .pos = {115, -290}, .size = {210, 200}};
     static constexpr ui::RectPlacement kAsideTall{.anchor = {0.5f, 1}, .pos = {0, -340}, .size = {420, 200}};
     engine::Ref<ui::FitFontToWidth> fit_;
 };
 
 void BuildCountdown(GameController& gc, engine::Transform* hud) {
-    auto* text = ui::MakeLabel("Countdown", hud, {0.5f, 0.5f}, {0, 60}, {700, 260}, "", 190, ui::palette::kTitle,
-                               engine::TextAnchor::MiddleCenter, true);
+    auto* text = ui::MakeLabel("Countdown", hud, {0.5f, 0.5f}, {0, 60}, {700, 260}, "", 190,
+                               ui::palette::kTitle, engine::TextAnchor::MiddleCenter, true);
     text->wrap = false;
     text->gameObject()->AddComponent<CountdownPlacement>();
     auto* tween = text->gameObject()->AddComponent<engine::AlphaTween>();
@@ -109,13 +112,16 @@ void BuildFuelGauge(GameController& gc, engine::Transform* hud) {
 
     auto* back = Fill(root->transform(), "Back", ui::palette::kShade, 20);
     back->rectTransform()->SetOffsets({-12, -12}, {12, 44});
-    auto* caption = ui::MakeLabel("Caption", root->transform(), {0, 1}, {0, 14}, {280, 40}, "[fuel]", 28, kFuelColor,
-                                  engine::TextAnchor::MiddleLeft, true);
+    auto* caption = ui::MakeLabel("Caption", root->transform(), {0, 1}, {0, 14}, {280, 40}, "[fuel]", 28,
+                                  kFuelColor, engine::TextAnchor::MiddleLeft, true);
     caption->rectTransform()->pivot = {0, 0.5f};
 
-    gc.indicatorFuel = MakeGaugeBar(root->transform(), {.anchor = {0, 0.5f}, .size = {290, 26}, .pivot = {0, 0.5f},
+    gc.indicatorFuel = MakeGaugeBar(root->transform(), {.anchor = {0, 0.5f},
+                                                        .size = {290, 26},
+                                                        .pivot = {0, 0.5f},
                                                         .from = {0.95f, 0.25f, 0.12f, 1},
-                                                        .to = {1.0f, 0.85f, 0.2f, 1}, .cornerRadius = 13});
+                                                        .to = {1.0f, 0.85f, 0.2f, 1},
+                                                        .cornerRadius = 13});
 }
 
 void BuildBlackout(GameController& gc, LevelContext& ctx) {
@@ -137,8 +143,8 @@ engine::SceneObject* MakeTapIndicator() {
     auto* rt = engine::RectTransform::Create("TapIndicator");
     rt->sizeDelta = {160, 70};
     rt->gameObject()->AddComponent<TapIndicatorFuel>();
-    auto* label = ui::MakeLabel("Label", rt->transform(), {0.5f, 0.5f}, {0, 0}, {160, 70}, "+1", 52, kIndicatorColor,
-                                engine::TextAnchor::MiddleCenter, true);
+    auto* label = ui::MakeLabel("Label", rt->transform(), {0.5f, 0.5f}, {0, 0}, {160, 70}, "+1", 52,
+                                kIndicatorColor, engine::TextAnchor::MiddleCenter, true);
     label->wrap = false;
     return rt->gameObject();
 }
@@ -198,12 +204,17 @@ void MakeHintControls(engine::Transform* hint, const HintDesc& desc, engine::Sce
             case G::Hold: keys = {"Space"}, pad = {"A"}; break;
             case G::SwipeHorizontal: keys = {"\u2190", "\u2192"}, pad = {"\u25C0", "\u25B6"}; break;
             case G::SwipeVertical: keys = {"\u2191", "\u2193"}, pad = {"\u25B2", "\u25BC"}; break;
-            case G::SwipeAny: keys = {"\u2190", "\u2191", "\u2193", "\u2192"}, pad = {"\u25C0", "\u25B2", "\u25BC", "\u25B6"}; break;
+            case G::SwipeAny:
+                keys = {"\u2190", "\u2191", "\u2193", "\u2192"},
+                pad = {"\u25C0", "\u25B2", "\u25BC", "\u25B6"};
+                break;
             case G::None: return;
         }
     }
     const bool hand = desc.icon == content::IconKind::Hand;
-    const glm::vec2 at = !desc.icon ? glm::vec2{0, -82} : hand ? desc.iconOffset : desc.iconOffset + glm::vec2{150, 0};
+    const glm::vec2 at = !desc.icon ? glm::vec2{0, -82}
+                         : hand     ? desc.iconOffset
+                                    : desc.iconOffset + glm::vec2{150, 0};
     ui::MakeDeviceGlyphs(hint, at, keys, pad, hand ? gesture : nullptr);
 }
 }  // namespace
@@ -219,8 +230,9 @@ engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& de
     hint->gesture = desc.gesture;
     auto* back = Fill(root->transform(), "Back", ui::palette::kShade, 30);
     (void)back;
-    auto* label = ui::MakeLabel("Text", root->transform(), {0.5f, 0.5f}, {0, 0}, kHintSize - glm::vec2(20, 4),
-                                "[" + desc.key + "]", 30, ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
+    auto* label =
+        ui::MakeLabel("Text", root->transform(), {0.5f, 0.5f}, {0, 0}, kHintSize - glm::vec2(20, 4),
+                      "[" + desc.key + "]", 30, ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
     label->rectTransform()->Stretch();
     label->rectTransform()->SetOffsets({10, 2}, {-10, -2});
     engine::SceneObject* gesture = nullptr;

@@ -34,13 +34,13 @@ engine::SceneObject* MissionHudRoot(LevelContext& ctx);
 
 struct HintDesc {
     std::string name = "Hint";
-    std::string key;                 // localization key, e.g. "hint_fuel_tap"
-    int untilState = 0;              // hidden once the machine has moved past this state
-    glm::vec2 anchor{0.5f, 0.78f};   // where on the screen (fractions)
-    glm::vec2 position{0, 0};        // canvas units from the anchor
+    std::string key;                // localization key, e.g. "hint_fuel_tap"
+    int untilState = 0;             // hidden once the machine has moved past this state
+    glm::vec2 anchor{0.5f, 0.78f};  // where on the screen (fractions)
+    glm::vec2 position{0, 0};       // canvas units from the anchor
     StageHint::Gesture gesture = StageHint::Gesture::None;
     std::optional<content::IconKind> icon;  // Hand or an arrow; none for a plain caption
-    glm::vec2 iconOffset{0, -90};    // from the caption's centre
+    glm::vec2 iconOffset{0, -90};           // from the caption's centre
     // The keys and pad buttons the hint names for the keyboard and a controller; empty: the
     // ones of the gesture (Space / A to tap and hold, the arrows / d-pad to swipe).
     std::vector<std::string> keyCaps, padGlyphs;

@@ -14,7 +14,8 @@ glm::vec3 PanelViewFit::PositionFor(float aspect) const {
 }
 
 void PanelViewFit::Apply() {
-    const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    const float aspect =
+        static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     transform()->SetPosition(PositionFor(aspect));
 }
 

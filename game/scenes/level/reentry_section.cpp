@@ -35,9 +35,9 @@ using engine::Transform;
 using props::Paint;
 using props::Part;
 
-constexpr glm::vec3 kRigOffset{0, 2.6f, 11};     // behind and above the shuttle
-constexpr glm::vec3 kCameraAim{0, 0.2f, -2};     // looked at, shuttle-local
-constexpr float kAttitude = 28;                  // nose-up pitch of the model, degrees
+constexpr glm::vec3 kRigOffset{0, 2.6f, 11};  // behind and above the shuttle
+constexpr glm::vec3 kCameraAim{0, 0.2f, -2};  // looked at, shuttle-local
+constexpr float kAttitude = 28;               // nose-up pitch of the model, degrees
 constexpr glm::vec3 kSkyBottomCool{0.55f, 0.25f, 0.12f};
 constexpr glm::vec3 kSkyBottomHot{0.95f, 0.38f, 0.10f};
 
@@ -113,20 +113,37 @@ void BuildShuttle(GameController& gc, Transform* root) {
     heat->glow = Part("Plasma", model->transform(), content::MakeSphere(1, 24, 14),
                       props::Halo("Plasma", {1, 0.6f, 0.2f, 0.1f}), {0, -0.75f, -1.2f}, {1.9f, 0.9f, 3.6f});
     heat->plasma = props::Plume("PlasmaTrail", model->transform(), {0, -0.8f, -2.6f}, {0, 0.25f, 1},
-                                {.lifetime = 0.45f, .rate = 20, .speed = 14, .size = 0.9f, .endScale = 3,
-                                 .angle = 25, .radius = 1.0f, .start = {1, 0.7f, 0.3f, 0.6f},
+                                {.lifetime = 0.45f,
+                                 .rate = 20,
+                                 .speed = 14,
+                                 .size = 0.9f,
+                                 .endScale = 3,
+                                 .angle = 25,
+                                 .radius = 1.0f,
+                                 .start = {1, 0.7f, 0.3f, 0.6f},
                                  .end = {1, 0.25f, 0.05f, 0}});
     gc.flameShuttleScene8 = props::Plume("Flame", model->transform(), {0, 0.4f, 3.5f}, {0, 0, 1},
-                                         {.lifetime = 0.2f, .rate = 60, .speed = 8, .size = 0.7f, .endScale = 2.5f,
-                                          .start = {0.8f, 0.88f, 1, 1}, .end = {0.4f, 0.5f, 1, 0}});
+                                         {.lifetime = 0.2f,
+                                          .rate = 60,
+                                          .speed = 8,
+                                          .size = 0.7f,
+                                          .endScale = 2.5f,
+                                          .start = {0.8f, 0.88f, 1, 1},
+                                          .end = {0.4f, 0.5f, 1, 0}});
     auto* boom = ExplosionBurst::Make("Explosion", shuttle->transform(), 6);
     boom->hide = shake;
     gc.explosion1 = boom->gameObject();
 
     // Specks of air ahead that the shuttle rushes through: they show the speed building up.
     props::Plume("Streaks", shuttle->transform(), {0, 0, -60}, {0, 0, 1},
-                 {.lifetime = 2.5f, .rate = 70, .speed = 0, .size = 0.22f, .endScale = 1, .radius = 22,
-                  .start = {1, 0.85f, 0.7f, 0.8f}, .end = {1, 0.55f, 0.3f, 0}})
+                 {.lifetime = 2.5f,
+                  .rate = 70,
+                  .speed = 0,
+                  .size = 0.22f,
+                  .endScale = 1,
+                  .radius = 22,
+                  .start = {1, 0.85f, 0.7f, 0.8f},
+                  .end = {1, 0.55f, 0.3f, 0}})
         ->shape = engine::EmitterShape::Sphere;
 
     auto* rig = SceneObject::Create("ReentryCameraRig", shuttle->transform());
@@ -149,10 +166,10 @@ void BuildWorld(GameController& gc, SceneObject* section) {
 
     auto* earth = SceneObject::Create("Earth", root);
     earth->transform()->SetLocalPosition({0, -2600, -1800});
-    Part("Ground", earth->transform(), content::MakeSphere(1, 72, 36), Paint("Earth", {0.18f, 0.36f, 0.62f, 1}),
-         glm::vec3(0), glm::vec3(2500));
-    Part("Air", earth->transform(), content::MakeSphere(1, 48, 24), props::Halo("EarthAir", {1, 0.55f, 0.3f, 0.18f}),
-         glm::vec3(0), glm::vec3(2530));
+    Part("Ground", earth->transform(), content::MakeSphere(1, 72, 36),
+         Paint("Earth", {0.18f, 0.36f, 0.62f, 1}), glm::vec3(0), glm::vec3(2500));
+    Part("Air", earth->transform(), content::MakeSphere(1, 48, 24),
+         props::Halo("EarthAir", {1, 0.55f, 0.3f, 0.18f}), glm::vec3(0), glm::vec3(2530));
 }
 
 struct Gauge {
@@ -160,8 +177,8 @@ struct Gauge {
     engine::FadeGroup* group;
 };
 
-Gauge MakeGauge(const char* name, Transform* hud, glm::vec2 anchor, glm::vec2 pos, const char* key, glm::vec4 from,
-                glm::vec4 to, content::IconKind icon) {
+Gauge MakeGauge(const char* name, Transform* hud, glm::vec2 anchor, glm::vec2 pos, const char* key,
+                glm::vec4 from, glm::vec4 to, content::IconKind icon) {
     auto* root = ui::MakeRect(name, hud, anchor, pos, {330, 96}, anchor);
     auto* group = root->gameObject()->AddComponent<engine::FadeGroup>();
     group->alpha = 0;
@@ -172,13 +189,14 @@ Gauge MakeGauge(const char* name, Transform* hud, glm::vec2 anchor, glm::vec2 po
     back->cornerRadius = 24;
     back->raycastTarget = false;
     ui::MakeIcon("Icon", root->transform(), icon, {0, 0.5f}, {38, -10}, 44, to);
-    ui::MakeLabel("Caption", root->transform(), {0.5f, 1}, {24, -22}, {260, 34}, std::string("[") + key + "]", 26,
-                  ui::palette::kTextSoft, engine::TextAnchor::MiddleCenter, true);
+    ui::MakeLabel("Caption", root->transform(), {0.5f, 1}, {24, -22}, {260, 34}, std::string("[") + key + "]",
+                  26, ui::palette::kTextSoft, engine::TextAnchor::MiddleCenter, true);
     auto* slider = MakeGaugeBar(root->transform(), {.position = {70, 18}, .from = from, .to = to});
     return {slider, group};
 }
 
-engine::FadeGroup* MakeWarning(const char* name, Transform* hud, glm::vec2 anchor, glm::vec2 pos, const char* key) {
+engine::FadeGroup* MakeWarning(const char* name, Transform* hud, glm::vec2 anchor, glm::vec2 pos,
+                               const char* key) {
     auto* root = ui::MakeRect(name, hud, anchor, pos, {330, 64}, anchor);
     auto* group = root->gameObject()->AddComponent<engine::FadeGroup>();
     group->alpha = 0;
@@ -188,26 +206,31 @@ engine::FadeGroup* MakeWarning(const char* name, Transform* hud, glm::vec2 ancho
     back->color = ui::palette::kDanger;
     back->cornerRadius = 22;
     back->raycastTarget = false;
-    ui::MakeLabel("Text", root->transform(), {0.5f, 0.5f}, {0, 0}, {320, 60}, std::string("[") + key + "]", 30,
-                  ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
+    ui::MakeLabel("Text", root->transform(), {0.5f, 0.5f}, {0, 0}, {320, 60}, std::string("[") + key + "]",
+                  30, ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
     return group;
 }
 
 void BuildHud(GameController& gc, LevelContext& ctx) {
     Transform* hud = MissionHudRoot(ctx)->transform();
-    const Gauge heat = MakeGauge("TemperatureGauge", hud, {0, 0}, {30, 30}, "temperature", {1, 0.85f, 0.3f, 1},
-                                 {0.95f, 0.2f, 0.12f, 1}, content::IconKind::Star);
-    const Gauge force = MakeGauge("AccelerationGauge", hud, {1, 0}, {-30, 30}, "acceleration", {0.3f, 0.85f, 0.5f, 1},
-                                  {0.95f, 0.25f, 0.3f, 1}, content::IconKind::ArrowDown);
+    const Gauge heat = MakeGauge("TemperatureGauge", hud, {0, 0}, {30, 30}, "temperature",
+                                 {1, 0.85f, 0.3f, 1}, {0.95f, 0.2f, 0.12f, 1}, content::IconKind::Star);
+    const Gauge force =
+        MakeGauge("AccelerationGauge", hud, {1, 0}, {-30, 30}, "acceleration", {0.3f, 0.85f, 0.5f, 1},
+                  {0.95f, 0.25f, 0.3f, 1}, content::IconKind::ArrowDown);
     gc.temperatureSlider = heat.slider;
     gc.temperatureSliderAlpha = heat.group;
     gc.accelerationSlider = force.slider;
     gc.accelerationSliderAlpha = force.group;
     gc.tutor2Scene8 = MakeWarning("WarnTemperature", hud, {0, 0}, {30, 140}, "warn_temperature");
     gc.tutor1Scene8 = MakeWarning("WarnAcceleration", hud, {1, 0}, {-30, 140}, "warn_acceleration");
-    gc.tutor0Scene8 = MakeStageHint(hud, {.name = "ReentryHint", .key = "hint_reentry", .untilState = stage::kReentryFadeIn,
-                                          .anchor = {0.5f, 0.8f}, .gesture = StageHint::Gesture::Hold,
-                                          .icon = content::IconKind::Hand, .iconOffset = {0, -120}});
+    gc.tutor0Scene8 = MakeStageHint(hud, {.name = "ReentryHint",
+                                          .key = "hint_reentry",
+                                          .untilState = stage::kReentryFadeIn,
+                                          .anchor = {0.5f, 0.8f},
+                                          .gesture = StageHint::Gesture::Hold,
+                                          .icon = content::IconKind::Hand,
+                                          .iconOffset = {0, -120}});
 }
 
 }  // namespace

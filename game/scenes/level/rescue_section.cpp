@@ -5,8 +5,8 @@
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
-#include "engine/physics/sphere_collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
@@ -22,13 +22,13 @@
 #include "game/mission/spawn_cosmonaut.h"
 #include "game/mission/spawn_wreckage.h"
 #include "game/mission/wreckage.h"
+#include "game/scenes/aspect_camera_fit.h"
 #include "game/scenes/level/explosion_burst.h"
 #include "game/scenes/level/level_settings.h"
 #include "game/scenes/level/mission_hud.h"
 #include "game/scenes/level/return_props.h"
 #include "game/scenes/level/section_look.h"
 #include "game/scenes/level/tumble_spin.h"
-#include "game/scenes/aspect_camera_fit.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/responsive_pose.h"
 #include "game/scenes/ui_kit.h"
@@ -76,10 +76,11 @@ SceneObject* MakeCosmonaut() {
     for (float side : {-1.0f, 1.0f}) {
         Part("Arm", m, content::MakeCapsule(0.15f, 1.0f, 10, 4), suit, {side * 0.62f, 0.25f, 0}, glm::vec3(1),
              {0, 0, side * 35});
-        Part("Leg", m, content::MakeCapsule(0.18f, 1.1f, 10, 4), suit, {side * 0.22f, -0.95f, 0}, glm::vec3(1),
-             {0, 0, side * 8});
+        Part("Leg", m, content::MakeCapsule(0.18f, 1.1f, 10, 4), suit, {side * 0.22f, -0.95f, 0},
+             glm::vec3(1), {0, 0, side * 8});
     }
-    Part("Glow", root->transform(), content::MakeSphere(1, 16, 10), glow, glm::vec3(0), glm::vec3(kCosmonautRadius));
+    Part("Glow", root->transform(), content::MakeSphere(1, 16, 10), glow, glm::vec3(0),
+         glm::vec3(kCosmonautRadius));
     return root;
 }
 
@@ -99,7 +100,8 @@ SceneObject* MakeDebris(int kind) {
         case 0:  // a torn solar panel on a bent boom
             Part("Panel", m, content::MakeBox(), cells, {0, 0, 0}, {2.6f, 0.08f, 1.6f}, {0, 0, 12});
             Part("Frame", m, content::MakeBox(), metal, {0, 0, 0.82f}, {2.7f, 0.14f, 0.12f}, {0, 0, 12});
-            Part("Boom", m, content::MakeCylinder(0.08f, 1.6f, 8), metal, {1.2f, 0.6f, 0}, glm::vec3(1), {0, 0, 60});
+            Part("Boom", m, content::MakeCylinder(0.08f, 1.6f, 8), metal, {1.2f, 0.6f, 0}, glm::vec3(1),
+                 {0, 0, 60});
             break;
         case 1:  // half a fuel tank, scorched
             Part("Tank", m, content::MakeCylinder(0.75f, 1.8f, 18), metal, {0, 0, 0});
@@ -107,11 +109,13 @@ SceneObject* MakeDebris(int kind) {
             Part("Scorch", m, content::MakeCylinder(0.78f, 0.5f, 18), burnt, {0, -0.7f, 0});
             break;
         default:  // a lump of rock and metal
-            Part("Rock", m, content::MakeRock({.seed = 7, .radius = 1.3f, .roughness = 0.5f}), rock, glm::vec3(0));
+            Part("Rock", m, content::MakeRock({.seed = 7, .radius = 1.3f, .roughness = 0.5f}), rock,
+                 glm::vec3(0));
             Part("Strut", m, content::MakeBox(), metal, {0.4f, 0.3f, 0}, {1.8f, 0.15f, 0.15f}, {20, 30, 0});
             break;
     }
-    Part("Warn", root->transform(), content::MakeSphere(1, 16, 10), warn, glm::vec3(0), glm::vec3(kDebrisRadius));
+    Part("Warn", root->transform(), content::MakeSphere(1, 16, 10), warn, glm::vec3(0),
+         glm::vec3(kDebrisRadius));
     return root;
 }
 
@@ -144,18 +148,27 @@ SceneObject* BuildCraft(Transform* root, const LevelSettings& s) {
     craft->AddComponent<engine::SphereCollider>()->SetRadius(kCraftRadius);
     craft->AddComponent<RocketMovementScene5>()->speed = s.Int("rescueCraftSpeed", 20);
     Transform* c = craft->transform();
-    Part("Fuselage", c, content::MakeCapsule(0.6f, 3.6f, 20, 8), white, glm::vec3(0), glm::vec3(1), {90, 0, 0});
+    Part("Fuselage", c, content::MakeCapsule(0.6f, 3.6f, 20, 8), white, glm::vec3(0), glm::vec3(1),
+         {90, 0, 0});
     Part("Cockpit", c, content::MakeSphere(0.45f, 16, 10), glass, {0, 0.35f, -0.9f}, {1, 0.7f, 1.4f});
     Part("Band", c, content::MakeCylinder(0.62f, 0.5f, 20), hull, {0, 0, 0.4f}, glm::vec3(1), {90, 0, 0});
     for (float side : {-1.0f, 1.0f}) {
-        Part("Wing", c, content::MakeBox(), hull, {side * 1.2f, -0.1f, 0.8f}, {1.9f, 0.1f, 1.1f}, {0, side * -20, 0});
-        Part("Fin", c, content::MakeBox(), hull, {side * 0.4f, 0.6f, 1.4f}, {0.08f, 0.8f, 0.7f}, {0, 0, side * 25});
+        Part("Wing", c, content::MakeBox(), hull, {side * 1.2f, -0.1f, 0.8f}, {1.9f, 0.1f, 1.1f},
+             {0, side * -20, 0});
+        Part("Fin", c, content::MakeBox(), hull, {side * 0.4f, 0.6f, 1.4f}, {0.08f, 0.8f, 0.7f},
+             {0, 0, side * 25});
     }
     Part("Nozzle", c, content::MakeCone(0.35f, 0.45f, 0.5f, 16), Paint("CraftNozzle", {0.3f, 0.3f, 0.33f, 1}),
          {0, 0, 2.0f}, glm::vec3(1), {90, 0, 0});
     props::Plume("CraftFlame", c, {0, 0, 2.3f}, {0, 0, 1},
-                 {.lifetime = 0.35f, .rate = 50, .speed = 6, .size = 0.5f, .endScale = 2,
-                  .start = {0.6f, 0.85f, 1, 1}, .end = {0.3f, 0.4f, 1, 0}, .world = false});
+                 {.lifetime = 0.35f,
+                  .rate = 50,
+                  .speed = 6,
+                  .size = 0.5f,
+                  .endScale = 2,
+                  .start = {0.6f, 0.85f, 1, 1},
+                  .end = {0.3f, 0.4f, 1, 0},
+                  .world = false});
     return craft;
 }
 
@@ -181,10 +194,10 @@ void BuildCamera(GameController& gc, Transform* root) {
 void BuildBackdrop(Transform* root) {
     auto* earth = SceneObject::Create("Earth", root);
     earth->transform()->SetLocalPosition({-1000, -850, -300});
-    Part("Ocean", earth->transform(), content::MakeSphere(1, 64, 32), Paint("Earth", {0.16f, 0.36f, 0.72f, 1}),
-         glm::vec3(0), glm::vec3(480));
-    Part("Air", earth->transform(), content::MakeSphere(1, 48, 24), props::Halo("EarthAir", {0.5f, 0.75f, 1, 0.2f}),
-         glm::vec3(0), glm::vec3(495));
+    Part("Ocean", earth->transform(), content::MakeSphere(1, 64, 32),
+         Paint("Earth", {0.16f, 0.36f, 0.72f, 1}), glm::vec3(0), glm::vec3(480));
+    Part("Air", earth->transform(), content::MakeSphere(1, 48, 24),
+         props::Halo("EarthAir", {0.5f, 0.75f, 1, 0.2f}), glm::vec3(0), glm::vec3(495));
     // Far rocks that the flight slides past, so the motion reads.
     const auto rocks = content::MakeRocks(6, 11);
     const MaterialPtr stone = Paint("FarRock", {0.38f, 0.36f, 0.34f, 1});
@@ -193,7 +206,8 @@ void BuildBackdrop(Transform* root) {
         const float y = -28 + 56 * engine::Random::Value();
         const float z = 60 - 11 * static_cast<float>(i);
         const float size = 1.5f + 3 * engine::Random::Value();
-        auto* r = Part("FarRock", root, rocks[static_cast<size_t>(i) % rocks.size()], stone, {x, y, z}, glm::vec3(size));
+        auto* r = Part("FarRock", root, rocks[static_cast<size_t>(i) % rocks.size()], stone, {x, y, z},
+                       glm::vec3(size));
         r->gameObject()->AddComponent<TumbleSpin>()->degreesPerSecond = RandomSpin(8);
     }
 }
@@ -220,9 +234,13 @@ void BuildHud(GameController& gc, LevelContext& ctx) {
                                 ui::palette::kTitle, engine::TextAnchor::MiddleCenter, true);
     label->wrap = false;
     gc.labelScore = label;
-    gc.tutor0Scene5 = MakeStageHint(hud, {.name = "RescueHint", .key = "hint_rescue", .untilState = stage::kRescueFadeIn,
-                                          .anchor = {0.5f, 0.2f}, .gesture = StageHint::Gesture::SwipeVertical,
-                                          .icon = content::IconKind::Hand, .iconOffset = {-380, 150}});
+    gc.tutor0Scene5 = MakeStageHint(hud, {.name = "RescueHint",
+                                          .key = "hint_rescue",
+                                          .untilState = stage::kRescueFadeIn,
+                                          .anchor = {0.5f, 0.2f},
+                                          .gesture = StageHint::Gesture::SwipeVertical,
+                                          .icon = content::IconKind::Hand,
+                                          .iconOffset = {-380, 150}});
 }
 
 }  // namespace

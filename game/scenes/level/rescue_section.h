@@ -11,7 +11,8 @@
 namespace game {
 
 inline constexpr const char* kCosmonautTemplate = "Mission/Cosmonaut";
-inline constexpr const char* kWreckageTemplates[3] = {"Mission/Wreckage0", "Mission/Wreckage1", "Mission/Wreckage2"};
+inline constexpr const char* kWreckageTemplates[3] = {"Mission/Wreckage0", "Mission/Wreckage1",
+                                                      "Mission/Wreckage2"};
 // The debris hit's explosion, used when no earlier section gave the controller one.
 inline constexpr const char* kRescueExplosionTemplate = "Mission/RescueExplosion";
 

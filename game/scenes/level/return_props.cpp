@@ -9,7 +9,8 @@
 namespace game::props {
 
 engine::MeshRenderer* Part(const std::string& name, engine::Transform* parent, engine::MeshPtr mesh,
-                           const engine::MaterialPtr& material, glm::vec3 pos, glm::vec3 scale, glm::vec3 euler) {
+                           const engine::MaterialPtr& material, glm::vec3 pos, glm::vec3 scale,
+                           glm::vec3 euler) {
     auto* obj = engine::SceneObject::Create(name, parent);
     obj->transform()->SetLocalPosition(pos);
     obj->transform()->SetLocalScale(scale);
@@ -33,16 +34,23 @@ engine::MaterialPtr Halo(const std::string& name, glm::vec4 color) {
     return m;
 }
 
-engine::ParticleEmitter* Plume(const std::string& name, engine::Transform* parent, glm::vec3 pos, glm::vec3 direction,
-                               const PlumeDesc& d) {
+engine::ParticleEmitter* Plume(const std::string& name, engine::Transform* parent, glm::vec3 pos,
+                               glm::vec3 direction, const PlumeDesc& d) {
     auto* obj = engine::SceneObject::Create(name, parent);
     obj->transform()->SetLocalPosition(pos);
     // Cones open along the object's forward (-z): turn it to face `direction`.
-    obj->transform()->LookAt(obj->transform()->position() + (parent ? parent->TransformDirection(direction) : direction),
-                             std::abs(glm::normalize(direction).y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
+    obj->transform()->LookAt(
+        obj->transform()->position() + (parent ? parent->TransformDirection(direction) : direction),
+        std::abs(glm::normalize(direction).y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0));
     auto* e = obj->AddComponent<engine::ParticleEmitter>();
-    e->Setup({.startSize = d.size, .endSizeScale = d.endScale, .startColor = d.start, .endColor = d.end,
-              .shapeAngle = d.angle, .shapeRadius = d.radius, .world = d.world, .maxParticles = 600});
+    e->Setup({.startSize = d.size,
+              .endSizeScale = d.endScale,
+              .startColor = d.start,
+              .endColor = d.end,
+              .shapeAngle = d.angle,
+              .shapeRadius = d.radius,
+              .world = d.world,
+              .maxParticles = 600});
     // These may be zero: no lifetime emits nothing until a stage sets one, no speed leaves a haze.
     e->startLifetime = d.lifetime;
     e->rateOverTime = d.rate;
@@ -65,13 +73,15 @@ engine::Camera* SectionCamera(const std::string& name, engine::Transform* parent
 engine::SceneObject* ShuttleModel(const std::string& name, engine::Transform* parent, bool gearDown) {
     static const engine::MaterialPtr white = Paint("ShuttleWhite", {0.93f, 0.93f, 0.95f, 1});
     static const engine::MaterialPtr black = Paint("ShuttleTiles", {0.12f, 0.12f, 0.14f, 1});
-    static const engine::MaterialPtr glass = Paint("ShuttleGlass", {0.10f, 0.16f, 0.26f, 1}, {0.05f, 0.1f, 0.2f});
+    static const engine::MaterialPtr glass =
+        Paint("ShuttleGlass", {0.10f, 0.16f, 0.26f, 1}, {0.05f, 0.1f, 0.2f});
     static const engine::MaterialPtr engineGrey = Paint("ShuttleEngine", {0.35f, 0.35f, 0.38f, 1});
     static const engine::MaterialPtr flag = Paint("ShuttleStripe", {0.85f, 0.2f, 0.18f, 1});
     auto* root = engine::SceneObject::Create(name, parent);
     engine::Transform* t = root->transform();
     // Fuselage along z: a cylinder with a rounded nose and a dark belly.
-    Part("Fuselage", t, content::MakeCylinder(0.85f, 5.2f, 28), white, {0, 0, 0.4f}, glm::vec3(1), {90, 0, 0});
+    Part("Fuselage", t, content::MakeCylinder(0.85f, 5.2f, 28), white, {0, 0, 0.4f}, glm::vec3(1),
+         {90, 0, 0});
     Part("Nose", t, content::MakeSphere(0.85f, 28, 16), white, {0, 0, -2.2f}, {1, 0.95f, 1.6f});
     Part("NoseCap", t, content::MakeSphere(0.5f, 20, 12), black, {0, -0.25f, -3.25f}, {1, 0.7f, 1.1f});
     Part("Belly", t, content::MakeBox(), black, {0, -0.72f, 0.2f}, {1.5f, 0.3f, 5.6f});
@@ -81,10 +91,10 @@ engine::SceneObject* ShuttleModel(const std::string& name, engine::Transform* pa
     for (float side : {-1.0f, 1.0f}) {
         Part(side < 0 ? "WingL" : "WingR", t, content::MakeBox(), white, {side * 1.9f, -0.55f, 1.4f},
              {2.8f, 0.16f, 3.2f}, {0, side * -28, 0});
-        Part(side < 0 ? "WingEdgeL" : "WingEdgeR", t, content::MakeBox(), black, {side * 1.55f, -0.55f, 0.05f},
-             {2.6f, 0.18f, 0.35f}, {0, side * -40, 0});
-        Part(side < 0 ? "PodL" : "PodR", t, content::MakeCylinder(0.35f, 1.6f, 16), white, {side * 0.75f, 0.75f, 2.5f},
-             glm::vec3(1), {90, 0, 0});
+        Part(side < 0 ? "WingEdgeL" : "WingEdgeR", t, content::MakeBox(), black,
+             {side * 1.55f, -0.55f, 0.05f}, {2.6f, 0.18f, 0.35f}, {0, side * -40, 0});
+        Part(side < 0 ? "PodL" : "PodR", t, content::MakeCylinder(0.35f, 1.6f, 16), white,
+             {side * 0.75f, 0.75f, 2.5f}, glm::vec3(1), {90, 0, 0});
     }
     Part("Tail", t, content::MakeBox(), white, {0, 1.35f, 2.2f}, {0.16f, 1.9f, 1.6f}, {-20, 0, 0});
     for (int i = 0; i < 3; ++i)
@@ -92,7 +102,8 @@ engine::SceneObject* ShuttleModel(const std::string& name, engine::Transform* pa
              kShuttleNozzles[i] - glm::vec3(0, 0, 0.25f), glm::vec3(1), {90, 0, 0});
     if (gearDown) {
         const auto wheel = content::MakeCylinder(0.28f, 0.22f, 14);
-        for (glm::vec3 p : {glm::vec3(0, -1.0f, -2.2f), glm::vec3(-1.0f, -1.0f, 1.0f), glm::vec3(1.0f, -1.0f, 1.0f)}) {
+        for (glm::vec3 p :
+             {glm::vec3(0, -1.0f, -2.2f), glm::vec3(-1.0f, -1.0f, 1.0f), glm::vec3(1.0f, -1.0f, 1.0f)}) {
             Part("Strut", t, content::MakeBox(), engineGrey, p + glm::vec3(0, 0.2f, 0), {0.1f, 0.5f, 0.1f});
             Part("Wheel", t, wheel, black, p + glm::vec3(0, -0.25f, 0), glm::vec3(1), {0, 0, 90});
         }

@@ -43,14 +43,16 @@ struct PlumeDesc {
     bool world = true;  // particles stay where they were emitted
 };
 // An emitter below `parent` whose cone opens along `direction` (local to the parent).
-engine::ParticleEmitter* Plume(const std::string& name, engine::Transform* parent, glm::vec3 pos, glm::vec3 direction,
-                               const PlumeDesc& desc);
+engine::ParticleEmitter* Plume(const std::string& name, engine::Transform* parent, glm::vec3 pos,
+                               glm::vec3 direction, const PlumeDesc& desc);
 
 // A section's own camera: tagged as the main camera and drawn over the level's pad camera.
-engine::Camera* SectionCamera(const std::string& name, engine::Transform* parent, float fov, float farClip = 3000);
+engine::Camera* SectionCamera(const std::string& name, engine::Transform* parent, float fov,
+                              float farClip = 3000);
 
 // Engine nozzle positions of the shuttle model, local to it (its nose points along -z).
-inline constexpr glm::vec3 kShuttleNozzles[3] = {{-0.55f, 0.15f, 3.3f}, {0.55f, 0.15f, 3.3f}, {0, 0.75f, 3.3f}};
+inline constexpr glm::vec3 kShuttleNozzles[3] = {
+    {-0.55f, 0.15f, 3.3f}, {0.55f, 0.15f, 3.3f}, {0, 0.75f, 3.3f}};
 // The winged shuttle: about 7 units long, nose along -z, belly at y = -0.9, wheels at y = -1.25.
 engine::SceneObject* ShuttleModel(const std::string& name, engine::Transform* parent, bool gearDown = false);
 

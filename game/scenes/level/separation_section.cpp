@@ -50,9 +50,7 @@ constexpr glm::vec4 kBlue{0.16f, 0.36f, 0.86f, 1};
 constexpr glm::vec4 kSilver{0.70f, 0.73f, 0.78f, 1};
 constexpr glm::vec4 kDark{0.16f, 0.17f, 0.20f, 1};
 
-glm::mat4 At(float y) {
-    return glm::translate(glm::mat4(1), {0, y, 0});
-}
+glm::mat4 At(float y) { return glm::translate(glm::mat4(1), {0, y, 0}); }
 
 engine::MeshRenderer* Part(const std::string& name, Transform* parent, MeshPtr mesh, const MaterialPtr& m,
                            glm::vec3 pos = glm::vec3(0), glm::vec3 scale = glm::vec3(1),
@@ -141,10 +139,16 @@ std::vector<ObjectRef> SeparationMotors(Transform* stage, float top, float radiu
         auto* obj = SceneObject::Create(side < 0 ? "MotorL" : "MotorR", stage);
         obj->transform()->SetLocalPosition({side * radius, top, 0});
         obj->transform()->SetLocalEulerAngles({70, side * 20.0f, 0});
-        obj->AddComponent<engine::ParticleEmitter>()->Setup(
-            {.startLifetime = 0.35f, .rateOverTime = 50, .startSpeed = 3, .startSize = 0.3f, .endSizeScale = 2.4f,
-             .startColor = {1, 0.85f, 0.5f, 1}, .endColor = {0.7f, 0.7f, 0.75f, 0}, .shapeAngle = 20,
-             .shapeRadius = 0.05f, .world = true});
+        obj->AddComponent<engine::ParticleEmitter>()->Setup({.startLifetime = 0.35f,
+                                                             .rateOverTime = 50,
+                                                             .startSpeed = 3,
+                                                             .startSize = 0.3f,
+                                                             .endSizeScale = 2.4f,
+                                                             .startColor = {1, 0.85f, 0.5f, 1},
+                                                             .endColor = {0.7f, 0.7f, 0.75f, 0},
+                                                             .shapeAngle = 20,
+                                                             .shapeRadius = 0.05f,
+                                                             .world = true});
         obj->SetActive(false);
         out.emplace_back(obj);
     }
@@ -241,10 +245,16 @@ void BuildCraft(GameController& gc, Rig& rig, Transform* section) {
     auto* engineFlame = SceneObject::Create("CraftFlame", craft->transform());
     engineFlame->transform()->SetLocalPosition({0, -0.22f, 0});
     engineFlame->transform()->SetLocalEulerAngles({-90, 0, 0});  // the cone opens downwards
-    engineFlame->AddComponent<engine::ParticleEmitter>()->Setup(
-        {.startLifetime = 0.3f, .rateOverTime = 60, .startSpeed = 4, .startSize = 0.3f, .endSizeScale = 2.2f,
-         .startColor = {0.6f, 0.8f, 1.0f, 1}, .endColor = {0.9f, 0.4f, 0.2f, 0}, .shapeAngle = 10,
-         .shapeRadius = 0.08f, .world = true});
+    engineFlame->AddComponent<engine::ParticleEmitter>()->Setup({.startLifetime = 0.3f,
+                                                                 .rateOverTime = 60,
+                                                                 .startSpeed = 4,
+                                                                 .startSize = 0.3f,
+                                                                 .endSizeScale = 2.2f,
+                                                                 .startColor = {0.6f, 0.8f, 1.0f, 1},
+                                                                 .endColor = {0.9f, 0.4f, 0.2f, 0},
+                                                                 .shapeAngle = 10,
+                                                                 .shapeRadius = 0.08f,
+                                                                 .world = true});
     engineFlame->SetActive(false);
     gc.flameTop = {engineFlame};
     gc.playerScene5 = craft;
@@ -333,10 +343,17 @@ void RegisterTemplates() {
     if (!engine::Resources::HasTemplate(kExplosionTemplate))
         engine::Resources::RegisterTemplate(kExplosionTemplate, [] {
             auto* o = SceneObject::Create("Explosion");
-            o->AddComponent<engine::ParticleEmitter>()->Setup(
-                {.startLifetime = 0.7f, .rateOverTime = 700, .startSpeed = 7, .startSize = 1.1f, .endSizeScale = 2.2f,
-                 .startColor = {1, 0.95f, 0.6f, 1}, .endColor = {1, 0.3f, 0.05f, 0},
-                 .shape = engine::EmitterShape::Sphere, .shapeRadius = 0.3f, .world = true, .duration = 0.12f});
+            o->AddComponent<engine::ParticleEmitter>()->Setup({.startLifetime = 0.7f,
+                                                               .rateOverTime = 700,
+                                                               .startSpeed = 7,
+                                                               .startSize = 1.1f,
+                                                               .endSizeScale = 2.2f,
+                                                               .startColor = {1, 0.95f, 0.6f, 1},
+                                                               .endColor = {1, 0.3f, 0.05f, 0},
+                                                               .shape = engine::EmitterShape::Sphere,
+                                                               .shapeRadius = 0.3f,
+                                                               .world = true,
+                                                               .duration = 0.12f});
             o->AddComponent<DestroyAfterTime>()->timeBeforeDestroy = 2;
             return o;
         });
@@ -378,8 +395,10 @@ void BuildEarth(Transform* section) {
 void BuildHints(GameController& gc, LevelContext& ctx) {
     engine::Transform* hud = MissionHudRoot(ctx)->transform();
     // The separation explains itself while it runs (no stage shows this one: it waits for 16).
-    auto* separation = MakeStageHint(
-        hud, {.name = "HintSeparation", .key = "hint_separation", .untilState = stage::kSeparation, .anchor = {0.5f, 0.78f}});
+    auto* separation = MakeStageHint(hud, {.name = "HintSeparation",
+                                           .key = "hint_separation",
+                                           .untilState = stage::kSeparation,
+                                           .anchor = {0.5f, 0.78f}});
     separation->GetComponent<StageHint>()->fromState = 16;
     separation->SetActive(true);
     gc.tutor5 = MakeStageHint(hud, {.name = "HintAsteroids",

@@ -13,14 +13,14 @@ class SceneObject;
 namespace game {
 
 class StartKeyBeacon : public engine::Component {
-  public:
+public:
     static constexpr int kWaitingState = 6;
 
-  protected:
+protected:
     void OnCreate() override;
     void OnUpdate() override;
 
-  private:
+private:
     engine::Ref<engine::SceneObject> arrow_;
     engine::MaterialPtr keyPaint_, restPaint_;
     float time_ = 0;

@@ -31,8 +31,8 @@ void WinStars::OnEnable() {
     // The middle star is the first earned, then the left, then the right.
     static constexpr int kOrder[3] = {1, 0, 2};
     for (int i = 0; i < 3; ++i)
-        if (engine::Image* star = i < static_cast<int>(stars.size()) ? stars[static_cast<size_t>(kOrder[i])].Get()
-                                                                      : nullptr)
+        if (engine::Image* star =
+                i < static_cast<int>(stars.size()) ? stars[static_cast<size_t>(kOrder[i])].Get() : nullptr)
             star->color = i < earned ? ui::palette::kSelected : glm::vec4(0.35f, 0.37f, 0.45f, 0.8f);
     if (engine::Text* line = result.Get())
         line->SetText(Localizator::GetString("win_time") + " " + Clock(seconds) + "  ·  " +

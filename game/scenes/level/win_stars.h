@@ -16,7 +16,7 @@ class Text;
 namespace game {
 
 class WinStars : public engine::Component {
-  public:
+public:
     std::vector<engine::Ref<engine::Image>> stars;
     engine::Ref<engine::Text> result;
     float parSeconds = 330;
@@ -25,7 +25,7 @@ class WinStars : public engine::Component {
     // "5:07" for 307 seconds.
     static std::string Clock(float seconds);
 
-  protected:
+protected:
     void OnEnable() override;
 };
 

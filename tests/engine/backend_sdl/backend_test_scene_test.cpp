@@ -29,7 +29,7 @@ UiRect RectOf(const char* name) {
 }
 
 class BackendTestSceneTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SceneManager::SetBuildList({{.name = BackendTestScene::kName, .build = BackendTestScene::Build}});
         SceneManager::LoadScene(BackendTestScene::kName);

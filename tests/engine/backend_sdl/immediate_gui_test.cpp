@@ -13,13 +13,13 @@ using namespace engine;
 namespace {
 
 class ToolWindow : public Component {
-  public:
+public:
     int clicks = 0;
     char field[8] = "";
     ImVec2 buttonMin, buttonMax, fieldMin, fieldMax;
     bool guiRan = false;
 
-  protected:
+protected:
     void OnCreate() override { ImmediateGui::EnsureRegistered(); }
     void OnGui() override {
         guiRan = ImmediateGui::frameOpen();

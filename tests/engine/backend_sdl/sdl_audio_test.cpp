@@ -29,7 +29,7 @@ AudioClipPtr Tone(float seconds, int rate = 22050) {
 }
 
 class SdlAudioTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         std::string why;
@@ -37,8 +37,7 @@ class SdlAudioTest : public ::testing::Test {
         ASSERT_NE(audio, nullptr) << why;
     }
     // Real time passes for the device; bounded so a stuck mixer fails instead of hanging.
-    template <class Pred>
-    bool WaitFor(Pred pred, int maxMs = 5000) {
+    template <class Pred> bool WaitFor(Pred pred, int maxMs = 5000) {
         for (int t = 0; t < maxMs; t += 10) {
             audio->Update(0.01);
             if (pred()) return true;

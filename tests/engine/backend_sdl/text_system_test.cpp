@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class TextSystemTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(text.Init()); }
 
     TextLayout Lay(const std::vector<TextRun>& runs, UiRect rect = {0, 0, 2000, 200},

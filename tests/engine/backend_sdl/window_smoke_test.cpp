@@ -52,8 +52,7 @@ struct Picture {
         return {p[0], p[1], p[2]};
     }
     Rgb At(glm::vec2 p) const { return At(static_cast<int>(p.x), static_cast<int>(p.y)); }
-    template <class Pred>
-    int Count(const UiRect& r, Pred pred) const {
+    template <class Pred> int Count(const UiRect& r, Pred pred) const {
         int n = 0;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
             for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
@@ -62,12 +61,8 @@ struct Picture {
     }
 };
 
-bool Orange(Rgb c) {
-    return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 90;
-}
-bool Bright(Rgb c) {
-    return c.r > 170 && c.g > 170 && c.b > 170;
-}
+bool Orange(Rgb c) { return c.r > 200 && c.g > 100 && c.g < 190 && c.b < 90; }
+bool Bright(Rgb c) { return c.r > 170 && c.g > 170 && c.b > 170; }
 
 UiRect RectOf(const char* path) {
     SceneObject* obj = SceneObject::Find(path);
@@ -92,12 +87,10 @@ UiRect RectBelow(const char* parent, const char* child) {
     return t->gameObject()->GetComponent<RectTransform>()->screenRect();
 }
 
-glm::vec2 ScreenOf(glm::vec3 world) {
-    return glm::vec2(Camera::main()->WorldToScreenPoint(world));
-}
+glm::vec2 ScreenOf(glm::vec3 world) { return glm::vec2(Camera::main()->WorldToScreenPoint(world)); }
 
 class WindowSmokeTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -35,12 +35,16 @@ class EnvVar {
 public:
     EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     ~EnvVar() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
     }
 
 private:
@@ -153,7 +157,8 @@ TEST(DataFolder, MovingAsideNeverReplacesAnEarlierCopy) {
         names.push_back(*aside);
     }
     EXPECT_EQ(names, (std::vector<std::string>{file + ".bad.1", file + ".bad.2", file + ".bad.3"}));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadAll(names[static_cast<size_t>(i)]), "copy " + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadAll(names[static_cast<size_t>(i)]), "copy " + std::to_string(i));
     std::string error;
     EXPECT_FALSE(PrivateFiles::MoveAside(h.dataDir() + "/missing", ".bad", &error));
     EXPECT_FALSE(error.empty());
@@ -172,8 +177,8 @@ TEST(DeviceId, IsMadeOnceKeptPrivateAndADamagedOneIsReportedAndKept) {
     EXPECT_TRUE(errors.lines.empty());
 
     // A short id (a writer killed half-way) or any other text is not taken as the identity.
-    for (const std::string& damaged : {id.substr(0, 12), std::string("not an id at all, but long enough"),
-                                       id.substr(0, 31) + "g"}) {
+    for (const std::string& damaged :
+         {id.substr(0, 12), std::string("not an id at all, but long enough"), id.substr(0, 31) + "g"}) {
         SCOPED_TRACE(damaged);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directory(dir);

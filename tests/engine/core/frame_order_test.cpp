@@ -112,12 +112,26 @@ TEST(FrameOrder, EveryStepRunsInTheOrderTheLoopDocuments) {
 
     h.Step();
 
-    EXPECT_EQ(journal, (std::vector<std::string>{
-                           "1 events hook", "1 input source", "2 scene load", "3 start", "4 fixed update",
-                           "4 physics step", "5 update", "6 routine", "6 scheduled call",
-                           "7 late update (doomed marked)", "8 main-thread post", "8 http", "9 ui", "9 gui",
-                           "9 ui end", "10 sweep", "10 resources", "10 render", "10 audio",
-                           "10 end frame (prefs saved)"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"1 events hook",
+                                                 "1 input source",
+                                                 "2 scene load",
+                                                 "3 start",
+                                                 "4 fixed update",
+                                                 "4 physics step",
+                                                 "5 update",
+                                                 "6 routine",
+                                                 "6 scheduled call",
+                                                 "7 late update (doomed marked)",
+                                                 "8 main-thread post",
+                                                 "8 http",
+                                                 "9 ui",
+                                                 "9 gui",
+                                                 "9 ui end",
+                                                 "10 sweep",
+                                                 "10 resources",
+                                                 "10 render",
+                                                 "10 audio",
+                                                 "10 end frame (prefs saved)"}));
     Input::SetSource(nullptr);
     for (Engine::HookId id : hooks) Engine::RemoveHook(id);
     Resources::unloadingUnused().Unsubscribe(unloading);

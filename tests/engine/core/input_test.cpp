@@ -34,9 +34,7 @@ TEST(Input, TouchPhasesAndPointerFlagsFrameByFrame) {
     auto still = [] { Input::PointerMove(0, {20, 10}); };
     auto up = [] { Input::PointerUp(0, {20, 10}); };
     const Case cases[] = {
-        {"press and release in one frame still shows both",
-         {{down, up}, {}, {}},
-         {"Bdh", "Eu", "-"}},
+        {"press and release in one frame still shows both", {{down, up}, {}, {}}, {"Bdh", "Eu", "-"}},
         {"hold, drag, rest, release",
          {{down}, {}, {move}, {still}, {up}, {}},
          {"Bdh", "Sh", "Mh", "Sh", "Eu", "-"}},
@@ -44,7 +42,9 @@ TEST(Input, TouchPhasesAndPointerFlagsFrameByFrame) {
         {"a new press in the frame of a release comes on the next frame",
          {{down}, {up, down}, {}, {up}},
          {"Bdh", "Eu", "Bdh", "Eu"}},
-        {"press, release and press again in one frame", {{down, up, down}, {}, {}, {up}}, {"Bdh", "Eu", "Bdh", "Eu"}},
+        {"press, release and press again in one frame",
+         {{down, up, down}, {}, {}, {up}},
+         {"Bdh", "Eu", "Bdh", "Eu"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

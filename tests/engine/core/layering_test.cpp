@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 const std::regex kInclude(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
-const std::regex kPlatformHeader(R"(^(SDL2/|SDL[_.]|GL/|GLES\d*/|EGL/|KHR/|glad/|imgui_impl_|backends/imgui_impl_))");
+const std::regex kPlatformHeader(
+    R"(^(SDL2/|SDL[_.]|GL/|GLES\d*/|EGL/|KHR/|glad/|imgui_impl_|backends/imgui_impl_))");
 
 // What a line includes, or "" when it includes nothing.
 std::string Included(const std::string& line) {
@@ -46,11 +47,16 @@ TEST(Layering, TheIncludeMatcherTellsPlatformAndGameHeadersApart) {
         bool platform, game;
     };
     const Case cases[] = {
-        {"#include <SDL2/SDL.h>", true, false},     {"#include <SDL.h>", true, false},
-        {"  #  include \"SDL_mixer.h\"", true, false}, {"#include <GL/gl.h>", true, false},
-        {"#include <GLES3/gl3.h>", true, false},    {"#include <EGL/egl.h>", true, false},
-        {"#include <imgui_impl_sdl.h>", true, false}, {"#include \"game/mission/game_controller.h\"", false, true},
-        {"#include <glm/glm.hpp>", false, false},   {"#include \"engine/core/scene.h\"", false, false},
+        {"#include <SDL2/SDL.h>", true, false},
+        {"#include <SDL.h>", true, false},
+        {"  #  include \"SDL_mixer.h\"", true, false},
+        {"#include <GL/gl.h>", true, false},
+        {"#include <GLES3/gl3.h>", true, false},
+        {"#include <EGL/egl.h>", true, false},
+        {"#include <imgui_impl_sdl.h>", true, false},
+        {"#include \"game/mission/game_controller.h\"", false, true},
+        {"#include <glm/glm.hpp>", false, false},
+        {"#include \"engine/core/scene.h\"", false, false},
         {"// #include <SDL.h> is not allowed here", false, false},
     };
     for (const Case& c : cases) {
@@ -80,7 +86,8 @@ TEST(Layering, TheRulesTellWhoMayIncludeWhat) {
         {"engine/backend/sdl/gl_renderer.cpp", "engine/backend/sdl/gl_api.h", true},
         {"game/mission/hoop.cpp", "engine/core/scene.h", true},
     };
-    for (const Case& c : cases) EXPECT_EQ(Offence(c.file, c.header).empty(), c.allowed) << c.file << " " << c.header;
+    for (const Case& c : cases)
+        EXPECT_EQ(Offence(c.file, c.header).empty(), c.allowed) << c.file << " " << c.header;
 }
 
 TEST(Layering, NoSourceIncludesAcrossTheLayerRules) {

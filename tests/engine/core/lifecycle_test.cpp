@@ -45,9 +45,7 @@ protected:
 class StartSpawner : public Component {
 protected:
     void OnStart() override { SceneObject::Create("fromStart")->AddComponent<Recorder>(); }
-    void OnDestroy() override {
-        SceneObject::Create("late", transform())->AddComponent<Recorder>();
-    }
+    void OnDestroy() override { SceneObject::Create("late", transform())->AddComponent<Recorder>(); }
 };
 
 class Spawner : public Component {
@@ -69,8 +67,8 @@ TEST(Lifecycle, HooksRunInOrderAndObjectsCreatedDuringAFrameStartNextFrame) {
     a->AddComponent<Spawner>();
     EXPECT_EQ(journal, (std::vector<std::string>{"a:create", "a:enable"}));
     h.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update", "child:create",
-                                                 "child:enable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update",
+                                                 "child:create", "child:enable"}));
     journal.clear();
     h.Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"child:start", "a:update", "child:update"}));
@@ -228,7 +226,8 @@ TEST(Lifecycle, ChildrenFollowParentActivationAndKeepTheirOwnFlag) {
     EXPECT_FALSE(leaf->activeInHierarchy());
     mid->SetActive(true);
     EXPECT_TRUE(leaf->activeInHierarchy());
-    EXPECT_EQ(journal, (std::vector<std::string>{"leaf:create", "leaf:enable", "leaf:disable", "leaf:enable"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"leaf:create", "leaf:enable", "leaf:disable", "leaf:enable"}));
     // Moving under an inactive parent deactivates; detaching keeps its own flag.
     mid->SetActive(false);
     auto* other = SceneObject::Create("other");

@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -224,8 +224,10 @@ TEST(Prefs, AFailingSaveIsReportedOnceRetriedWithBackOffAndTheOldFileStays) {
     for (int frame = 0; frame < 3; ++frame) Prefs::Save();
     std::filesystem::remove(blocker);
     std::vector<std::string> infos;
-    const SubscriptionId id = Log::MessageReceived().Subscribe(
-        [&](const std::string& text, const std::string&, LogType t) { if (t == LogType::Log) infos.push_back(text); });
+    const SubscriptionId id =
+        Log::MessageReceived().Subscribe([&](const std::string& text, const std::string&, LogType t) {
+            if (t == LogType::Log) infos.push_back(text);
+        });
     int calls = 0;
     while (!Prefs::Save() && calls < 1000) ++calls;
     Log::MessageReceived().Unsubscribe(id);

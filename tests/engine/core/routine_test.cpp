@@ -20,7 +20,9 @@ int lateCalls = 0;
 // Tries to schedule work while it is being destroyed.
 class LateScheduler : public Component {
 protected:
-    void OnDisable() override { Invoke("fromDisable", 0.1f, [] { ++lateCalls; }); }
+    void OnDisable() override {
+        Invoke("fromDisable", 0.1f, [] { ++lateCalls; });
+    }
     void OnDestroy() override {
         Invoke("fromDestroy", 0.1f, [] { ++lateCalls; });
         InvokeRepeating("again", 0, 0.1f, [] { ++lateCalls; });
@@ -65,9 +67,7 @@ Routine StopsAll(Host* host, std::vector<std::string>* log) {
     co_await NextFrame{};
     log->push_back("never");
 }
-Routine AwaitTask(Task<int> t, int* got) {
-    *got = co_await t;
-}
+Routine AwaitTask(Task<int> t, int* got) { *got = co_await t; }
 Routine AwaitHandle(RoutineHandle h, std::vector<std::string>* log) {
     co_await h;
     log->push_back("other finished");

@@ -49,9 +49,7 @@ template <class Pred> bool WaitFor(Pred pred) {
     return true;
 }
 
-void BuildWithRecorder(const char* objectName) {
-    SceneObject::Create(objectName)->AddComponent<Recorder>();
-}
+void BuildWithRecorder(const char* objectName) { SceneObject::Create(objectName)->AddComponent<Recorder>(); }
 }  // namespace
 
 TEST(Scenes, SwitchingDestroysTheOldSceneButNotSurvivors) {
@@ -70,7 +68,8 @@ TEST(Scenes, SwitchingDestroysTheOldSceneButNotSurvivors) {
         {.name = "second", .aliases = {"Second"}, .build = [](Scene&) { BuildWithRecorder("fresh"); }},
     });
     std::vector<std::string> loaded;
-    const SubscriptionId sub = SceneManager::sceneLoaded().Subscribe([&](Scene* s) { loaded.push_back(s->name()); });
+    const SubscriptionId sub =
+        SceneManager::sceneLoaded().Subscribe([&](Scene* s) { loaded.push_back(s->name()); });
 
     SceneManager::LoadScene("first");
     h.Step();
@@ -149,10 +148,11 @@ TEST(Scenes, BackgroundLoadReportsProgressAndHoldsActivationUntilAllowed) {
     bool awaited = false;
     auto* waiter = SceneObject::Create("waiter");
     DontDestroyOnLoad(waiter);
-    waiter->AddComponent<Recorder>()->StartRoutine([](std::shared_ptr<AsyncOperation> o, bool* done) -> Routine {
-        co_await o;
-        *done = true;
-    }(op, &awaited));
+    waiter->AddComponent<Recorder>()->StartRoutine(
+        [](std::shared_ptr<AsyncOperation> o, bool* done) -> Routine {
+            co_await o;
+            *done = true;
+        }(op, &awaited));
 
     h.Step(3);
     EXPECT_EQ(op->progress(), 0.0f);  // preparation is waiting on the gate
@@ -186,7 +186,8 @@ TEST(Scenes, BackgroundLoadReportsProgressAndHoldsActivationUntilAllowed) {
 
 TEST(Scenes, ABackgroundLoadWithoutPreparationActivatesOnTheNextFrame) {
     Harness h;
-    SceneManager::SetBuildList({{.name = "a"}, {.name = "b", .build = [](Scene&) { BuildWithRecorder("bObject"); }}});
+    SceneManager::SetBuildList(
+        {{.name = "a"}, {.name = "b", .build = [](Scene&) { BuildWithRecorder("bObject"); }}});
     auto op = SceneManager::LoadSceneAsync(1);
     ASSERT_TRUE(op);
     EXPECT_FALSE(op->isDone());
@@ -203,12 +204,11 @@ TEST(Scenes, PreparationOnTheMainThreadFinishesInTheStartingFrame) {
     Harness h;
     SceneManager::SetPrepareOnMainThread(true);
     std::thread::id preparedOn;
-    SceneManager::SetBuildList({{.name = "a"},
-                                {.name = "b",
-                                 .prepare = [&](const std::function<void(float)>& progress) {
-                                     preparedOn = std::this_thread::get_id();
-                                     progress(0.5f);
-                                 }}});
+    SceneManager::SetBuildList(
+        {{.name = "a"}, {.name = "b", .prepare = [&](const std::function<void(float)>& progress) {
+                             preparedOn = std::this_thread::get_id();
+                             progress(0.5f);
+                         }}});
     auto op = SceneManager::LoadSceneAsync(1);
     ASSERT_TRUE(op);
     op->SetAllowSceneActivation(false);

@@ -20,8 +20,8 @@ TEST(Events, HandlersRunInOrderAndMayUnsubscribeDuringARaise) {
     SubscriptionId second = 0, third = 0;
     SubscriptionId first = ev.Subscribe([&](int v) {
         calls.push_back("first " + std::to_string(v));
-        ev.Unsubscribe(first);  // itself
-        ev.Unsubscribe(third);  // one not yet reached
+        ev.Unsubscribe(first);                                 // itself
+        ev.Unsubscribe(third);                                 // one not yet reached
         ev.Subscribe([&](int) { calls.push_back("added"); });  // waits for the next raise
     });
     second = ev.Subscribe([&](int v) { calls.push_back("second " + std::to_string(v)); });
@@ -111,10 +111,14 @@ TEST(ApplicationInfo, OnlyWebAddressesOpenAndThePlatformAndLanguageParse) {
     EXPECT_EQ(Application::ParsePlatform("ios"), RuntimePlatform::IPhonePlayer);
     EXPECT_EQ(Application::ParsePlatform("amiga"), std::nullopt);
     const std::vector<std::pair<const char*, std::optional<SystemLanguage>>> langs = {
-        {"ru_RU.UTF-8", SystemLanguage::Russian}, {"Russian", SystemLanguage::Russian},
-        {"pt-BR", SystemLanguage::Portuguese},    {"zh_TW", SystemLanguage::ChineseTraditional},
-        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified}, {"C", SystemLanguage::English},
-        {"de", SystemLanguage::German},           {"xx_YY", std::nullopt},
+        {"ru_RU.UTF-8", SystemLanguage::Russian},
+        {"Russian", SystemLanguage::Russian},
+        {"pt-BR", SystemLanguage::Portuguese},
+        {"zh_TW", SystemLanguage::ChineseTraditional},
+        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+        {"C", SystemLanguage::English},
+        {"de", SystemLanguage::German},
+        {"xx_YY", std::nullopt},
     };
     for (const auto& [text, lang] : langs) {
         SCOPED_TRACE(text);
@@ -134,7 +138,8 @@ TEST(ApplicationInfo, TheDeviceIdentifierIsStableAndBelongsToThisMachineAndProdu
     EXPECT_GE(a.size(), 8u);
     EXPECT_EQ(fresh("game-a"), a);
     std::error_code ec;
-    if (std::filesystem::exists("/etc/machine-id", ec) || std::filesystem::exists("/var/lib/dbus/machine-id", ec)) {
+    if (std::filesystem::exists("/etc/machine-id", ec) ||
+        std::filesystem::exists("/var/lib/dbus/machine-id", ec)) {
         EXPECT_NE(fresh("game-b"), a);  // a digest with the product name, not the raw machine id
     }
     Application::SetProductName(saved);

@@ -26,12 +26,10 @@ struct Outcome {
     HttpResponse response;
 };
 
-void Nap(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+void Nap(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 class HttpTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(server.Start()); }
 
     HttpRequest Fetch(const std::string& url, Outcome& out, double timeout = 5) {
@@ -43,8 +41,7 @@ class HttpTest : public ::testing::Test {
         });
     }
     // The transfer runs on a real thread: step the loop with short naps, for a bounded while.
-    template <class Pred>
-    bool StepUntil(Pred done, int maxFrames = 1500) {
+    template <class Pred> bool StepUntil(Pred done, int maxFrames = 1500) {
         for (int i = 0; i < maxFrames && !done(); ++i) {
             h.Step();
             Nap(2);
@@ -163,8 +160,10 @@ TEST_F(HttpTest, NoLoopbackAddressGoesThroughAProxy) {
     Fetch("http://127.0.0.2:" + port + "/status/200", outs[1]);
     Fetch("http://127.255.255.254:" + port + "/status/200", outs[2]);
     const bool ran = StepUntil([&] { return AllRan(outs); });
-    if (old) ::setenv("http_proxy", saved.c_str(), 1);
-    else ::unsetenv("http_proxy");
+    if (old)
+        ::setenv("http_proxy", saved.c_str(), 1);
+    else
+        ::unsetenv("http_proxy");
     ASSERT_TRUE(ran);
     EXPECT_TRUE(outs[0].response.ok);
     EXPECT_FALSE(outs[1].response.ok);
@@ -217,7 +216,8 @@ TEST_F(HttpTest, ResetDropsEverythingInFlightAndLaterRequestsStillWork) {
 TEST_F(HttpTest, RouteDelaysTooLargeForAnIntAreCutToTheLongestDelay) {
     std::string error;
     ASSERT_TRUE(server.LoadRoutes(
-        R"({"routes": [{"path": "/slow", "delayMs": 3000000000}, {"path": "/slower", "delayMs": 1e30}]})", &error))
+        R"({"routes": [{"path": "/slow", "delayMs": 3000000000}, {"path": "/slower", "delayMs": 1e30}]})",
+        &error))
         << error;
     Outcome slow, slower;
     Fetch(server.Url("/slow"), slow, 0.3);
@@ -231,12 +231,12 @@ TEST_F(HttpTest, RouteDelaysTooLargeForAnIntAreCutToTheLongestDelay) {
 
 // Awaits both forms in a routine, one after the other.
 class Fetcher : public Component {
-  public:
+public:
     std::string base;
     std::vector<HttpResponse> got;
     bool done = false;
 
-  protected:
+protected:
     void OnStart() override { StartRoutine(Run()); }
     Routine Run() {
         got.push_back(co_await Http::GetTask(base + "/status/200?body=task", 5));
@@ -296,7 +296,10 @@ TEST(HttpWait, WaitForTransfersHoldsUntilResultsAreQueuedSoTheNextFrameDeliversT
     tools::DevServer server;
     ASSERT_TRUE(server.Start());
     Outcome slow, quick;
-    Http::Get(server.Url("/delay/150"), 5, [&](const HttpResponse& r) { slow.ran = true; slow.response = r; });
+    Http::Get(server.Url("/delay/150"), 5, [&](const HttpResponse& r) {
+        slow.ran = true;
+        slow.response = r;
+    });
     EXPECT_FALSE(Http::WaitForTransfers(0.01)) << "still transferring";
     EXPECT_TRUE(Http::WaitForTransfers(5));
     EXPECT_FALSE(slow.ran) << "results arrive through the loop, never inside the wait";

@@ -287,22 +287,30 @@ TEST_P(PhysicsRay, HitsTheFirstColliderItPointsAtWithinRange) {
     EXPECT_EQ(hit.gameObject->name(), rc.hitName);
     EXPECT_EQ(hit.collider, hit.gameObject->GetComponent<Collider>());
     EXPECT_NEAR(hit.distance, rc.distance, 1e-3f);
-    EXPECT_NEAR(glm::length(hit.point - (rc.origin + glm::normalize(rc.direction) * rc.distance)), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(hit.point - (rc.origin + glm::normalize(rc.direction) * rc.distance)), 0.0f,
+                1e-3f);
     EXPECT_NEAR(glm::length(hit.normal - rc.normal), 0.0f, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PhysicsRay,
-    testing::Values(RayCase{"NearKey", {0, 0, 0}, {0, 0, -1}, 100, Physics::kAllLayers, "near", 4.5f, {0, 0, 1}},
-                    RayCase{"UnnormalisedDirection", {0, 0, 0}, {0, 0, -3}, 100, Physics::kAllLayers, "near", 4.5f,
-                            {0, 0, 1}},
-                    RayCase{"JustInRange", {0, 0, 0}, {0, 0, -1}, 4.6f, Physics::kAllLayers, "near", 4.5f, {0, 0, 1}},
-                    RayCase{"ShortOfTheKey", {0, 0, 0}, {0, 0, -1}, 4.4f, Physics::kAllLayers, nullptr, 0, {}},
-                    RayCase{"PointingAside", {0, 0, 0}, {0, 1, -1}, 100, Physics::kAllLayers, nullptr, 0, {}},
-                    RayCase{"FromTheSide", {5, 0, -5}, {-1, 0, 0}, 100, Physics::kAllLayers, "near", 4.5f, {1, 0, 0}},
-                    RayCase{"MaskSkipsNear", {0, 0, 0}, {0, 0, -1}, 100, 1 << 3, "far", 9.5f, {0, 0, 1}},
-                    RayCase{"MaskSkipsAll", {0, 0, 0}, {0, 0, -1}, 100, 1 << 5, nullptr, 0, {}},
-                    RayCase{"FromBehind", {0, 0, -20}, {0, 0, 1}, 100, Physics::kAllLayers, "far", 9.5f, {0, 0, -1}}),
+    testing::Values(
+        RayCase{"NearKey", {0, 0, 0}, {0, 0, -1}, 100, Physics::kAllLayers, "near", 4.5f, {0, 0, 1}},
+        RayCase{"UnnormalisedDirection",
+                {0, 0, 0},
+                {0, 0, -3},
+                100,
+                Physics::kAllLayers,
+                "near",
+                4.5f,
+                {0, 0, 1}},
+        RayCase{"JustInRange", {0, 0, 0}, {0, 0, -1}, 4.6f, Physics::kAllLayers, "near", 4.5f, {0, 0, 1}},
+        RayCase{"ShortOfTheKey", {0, 0, 0}, {0, 0, -1}, 4.4f, Physics::kAllLayers, nullptr, 0, {}},
+        RayCase{"PointingAside", {0, 0, 0}, {0, 1, -1}, 100, Physics::kAllLayers, nullptr, 0, {}},
+        RayCase{"FromTheSide", {5, 0, -5}, {-1, 0, 0}, 100, Physics::kAllLayers, "near", 4.5f, {1, 0, 0}},
+        RayCase{"MaskSkipsNear", {0, 0, 0}, {0, 0, -1}, 100, 1 << 3, "far", 9.5f, {0, 0, 1}},
+        RayCase{"MaskSkipsAll", {0, 0, 0}, {0, 0, -1}, 100, 1 << 5, nullptr, 0, {}},
+        RayCase{"FromBehind", {0, 0, -20}, {0, 0, 1}, 100, Physics::kAllLayers, "far", 9.5f, {0, 0, -1}}),
     [](const testing::TestParamInfo<RayCase>& i) { return std::string(i.param.name); });
 
 TEST(PhysicsRayAll, ReportsEveryColliderNearestFirst) {

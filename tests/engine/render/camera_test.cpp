@@ -58,7 +58,8 @@ TEST(Camera, ScreenRaysAndWorldToScreenRoundTrip) {
         Screen::SetSize(c.screen.x, c.screen.y);
         Camera* cam = MakeCamera(c.at, c.euler);
         cam->orthographic = c.ortho;
-        for (glm::vec2 s : {glm::vec2(0, 0), glm::vec2(100, 600), glm::vec2(c.screen) * 0.5f, glm::vec2(c.screen)}) {
+        for (glm::vec2 s :
+             {glm::vec2(0, 0), glm::vec2(100, 600), glm::vec2(c.screen) * 0.5f, glm::vec2(c.screen)}) {
             const Ray r = cam->ScreenPointToRay(s);
             EXPECT_NEAR(glm::length(r.direction), 1.0f, 1e-5f);
             for (float dist : {1.0f, 25.0f}) {

@@ -21,7 +21,7 @@ TEST(UiLayout, AnchorsPivotAndOffsetsPlaceRectanglesInPixels) {
     auto* canvas = MakeCanvas();
     auto* panel = RectTransform::Create("Panel", canvas->transform());
     panel->SetAnchors({0.25f, 0.5f}, {0.75f, 1});  // 640 x 360 in the top half
-    panel->sizeDelta = {-40, -20};                  // 20 / 10 in from each edge
+    panel->sizeDelta = {-40, -20};                 // 20 / 10 in from each edge
     auto* corner = RectTransform::Create("Corner", panel->transform());
     corner->SetAnchor({1, 1});
     corner->pivot = {1, 1};
@@ -45,8 +45,11 @@ TEST(UiLayout, ReferenceResolutionScalesUnitsToTheScreen) {
         float match, scale;
     };
     const Case cases[] = {
-        {1280, 720, 0.5f, 1},   {2560, 1440, 0.5f, 2}, {2560, 720, 0, 2},
-        {2560, 720, 1, 1},      {2560, 720, 0.5f, std::sqrt(2.0f)},  // blended in log space
+        {1280, 720, 0.5f, 1},
+        {2560, 1440, 0.5f, 2},
+        {2560, 720, 0, 2},
+        {2560, 720, 1, 1},
+        {2560, 720, 0.5f, std::sqrt(2.0f)},  // blended in log space
         {720, 1280, 1, 1280.0f / 720.0f},
     };
     for (const Case& c : cases) {
@@ -83,7 +86,7 @@ TEST(UiLayout, ScaleAndRotationActAboutThePivotAndReachChildren) {
     box->transform()->SetLocalEulerAngles({0, 0, 90});
     UiSystem::Layout();
     EXPECT_NEAR(box->screenRotation(), 90, 1e-3f);
-    ExpectRect(box->screenRect(), 150, 180, 100, 40);  // turned about its own centre
+    ExpectRect(box->screenRect(), 150, 180, 100, 40);         // turned about its own centre
     EXPECT_NEAR(child->screenRect().center().x, 200, 1e-3f);  // the right edge now points up
     EXPECT_NEAR(child->screenRect().center().y, 250, 1e-3f);
     EXPECT_TRUE(box->ContainsScreenPoint({200, 245}));   // inside the turned box
@@ -99,7 +102,8 @@ TEST(UiLayout, TableRepositionsChildrenInRowsAndFollowsTheirSizes) {
     layout->cellSize = {100, 50};
     layout->spacing = {10, 5};
     RectTransform* cells[3];
-    for (int i = 0; i < 3; ++i) cells[i] = MakeBox(table->transform(), "Cell" + std::to_string(i), {0, 0}, {100, 50});
+    for (int i = 0; i < 3; ++i)
+        cells[i] = MakeBox(table->transform(), "Cell" + std::to_string(i), {0, 0}, {100, 50});
     auto* hidden = MakeBox(table->transform(), "Hidden", {0, 0}, {100, 50});
     hidden->gameObject()->SetActive(false);
     cells[1]->sizeDelta = {140, 50};  // widens the second column

@@ -10,8 +10,8 @@ using namespace engine;
 
 namespace engine {
 void PrintTo(const TextRun& r, std::ostream* os) {
-    *os << "{\"" << r.text << "\" rgba(" << r.color.r << "," << r.color.g << "," << r.color.b << "," << r.color.a
-        << ")" << (r.bold ? " bold" : "") << (r.hasColor ? " tagged" : "") << "}";
+    *os << "{\"" << r.text << "\" rgba(" << r.color.r << "," << r.color.g << "," << r.color.b << ","
+        << r.color.a << ")" << (r.bold ? " bold" : "") << (r.hasColor ? " tagged" : "") << "}";
 }
 }  // namespace engine
 
@@ -31,8 +31,7 @@ TEST(RichText, ParsesTheSubsetAndShowsEverythingElseAsWritten) {
         {"", {}},
         {"<color=#FF0000>hot</color> cold", {{"hot", kRed, false, true}, {" cold", kBase, false, false}}},
         {"<color=#FF000080>half</color>", {{"half", {1, 0, 0, 128 / 255.0f}, false, true}}},
-        {"<color=teal><b>Log</b></color> : x",
-         {{"Log", kTeal, true, true}, {" : x", kBase, false, false}}},
+        {"<color=teal><b>Log</b></color> : x", {{"Log", kTeal, true, true}, {" : x", kBase, false, false}}},
         {"<COLOR=Red>a</color>", {{"a", kRed, false, true}}},
         {"<color=\"#ff0000\">q</color>", {{"q", kRed, false, true}}},
         {"<b>a<color=red>b</color>c</b>",
@@ -40,7 +39,7 @@ TEST(RichText, ParsesTheSubsetAndShowsEverythingElseAsWritten) {
         {"<color=red>a<color=#00FF00>b</color>c</color>",
          {{"a", kRed, false, true}, {"b", {0, 1, 0, 1}, false, true}, {"c", kRed, false, true}}},
         {"<b>open to the end", {{"open to the end", kBase, true, false}}},
-        {"a</b> b</color>", {{"a</b> b</color>", kBase, false, false}}},          // nothing open
+        {"a</b> b</color>", {{"a</b> b</color>", kBase, false, false}}},                    // nothing open
         {"<color=nocolor>x</color>", {{"<color=nocolor>x</color>", kBase, false, false}}},  // bad value
         {"<color=#12345>x", {{"<color=#12345>x", kBase, false, false}}},
         {"<color=#GG0000>x", {{"<color=#GG0000>x", kBase, false, false}}},

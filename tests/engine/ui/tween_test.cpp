@@ -60,8 +60,10 @@ TEST(Tween, PingPongBouncesAndLoopWraps) {
         int direction;
     };
     const Case cases[] = {
-        {TweenStyle::PingPong, 7, 0.7f, 1},  {TweenStyle::PingPong, 13, 0.7f, -1},
-        {TweenStyle::PingPong, 25, 0.5f, 1}, {TweenStyle::Loop, 13, 0.3f, 1},
+        {TweenStyle::PingPong, 7, 0.7f, 1},
+        {TweenStyle::PingPong, 13, 0.7f, -1},
+        {TweenStyle::PingPong, 25, 0.5f, 1},
+        {TweenStyle::Loop, 13, 0.3f, 1},
     };
     for (const Case& c : cases) {
         Harness h(0.1);

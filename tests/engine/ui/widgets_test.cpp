@@ -37,7 +37,8 @@ TEST(UiFadeGroup, AlphaMultipliesDownTheTreeUntilAGroupIgnoresItsParents) {
     inner->gameObject()->AddComponent<FadeGroup>()->alpha = 0.5f;
     auto* img = MakeBox(inner->transform(), "Img", {10, 10}, {10, 10})->gameObject()->AddComponent<Image>();
     img->color = {1, 0, 0, 0.8f};
-    auto* label = MakeBox(inner->transform(), "Label", {10, 10}, {10, 10})->gameObject()->AddComponent<Text>();
+    auto* label =
+        MakeBox(inner->transform(), "Label", {10, 10}, {10, 10})->gameObject()->AddComponent<Text>();
     label->SetText("a <color=#00FF0080>b</color>");
     auto* fresh = MakeBox(inner->transform(), "Fresh", {10, 10}, {10, 10});
     fresh->gameObject()->AddComponent<FadeGroup>()->ignoreParentGroups = true;
@@ -180,8 +181,8 @@ TEST(UiSlider, ValueIsClampedAndRaisesOnlyOnChange) {
         int raises;
     };
     const Case cases[] = {
-        {0, 1, false, 0.5f, 0.5f, 1},   {0, 1, false, 2, 1, 1},       {0, 1, false, -3, 0, 0},
-        {0, 10, true, 3.4f, 3, 1},      {0, 10, true, 3.6f, 4, 1},    {0, 10, true, 12, 10, 1},
+        {0, 1, false, 0.5f, 0.5f, 1},    {0, 1, false, 2, 1, 1},    {0, 1, false, -3, 0, 0},
+        {0, 10, true, 3.4f, 3, 1},       {0, 10, true, 3.6f, 4, 1}, {0, 10, true, 12, 10, 1},
         {-1, 1, false, -0.5f, -0.5f, 1}, {0, 1, false, NAN, 0, 0},
     };
     for (const Case& c : cases) {
@@ -244,14 +245,16 @@ TEST(UiToggle, ClickFlipsAndAGroupKeepsOneOn) {
     Image* checks[2];
     std::vector<std::string> log;
     for (int i = 0; i < 2; ++i) {
-        auto* rt = MakeBox(groupObj->transform(), "T" + std::to_string(i), {100 + 200.0f * i, 100}, {100, 100});
+        auto* rt =
+            MakeBox(groupObj->transform(), "T" + std::to_string(i), {100 + 200.0f * i, 100}, {100, 100});
         rt->gameObject()->AddComponent<Image>();
         checks[i] = RectTransform::Create("Check", rt->transform())->gameObject()->AddComponent<Image>();
         checks[i]->raycastTarget = false;
         toggles[i] = rt->gameObject()->AddComponent<Toggle>();
         toggles[i]->graphic = checks[i];
         toggles[i]->SetIsOnWithoutNotify(i == 0);
-        toggles[i]->onValueChanged += [&log, i](bool on) { log.push_back(std::to_string(i) + (on ? "on" : "off")); };
+        toggles[i]->onValueChanged +=
+            [&log, i](bool on) { log.push_back(std::to_string(i) + (on ? "on" : "off")); };
         toggles[i]->SetGroup(group);
     }
     EXPECT_TRUE(checks[0]->enabled());

@@ -19,7 +19,7 @@ namespace {
 
 // Counts what it is granted.
 class CountingReward : public AbstractReward {
-  public:
+public:
     int successes = 0, fails = 0;
     void Success() override { ++successes; }
     void Fail() override { ++fails; }
@@ -31,9 +31,10 @@ CountingReward* MakeReward(const char* name) {
 
 struct ErrorLines {
     std::vector<std::string> lines;
-    SubscriptionId id = Log::MessageReceived().Subscribe([this](const std::string& text, const std::string&, LogType t) {
-        if (t == LogType::Error) lines.push_back(text);
-    });
+    SubscriptionId id =
+        Log::MessageReceived().Subscribe([this](const std::string& text, const std::string&, LogType t) {
+            if (t == LogType::Error) lines.push_back(text);
+        });
     ~ErrorLines() { Log::MessageReceived().Unsubscribe(id); }
 };
 

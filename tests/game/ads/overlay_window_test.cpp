@@ -26,7 +26,8 @@ glm::ivec3 PixelAt(const std::string& png, glm::vec2 p) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 3);
     if (!data) return {-1, -1, -1};
-    const int x = std::clamp(static_cast<int>(p.x), 0, w - 1), y = std::clamp(static_cast<int>(p.y), 0, h - 1);
+    const int x = std::clamp(static_cast<int>(p.x), 0, w - 1),
+              y = std::clamp(static_cast<int>(p.y), 0, h - 1);
     const unsigned char* px = data + (static_cast<size_t>(h - 1 - y) * w + x) * 3;
     glm::ivec3 c{px[0], px[1], px[2]};
     stbi_image_free(data);
@@ -52,7 +53,8 @@ TEST(BlockOverlayWindow, TheRewardedRestartIsCoveredByTheOverlayInBothOrientatio
         game::PrepareAudioContent();
         SdlBackend backend;
         // With no frame count every drawn frame is read back, so each save shows the latest one.
-        ASSERT_TRUE(backend.Init({.width = size.x, .height = size.y, .frames = 0, .screenshotPath = dir + "/last.png"}));
+        ASSERT_TRUE(backend.Init(
+            {.width = size.x, .height = size.y, .frames = 0, .screenshotPath = dir + "/last.png"}));
         SceneManager::LoadScene(game::LevelScene::kName);
         h.StepSeconds(1.2);
         game::NGameMenu::Instance->OnLost();

@@ -22,7 +22,7 @@ namespace {
 const std::string kCall = "[<color=green><b>Amplitude Wrapper</b></color>]: Call Mock. ";
 
 class Wrapper : public AnalyticsFixture {
-  protected:
+protected:
     // A live manager in debug mode, counting its after-call events.
     void DebugManager() {
         BuildScope scope;
@@ -42,15 +42,22 @@ TEST_F(Wrapper, EmptyNamesAreDroppedWithTheirMessageAndOtherCallsAreForwardedAnd
     };
     const std::vector<Case> cases = {
         {[] { EventManager::LogEvent(""); }, "ERROR! Empty 'eventName' at Log Event", false},
-        {[] { EventManager::LogEventWithData("", {{"k", "v"}}); }, "ERROR! Empty 'eventName' at Log Event", false},
-        {[] { EventManager::SetOnceUserProperty("", "v"); }, "ERROR! Empty 'property' at Set Once User Property",
-         false},
+        {[] {
+             EventManager::LogEventWithData("", {{"k", "v"}});
+         },
+         "ERROR! Empty 'eventName' at Log Event", false},
+        {[] { EventManager::SetOnceUserProperty("", "v"); },
+         "ERROR! Empty 'property' at Set Once User Property", false},
         {[] { EventManager::AddUserProperty("", 2); }, "ERROR! Empty 'property' at Add User Property", false},
-        {[] { EventManager::SetUserProperties(""); }, "ERROR! Empty 'properties' at Set User Properties", false},
-        {[] { EventManager::LogEvent("StartSession"); }, kCall + "Void: LogEvent. Event Name: StartSession", true},
+        {[] { EventManager::SetUserProperties(""); }, "ERROR! Empty 'properties' at Set User Properties",
+         false},
+        {[] { EventManager::LogEvent("StartSession"); }, kCall + "Void: LogEvent. Event Name: StartSession",
+         true},
         {[] { EventManager::LogEventWithData("Show_Screen", {}); },
          kCall + "Void: LogEventWithData. Event Name: Show_Screen; Data: {}", true},
-        {[] { EventManager::LogEventWithData("Show_Screen", {{"Screen_Name", "Menu"}}); },
+        {[] {
+             EventManager::LogEventWithData("Show_Screen", {{"Screen_Name", "Menu"}});
+         },
          kCall + "Void: LogEventWithData. Event Name: Show_Screen; Data: {\"Screen_Name\":\"Menu\"}", true},
         {[] { EventManager::SetUserProperty("level", ""); },
          kCall + "Void: SetUserProperty. Property: level; Value: ", true},
@@ -72,17 +79,20 @@ TEST_F(Wrapper, WithDebugModeOffBridgesWriteNothingButSettingTheModeAlwaysWrites
     EventManager::LogEvent("");
     EventManager::LogEvent("StartSession");
     EventManager::ClearUserProperties();
-    EXPECT_EQ(log.lines,
-              std::vector<std::string>{"[<color=green><b>Amplitude Wrapper</b></color>]: Set Debug Mode: <color=red>False</color>"});
+    EXPECT_EQ(
+        log.lines,
+        std::vector<std::string>{
+            "[<color=green><b>Amplitude Wrapper</b></color>]: Set Debug Mode: <color=red>False</color>"});
     NativeBridge::SetDebugMode(true);
-    EXPECT_EQ(log.lines.back(), "[<color=green><b>Amplitude Wrapper</b></color>]: Set Debug Mode = <color=green>True</color>");
+    EXPECT_EQ(log.lines.back(),
+              "[<color=green><b>Amplitude Wrapper</b></color>]: Set Debug Mode = <color=green>True</color>");
 }
 
 TEST_F(Wrapper, TheBridgeFollowsTheReportedPlatform) {
     const std::vector<std::pair<RuntimePlatform, std::string>> cases = {
-        {RuntimePlatform::Android, "Mock"},      {RuntimePlatform::LinuxPlayer, "Mock"},
+        {RuntimePlatform::Android, "Mock"},       {RuntimePlatform::LinuxPlayer, "Mock"},
         {RuntimePlatform::WindowsPlayer, "Mock"}, {RuntimePlatform::IPhonePlayer, "iOS"},
-        {RuntimePlatform::OSXPlayer, "macOS"},   {RuntimePlatform::OSXEditor, "macOS"},
+        {RuntimePlatform::OSXPlayer, "macOS"},    {RuntimePlatform::OSXEditor, "macOS"},
     };
     for (const auto& [platform, tag] : cases) {
         NativeBridge::ResetStatics();
@@ -90,8 +100,9 @@ TEST_F(Wrapper, TheBridgeFollowsTheReportedPlatform) {
         NativeBridge::nativeBridge().SetDebugMode(true);
         log.lines.clear();
         NativeBridge::StartWithID("id-1");
-        EXPECT_EQ(log.lines, std::vector<std::string>{"[<color=green><b>Amplitude Wrapper</b></color>]: Call " +
-                                                      tag + ". Start Plugin With ID: id-1"});
+        EXPECT_EQ(log.lines,
+                  std::vector<std::string>{"[<color=green><b>Amplitude Wrapper</b></color>]: Call " + tag +
+                                           ". Start Plugin With ID: id-1"});
     }
 }
 
@@ -126,9 +137,11 @@ TEST_F(Wrapper, NativeStartWithoutAJavaRuntimeReportsAndTheGameGoesOn) {
     const std::vector<Case> cases = {
         {nullptr, nullptr, {"Cant read json file"}},
         {"", nullptr, {"Cant read json file"}},
-        {R"({"batchSize": 20})", nullptr,
+        {R"({"batchSize": 20})",
+         nullptr,
          {"Start init navio",
-          "Cant call init no Java runtime in this build to create com.veltrano.bridgeanalytics.BridgeAnalytics"}},
+          "Cant call init no Java runtime in this build to create "
+          "com.veltrano.bridgeanalytics.BridgeAnalytics"}},
         {R"({"batchSize": 20})", [](const std::string&) {}, {"Start init navio", "init called"}},
     };
     for (const Case& c : cases) {

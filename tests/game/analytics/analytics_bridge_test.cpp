@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "game/analytics/analytics_dictionary_extensions.h"
@@ -21,11 +21,12 @@ using analytics_test::AnalyticsFixture;
 namespace {
 
 class Bridge : public AnalyticsFixture {
-  protected:
+protected:
     ~Bridge() override { AnalyticsEventLog::Close(); }
 
     // Sends each name at its real time (seconds from the start); returns the times delivered.
-    std::vector<std::pair<std::string, double>> SendAt(const std::vector<std::pair<std::string, double>>& plan) {
+    std::vector<std::pair<std::string, double>> SendAt(
+        const std::vector<std::pair<std::string, double>>& plan) {
         for (const auto& [name, at] : plan) {
             while (Time::realtimeSinceStartup() + 1e-9 < at) h.Step();
             AnaliticsBridge::LogEvent(name);
@@ -53,11 +54,14 @@ TEST_F(Bridge, ARepeatedNameWithinOneSecondOfRealTimeIsDroppedWithoutMovingTheWi
     // Steps of 1/8 s keep the clock exact, so the boundary case is not decided by rounding.
     const std::vector<Case> cases = {
         {"twice at once", {{"A", 0}, {"A", 0.5}}, {{"A", 0}}},
-        {"a dropped repeat does not move the window", {{"A", 0}, {"A", 0.625}, {"A", 1.25}},
+        {"a dropped repeat does not move the window",
+         {{"A", 0}, {"A", 0.625}, {"A", 1.25}},
          {{"A", 0}, {"A", 1.25}}},
-        {"one second exactly is still a repeat", {{"A", 0.25}, {"A", 1.25}, {"A", 1.375}},
+        {"one second exactly is still a repeat",
+         {{"A", 0.25}, {"A", 1.25}, {"A", 1.375}},
          {{"A", 0.25}, {"A", 1.38}}},
-        {"a different name in between lets it through", {{"A", 0}, {"B", 0.125}, {"A", 0.25}},
+        {"a different name in between lets it through",
+         {{"A", 0}, {"B", 0.125}, {"A", 0.25}},
          {{"A", 0}, {"B", 0.13}, {"A", 0.25}}},
     };
     for (const Case& c : cases) {
@@ -121,7 +125,8 @@ TEST_F(Bridge, TheEditorKeepsTheConsoleLoggerAndPrintsEventsWithTheirData) {
     h.Step();
     AnaliticsBridge::LogEventWithData("Show_Screen", {{"Screen_Name", "Menu"}});
     AnaliticsBridge::LogEvent("Button_Play");
-    EXPECT_TRUE(log.Has("[<color=green>Editor Analytics</color>]:eventName : Show_Screen;\ndata : Screen_Name - Menu\n;"));
+    EXPECT_TRUE(log.Has(
+        "[<color=green>Editor Analytics</color>]:eventName : Show_Screen;\ndata : Screen_Name - Menu\n;"));
     EXPECT_TRUE(log.Has("[<color=green>Editor Analytics</color>]:Button_Play"));
     EXPECT_EQ(EditorConsoleAnalytics::CreateMessage("X", nullptr), "eventName : X;\ndata : ;");
 }

@@ -20,14 +20,16 @@ struct Sent {
 };
 
 class RecordingLogger : public game::IAnalyticsLogger {
-  public:
+public:
     explicit RecordingLogger(std::vector<Sent>* out) : out_(out) {}
-    void LogEvent(const std::string& n) override { out_->push_back({n, {}, engine::Time::realtimeSinceStartup()}); }
+    void LogEvent(const std::string& n) override {
+        out_->push_back({n, {}, engine::Time::realtimeSinceStartup()});
+    }
     void LogEventWithData(const std::string& n, const game::EventData& d) override {
         out_->push_back({n, d, engine::Time::realtimeSinceStartup()});
     }
 
-  private:
+private:
     std::vector<Sent>* out_;
 };
 
@@ -46,7 +48,7 @@ struct LogLines {
 };
 
 class AnalyticsFixture : public ::testing::Test {
-  protected:
+protected:
     AnalyticsFixture() {
         game::AnalyticsStatics::ResetAll();
         game::AnaliticsBridge::SetAnalyticsLogger(std::make_unique<RecordingLogger>(&sent));

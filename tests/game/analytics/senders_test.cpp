@@ -20,7 +20,7 @@ using analytics_test::Sent;
 namespace {
 
 class Senders : public AnalyticsFixture {
-  protected:
+protected:
     template <class T> T* OnButton(const std::string& eventName) {
         auto* obj = SceneObject::Create("Button");
         button = obj->AddComponent<Button>();

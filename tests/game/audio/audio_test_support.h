@@ -26,9 +26,7 @@ inline engine::HeadlessAudioBackend& Headless() {
 }
 
 // The gain the source's main voice gets from its volume, mute flag and the listener.
-inline float Gain(const engine::AudioSource& s) {
-    return engine::AudioSystem::ParamsFor(s, 1).gain;
-}
+inline float Gain(const engine::AudioSource& s) { return engine::AudioSystem::ParamsFor(s, 1).gain; }
 
 // A blank engine and an empty clip library (which outlives engine resets).
 class AudioTest : public ::testing::Test {

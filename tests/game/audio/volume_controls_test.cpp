@@ -56,8 +56,7 @@ protected:
     static float ButtonAlpha(AudioSliderController* c) {
         return c->audioButton->gameObject()->GetComponent<Image>()->color.a;
     }
-    template <class Bar>
-    Slider* MakeBar() {
+    template <class Bar> Slider* MakeBar() {
         auto* row = SceneObject::Create("bar");
         Slider* s = nullptr;
         {

@@ -10,7 +10,9 @@
 using game::GameConfig;
 
 namespace {
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 }  // namespace
 
 TEST(GameConfig, UserFileOverridesShippedAndFlagsOverrideBoth) {

@@ -86,9 +86,7 @@ struct Case {
     std::function<glm::vec3(glm::vec3)> outward;
 };
 
-glm::vec3 FromCentre(glm::vec3 p) {
-    return p;
-}
+glm::vec3 FromCentre(glm::vec3 p) { return p; }
 
 }  // namespace
 

@@ -8,9 +8,7 @@ using namespace game::content;
 
 namespace {
 
-uint8_t Alpha(const engine::Sprite& s, int x, int y) {
-    return s.texture->Pixel(x, y)[3];
-}
+uint8_t Alpha(const engine::Sprite& s, int x, int y) { return s.texture->Pixel(x, y)[3]; }
 
 struct AlphaStats {
     int clear = 0, partial = 0, solid = 0;

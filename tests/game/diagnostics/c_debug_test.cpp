@@ -24,8 +24,9 @@ struct Line {
 class DebugLog : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::MessageReceived().Subscribe(
-            [this](const std::string& text, const std::string&, LogType type) { lines.push_back({text, type}); });
+        Log::MessageReceived().Subscribe([this](const std::string& text, const std::string&, LogType type) {
+            lines.push_back({text, type});
+        });
     }
     void TearDown() override { Resources::SetAssetsRoot(savedRoot); }
 
@@ -114,7 +115,8 @@ TEST_F(DebugLog, MissingConfigInTheEditorStillPassesEveryLine) {
     NoConfig();
     Application::SetEditor(true);
     WriteAll();
-    EXPECT_EQ(Types(), (std::vector<LogType>{LogType::Error, LogType::Log, LogType::Warning, LogType::Error}));
+    EXPECT_EQ(Types(),
+              (std::vector<LogType>{LogType::Error, LogType::Log, LogType::Warning, LogType::Error}));
 }
 
 TEST_F(DebugLog, BrokenConfigGivesNoneWithOneErrorAndAMissingMemberGivesNoneQuietly) {
@@ -123,9 +125,14 @@ TEST_F(DebugLog, BrokenConfigGivesNoneWithOneErrorAndAMissingMemberGivesNoneQuie
         bool reported;
     };
     const std::vector<Case> cases = {
-        {"LogLevel=3", true},          {"[3]", true},   {R"({"LogLevel": "All"})", true},
-        {R"({"LogLevel": 7})", true},  {R"({"LogLevel": -1})", true}, {R"({"LogLevel": 2.5})", true},
-        {"{}", false},                 {R"({"Other": 3})", false},
+        {"LogLevel=3", true},
+        {"[3]", true},
+        {R"({"LogLevel": "All"})", true},
+        {R"({"LogLevel": 7})", true},
+        {R"({"LogLevel": -1})", true},
+        {R"({"LogLevel": 2.5})", true},
+        {"{}", false},
+        {R"({"Other": 3})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.config);
@@ -168,7 +175,8 @@ TEST_F(DebugLog, DebugLinesAreDrawnOnlyWindowedAndWhenTheLevelLetsThemThrough) {
         {R"({"LogLevel": 0})", true, true, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.config) + (c.headless ? " headless" : " windowed") + (c.editor ? " editor" : ""));
+        SCOPED_TRACE(std::string(c.config) + (c.headless ? " headless" : " windowed") +
+                     (c.editor ? " editor" : ""));
         Engine::ResetForTests();
         DebugLines::Clear();
         Config(c.config);

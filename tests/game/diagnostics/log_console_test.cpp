@@ -36,7 +36,7 @@ struct Typist : InputSource {
 };
 
 class LogConsole : public ::testing::Test {
-  protected:
+protected:
     LogConsole() {
         Console::ResetStatics();
         GameConfig::Reset();
@@ -145,10 +145,11 @@ TEST_F(LogConsole, LoggersAddOneBlankToTheirPrefixAndFeedTheConsoleDirectlyWhenA
     QixLogger::GetInstance("Store ").LogWarning("slow");
     QixLogger::GetInstance("Store").LogError("  ", "blank prefix falls back");
     QixLogger::Logger().Log("Net ", "retry");
-    EXPECT_EQ(lines, (std::vector<std::pair<std::string, LogType>>{{"Store ready", LogType::Log},
-                                                                   {"Store slow", LogType::Warning},
-                                                                   {"Store blank prefix falls back", LogType::Error},
-                                                                   {"Net retry", LogType::Log}}));
+    EXPECT_EQ(lines,
+              (std::vector<std::pair<std::string, LogType>>{{"Store ready", LogType::Log},
+                                                            {"Store slow", LogType::Warning},
+                                                            {"Store blank prefix falls back", LogType::Error},
+                                                            {"Net retry", LogType::Log}}));
     EXPECT_FALSE(Console::logs);
     Console::customCodeEnable = true;
     QixLogger::GetInstance("Store").Log("direct");
@@ -189,7 +190,8 @@ TEST_F(LogConsole, AWrongPasswordKeepsThePromptAndTheRightOneOpensTheWindowAndSt
     EXPECT_EQ(PrefsFileText().find("open-sesame"), std::string::npos);
     const ImGuiInputTextState& field = ImGui::GetCurrentContext()->InputTextState;
     EXPECT_EQ(std::string(field.TextA.begin(), field.TextA.end()).find("open"), std::string::npos);
-    EXPECT_EQ(std::string(field.InitialTextA.begin(), field.InitialTextA.end()).find("open"), std::string::npos);
+    EXPECT_EQ(std::string(field.InitialTextA.begin(), field.InitialTextA.end()).find("open"),
+              std::string::npos);
     for (ImWchar c : field.TextW) EXPECT_EQ(c, 0);
 
     Log::Error("worker failed");
@@ -241,9 +243,14 @@ TEST_F(LogConsole, ThePasswordMatchesOnlyItsConfiguredDigest) {
     std::string upper = d;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::vector<Case> cases = {
-        {d, "rocket-dev1", true},   {upper, "rocket-dev1", true}, {d, "rocket-dev2", false},
-        {d, "rocket-dev", false},   {d, "", false},               {d.substr(0, 63), "rocket-dev1", false},
-        {std::string(64, 'g'), "rocket-dev1", false},              {"", "", false},
+        {d, "rocket-dev1", true},
+        {upper, "rocket-dev1", true},
+        {d, "rocket-dev2", false},
+        {d, "rocket-dev", false},
+        {d, "", false},
+        {d.substr(0, 63), "rocket-dev1", false},
+        {std::string(64, 'g'), "rocket-dev1", false},
+        {"", "", false},
     };
     for (const Case& c : cases) {
         GameConfig::Override(ConsolePassword::kConfigKey, c.digest);

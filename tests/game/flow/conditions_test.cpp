@@ -34,7 +34,7 @@ std::shared_ptr<Scripted> Condition(bool mandatory, float timeout = 0, std::func
 }
 
 class Conditions : public ::testing::Test {
-  protected:
+protected:
     ConditionsBeforeLoad* Make(std::vector<std::shared_ptr<Scripted>> list, float mainTimeOut = 3) {
         auto* c = SceneObject::Create("Conditions")->AddComponent<ConditionsBeforeLoad>();
         for (auto& s : list) c->conditions.push_back(s);

@@ -30,9 +30,7 @@ inline void UseFlowBuildList() {
         {scene("Loading"), scene("menu", {"Menu"}), scene("level"), scene("loading"), scene("bonus")});
 }
 
-inline std::string ActiveScene() {
-    return engine::SceneManager::GetActiveScene()->name();
-}
+inline std::string ActiveScene() { return engine::SceneManager::GetActiveScene()->name(); }
 
 // Records the effects the flow asks for, for the life of one test.
 struct SoundLog {

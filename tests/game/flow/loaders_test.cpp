@@ -34,7 +34,7 @@ struct Throws : AbstractCondition {
 };
 
 class Loaders : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         flow_test::UseFlowBuildList();
         flow_test::builders()["loading"] = [] {

@@ -24,7 +24,7 @@ struct Panels {
 };
 
 class LevelMenu : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         flow_test::UseFlowBuildList();
         for (const char* scene : {"level", "bonus"})

@@ -23,7 +23,7 @@ struct MenuScene {
 };
 
 class Menu : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         flow_test::UseFlowBuildList();
         flow_test::builders()["menu"] = [this] {

@@ -29,9 +29,7 @@ using testing_support::Harness;
 
 namespace {
 
-SceneObject* Widget(const char* name = "Widget") {
-    return RectTransform::Create(name)->gameObject();
-}
+SceneObject* Widget(const char* name = "Widget") { return RectTransform::Create(name)->gameObject(); }
 
 TEST(TweenAlphaCanvas, ZeroDurationAppliesTheEndAtOnceAndDisables) {
     Harness h;

@@ -14,7 +14,9 @@ using testing_support::Harness;
 
 namespace {
 
-std::string LocFile(const std::string& lines) { return "<root><body><Text>" + lines + "</Text></body></root>"; }
+std::string LocFile(const std::string& lines) {
+    return "<root><body><Text>" + lines + "</Text></body></root>";
+}
 
 class LocalizatorTest : public ::testing::Test {
 protected:
@@ -26,7 +28,8 @@ protected:
     }
     void TearDown() override { Resources::SetAssetsRoot(""); }
     void Langs(const std::string& app, const std::string& offer = "[]") {
-        Resources::RegisterText("package:langs.json", R"({"app_lang":)" + app + R"(,"offer_lang":)" + offer + "}");
+        Resources::RegisterText("package:langs.json",
+                                R"({"app_lang":)" + app + R"(,"offer_lang":)" + offer + "}");
     }
     bool Logged(const std::string& text) const {
         for (auto& l : log)
@@ -155,7 +158,8 @@ TEST_F(LocalizatorTest, PlayersPickIsKeptAcrossLaunches) {
     engine::Prefs::SetString(Localizator::kPlayerLang, "Klingon");
     Localizator::Reset();
     EXPECT_EQ(Localizator::CurrentLanguage(), Language::German);
-    EXPECT_TRUE(Logged("Localizator: stored language \"Klingon\" under PlayerLang is unknown and was ignored"));
+    EXPECT_TRUE(
+        Logged("Localizator: stored language \"Klingon\" under PlayerLang is unknown and was ignored"));
 }
 
 TEST_F(LocalizatorTest, UnusableLanguageListFallsBackToEnglishAndStillStarts) {
@@ -194,7 +198,8 @@ TEST_F(LocalizatorTest, BadInputIsReportedAndSurvived) {
     // A damaged optional file keeps what the mandatory files gave.
     Langs(R"(["EN"])");
     Resources::RegisterText("app_loc", LocFile(R"(<Line text="ok"><EN>fine</EN></Line>)"));
-    Resources::RegisterText("user_loc", "<root><body><Text><Line><EN>no key</EN></Line></Text></body></root>");
+    Resources::RegisterText("user_loc",
+                            "<root><body><Text><Line><EN>no key</EN></Line></Text></body></root>");
     Resources::RegisterText("fake_update_loc", "this is not xml <");
     Localizator::Init();
     EXPECT_TRUE(Localizator::IsInited());
@@ -202,8 +207,9 @@ TEST_F(LocalizatorTest, BadInputIsReportedAndSurvived) {
 
     Resources::UnregisterText("app_loc");
     Localizator::Init();
-    EXPECT_TRUE(Logged(
-        "Localizator: Не загружен app_loc.xml или offer_loc.xml файл! Убедитесь в его наличии в папках Resources!"));
+    EXPECT_TRUE(
+        Logged("Localizator: Не загружен app_loc.xml или offer_loc.xml файл! Убедитесь в его наличии в "
+               "папках Resources!"));
 }
 
 TEST_F(LocalizatorTest, EachStringFileLoadsOrFailsOnItsOwnAndTheLineNamesIt) {
@@ -223,8 +229,11 @@ TEST_F(LocalizatorTest, EachStringFileLoadsOrFailsOnItsOwnAndTheLineNamesIt) {
         log.clear();
         Localizator::Init();
         EXPECT_TRUE(Localizator::IsInited());
-        for (const auto& [key, file] : std::vector<std::pair<std::string, std::string>>{
-                 {"app", "app_loc"}, {"offer", "offer_loc"}, {"user", "user_loc"}, {"update", "fake_update_loc"}}) {
+        for (const auto& [key, file] :
+             std::vector<std::pair<std::string, std::string>>{{"app", "app_loc"},
+                                                              {"offer", "offer_loc"},
+                                                              {"user", "user_loc"},
+                                                              {"update", "fake_update_loc"}}) {
             if (file == name) continue;
             EXPECT_EQ(Localizator::GetString(key), "from " + key) << key;
         }
@@ -232,8 +241,9 @@ TEST_F(LocalizatorTest, EachStringFileLoadsOrFailsOnItsOwnAndTheLineNamesIt) {
         for (auto& l : log)
             named |= l.rfind("Localizator: Не загружен loc файл по причине (" + name + ": ", 0) == 0;
         EXPECT_TRUE(named) << name;
-        Resources::RegisterText(name, LocFile("<Line text=\"" + name.substr(0, name.find('_')) + "\"><EN>from " +
-                                              name.substr(0, name.find('_')) + "</EN></Line>"));
+        Resources::RegisterText(name,
+                                LocFile("<Line text=\"" + name.substr(0, name.find('_')) + "\"><EN>from " +
+                                        name.substr(0, name.find('_')) + "</EN></Line>"));
     }
 }
 

@@ -29,7 +29,8 @@ TEST(StringFiles, EveryKeyHasADistinctTextInAllFourteenLanguages) {
     for (Language lang : Localizator::KnownLanguages()) {
         Localizator::SetCurrentLanguage(lang);
         for (const auto& key : keys) {
-            ASSERT_TRUE(Localizator::HasString(key, lang)) << key << " in " << engine::Application::LanguageName(lang);
+            ASSERT_TRUE(Localizator::HasString(key, lang))
+                << key << " in " << engine::Application::LanguageName(lang);
             EXPECT_FALSE(Localizator::GetString(key, lang).empty()) << key;
         }
     }

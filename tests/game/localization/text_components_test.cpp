@@ -5,8 +5,8 @@
 #include "game/localization/component_ingoing_text.h"
 #include "game/localization/formated_localize_key.h"
 #include "game/localization/ingoing_text_assets.h"
-#include "game/localization/localize_ui_text.h"
 #include "game/localization/localizator.h"
+#include "game/localization/localize_ui_text.h"
 #include "game/localization/text_case.h"
 #include "game/localization/text_format.h"
 #include "tests/support/harness.h"
@@ -118,12 +118,9 @@ TEST(TextFormat, PatternsAndFaults) {
         std::vector<std::string> inputs;
         const char* expected;
     } cases[] = {
-        {"{0} of {1}", {"3", "5"}, "3 of 5"},
-        {"{{{0}}}", {"a"}, "{a}"},
-        {"{1}{0}{1}", {"a", "b"}, "bab"},
-        {"{0,5:N2}", {"x"}, "x"},
-        {"{2} left", {"a"}, "{2} left"},
-        {"open {0", {"a"}, "open {0"},
+        {"{0} of {1}", {"3", "5"}, "3 of 5"}, {"{{{0}}}", {"a"}, "{a}"},
+        {"{1}{0}{1}", {"a", "b"}, "bab"},     {"{0,5:N2}", {"x"}, "x"},
+        {"{2} left", {"a"}, "{2} left"},      {"open {0", {"a"}, "open {0"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatPattern(c.pattern, c.inputs), c.expected) << c.pattern;
 }

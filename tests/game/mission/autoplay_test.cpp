@@ -36,8 +36,9 @@ void ExpectWonSessionTrace(const std::string& path) {
     for (std::string line; std::getline(in, line);) {
         const auto j = nlohmann::json::parse(line);
         const std::string name = j["event"];
-        events.push_back(j["data"].contains("Screen_Name") ? name + ":" + j["data"]["Screen_Name"].get<std::string>()
-                                                            : name);
+        events.push_back(j["data"].contains("Screen_Name")
+                             ? name + ":" + j["data"]["Screen_Name"].get<std::string>()
+                             : name);
         if (name == "Stage_Reached") stages.push_back(j["data"]["stage"]);
         if (name == "Button_Play") {
             EXPECT_EQ(j["data"]["place"], "Menu");

@@ -42,7 +42,13 @@ TEST(DeviceIntent, KeysPadButtonsAndTheStickReadAsOneModel) {
         {"A key steers left", [] { Input::KeyDown(KeyCode::A); }, {-1, 0}, false, -1},
         {"W and D", [] { Input::KeyDown(KeyCode::W), Input::KeyDown(KeyCode::D); }, {1, 1}, false, -1},
         {"d-pad down", [] { Input::ButtonDown(GamepadButton::DpadDown); }, {0, -1}, false, -1},
-        {"stick", [] { Input::SetLeftStick({-0.4f, 0.8f}); }, {-0.4f, 0.8f}, false, -1},
+        {"stick",
+         [] {
+             Input::SetLeftStick({-0.4f, 0.8f});
+         },
+         {-0.4f, 0.8f},
+         false,
+         -1},
         {"space", [] { Input::KeyDown(KeyCode::Space); }, {0, 0}, true, -1},
         {"enter", [] { Input::KeyDown(KeyCode::Return); }, {0, 0}, true, -1},
         {"pad A", [] { Input::ButtonDown(GamepadButton::A); }, {0, 0}, true, -1},
@@ -93,7 +99,7 @@ TEST(DeviceIntent, TheLastDeviceFollowsTheInputAndTheDeviceFingerIsNotATouch) {
 }
 
 class DeviceLevel : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterScenes();
         PrepareAudioContent();
@@ -185,7 +191,8 @@ TEST_F(DeviceLevel, ThePanelKeysAnswerToDigitsAndToTheDpad) {
             continue;
         }
         if (!byPad) {
-            h.PressKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (gc->randomSymbols + 1) % 10));
+            h.PressKey(
+                static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (gc->randomSymbols + 1) % 10));
         } else {
             // The first press picks the first key; then along its row and over to the other one.
             const int target = gc->randomSymbols;
@@ -197,7 +204,8 @@ TEST_F(DeviceLevel, ThePanelKeysAnswerToDigitsAndToTheDpad) {
                 if (controls->chosenKey() < 5) PressButton(h, GamepadButton::DpadUp);
                 // The far row stands in perspective: along it to the key.
                 for (int i = 0; i < 5 && controls->chosenKey() != target; ++i)
-                    PressButton(h, controls->chosenKey() < target ? GamepadButton::DpadRight : GamepadButton::DpadLeft);
+                    PressButton(h, controls->chosenKey() < target ? GamepadButton::DpadRight
+                                                                  : GamepadButton::DpadLeft);
             }
             ASSERT_EQ(controls->chosenKey(), target);
             PressButton(h, GamepadButton::A);
@@ -272,4 +280,3 @@ TEST(DeviceMenu, ArrowsMoveTheFocusEnterPressesAndPadBLeavesTheSettings) {
 }
 
 }  // namespace
-

@@ -55,7 +55,7 @@ Rigidbody* Body(SceneObject* obj, bool kinematic) {
 }
 
 class Flight : public StageFixture {
-  protected:
+protected:
     Flight() : StageFixture(kDt) {}
     void SetUp() override {
         StageFixture::SetUp();

@@ -143,7 +143,8 @@ protected:
     }
     // Screen position of a panel key, as a player sees it.
     glm::vec2 KeyOnScreen(int i) const {
-        const glm::vec3 p = cam->WorldToScreenPoint(gc->buttons[static_cast<size_t>(i)]->transform()->position());
+        const glm::vec3 p =
+            cam->WorldToScreenPoint(gc->buttons[static_cast<size_t>(i)]->transform()->position());
         return {p.x, p.y};
     }
     void TapKey(int i) { h.Tap(KeyOnScreen(i)); }
@@ -176,10 +177,11 @@ TEST_P(Resume, StoredCheckpointChoosesTheStartingState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Resume,
-                         ::testing::Values(ResumeCase{0, 1}, ResumeCase{1, 1}, ResumeCase{8, 5}, ResumeCase{10, 10},
-                                           ResumeCase{15, 15}, ResumeCase{19, 19}, ResumeCase{23, 23},
-                                           ResumeCase{28, 26}, ResumeCase{12, 1}, ResumeCase{-7, 1},
-                                           ResumeCase{INT_MAX, 1}, ResumeCase{INT_MIN, 1}, ResumeCase{99, 1}));
+                         ::testing::Values(ResumeCase{0, 1}, ResumeCase{1, 1}, ResumeCase{8, 5},
+                                           ResumeCase{10, 10}, ResumeCase{15, 15}, ResumeCase{19, 19},
+                                           ResumeCase{23, 23}, ResumeCase{28, 26}, ResumeCase{12, 1},
+                                           ResumeCase{-7, 1}, ResumeCase{INT_MAX, 1}, ResumeCase{INT_MIN, 1},
+                                           ResumeCase{99, 1}));
 
 TEST_F(Launch, ResumeAtLiftOffLightsTheFlameAndFillsTheTank) {
     Build(10);
@@ -246,14 +248,16 @@ TEST_F(Launch, CountdownShowsThreeTwoOneThenGoAndAdvancesAtGo) {
     EXPECT_EQ(gc->countdown->text(), "");
     std::vector<std::string> shown;
     int goFrameState = 0;
-    ASSERT_TRUE(h.StepUntil([&] {
-        const std::string& t = gc->countdown->text();
-        if (!t.empty() && (shown.empty() || shown.back() != t)) {
-            shown.push_back(t);
-            if (t == "Go!") goFrameState = gc->state;
-        }
-        return t == "Go!";
-    }, 600));
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            const std::string& t = gc->countdown->text();
+            if (!t.empty() && (shown.empty() || shown.back() != t)) {
+                shown.push_back(t);
+                if (t == "Go!") goFrameState = gc->state;
+            }
+            return t == "Go!";
+        },
+        600));
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "Go!"}));
     EXPECT_EQ(goFrameState, 4);
     EXPECT_FALSE(gc->startButton->activeSelf());  // State4 ran
@@ -284,25 +288,25 @@ TEST_P(TimerLabel, FormatAndStopRule) {
     EXPECT_EQ(gc->IsInvoking("ShowTimer"), GetParam().refreshes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TimerLabel,
-                         ::testing::Values(TimerCase{4, 75.4f, "01:15", true}, TimerCase{4, 0.05f, "00:00", true},
-                                           TimerCase{4, -0.01f, "00:00", false},
-                                           TimerCase{13, 59.999f, "00:59", true},
-                                           TimerCase{30, 3600.5f, "00:00", true},
-                                           TimerCase{7, 5.f, "untouched", false},
-                                           TimerCase{22, -3.f, "00:00", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TimerLabel,
+    ::testing::Values(TimerCase{4, 75.4f, "01:15", true}, TimerCase{4, 0.05f, "00:00", true},
+                      TimerCase{4, -0.01f, "00:00", false}, TimerCase{13, 59.999f, "00:59", true},
+                      TimerCase{30, 3600.5f, "00:00", true}, TimerCase{7, 5.f, "untouched", false},
+                      TimerCase{22, -3.f, "00:00", false}));
 
 TEST_F(Launch, AnyTimerValueGivesAWellFormedLabel) {
     Build();
     const float inf = std::numeric_limits<float>::infinity();
-    for (float seconds : {1e30f, -1e30f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                          inf, -inf, std::numeric_limits<float>::quiet_NaN(), 9.3e15f, -775.f, 1e-40f}) {
+    for (float seconds :
+         {1e30f, -1e30f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), inf, -inf,
+          std::numeric_limits<float>::quiet_NaN(), 9.3e15f, -775.f, 1e-40f}) {
         SCOPED_TRACE(seconds);
         gc->SetTimer(seconds);
         const std::string label = GameController::TimerText(gc->ts);
         ASSERT_EQ(label.size(), 5u) << label;
-        EXPECT_TRUE(std::isdigit(label[0]) && std::isdigit(label[1]) && label[2] == ':' && std::isdigit(label[3]) &&
-                    std::isdigit(label[4]) && label[3] < '6')
+        EXPECT_TRUE(std::isdigit(label[0]) && std::isdigit(label[1]) && label[2] == ':' &&
+                    std::isdigit(label[3]) && std::isdigit(label[4]) && label[3] < '6')
             << label;
     }
     EXPECT_EQ(GameController::TimerText(std::chrono::milliseconds(-775000)), "00:00");
@@ -370,7 +374,7 @@ TEST_F(Launch, StartButtonShowsHintsThenCountsDownIntoFuelling) {
     EXPECT_EQ(gc->state, 3);
     h.StepSeconds(1);
     EXPECT_NEAR(gc->indicatorFuelAlpha->alpha, 1, 1e-6);  // the gauge faded in
-    EXPECT_EQ(gc->timer, 12);                                 // and the clock waits for "Go"
+    EXPECT_EQ(gc->timer, 12);                             // and the clock waits for "Go"
     ASSERT_TRUE(h.StepUntil([&] { return gc->state == 4; }, 600));
     EXPECT_TRUE(PlayerPrefsHelper::HasKey("isPaidRocket"));
 }
@@ -491,15 +495,17 @@ protected:
 
 TEST_F(Symbols, ShuffleRunsOutBeforeAnAnswerCounts) {
     int lowest = 10;
-    ASSERT_TRUE(h.StepUntil([&] {
-        if (!gc->isStart) lowest = std::min(lowest, gc->numberAction);
-        return gc->isStart;
-    }, 600));
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            if (!gc->isStart) lowest = std::min(lowest, gc->numberAction);
+            return gc->isStart;
+        },
+        600));
     EXPECT_LE(lowest, 3);  // counted down through the shuffles, faster and faster
     EXPECT_EQ(gc->numberAction, 10);
     EXPECT_FALSE(gc->IsInvoking("NewRandomSymbols"));
     EXPECT_EQ(gc->monitor->sprite, gc->symbols[static_cast<size_t>(gc->randomSymbols)]);
-    EXPECT_EQ(gc->state, 7);  // the shuffle ends before "Go"
+    EXPECT_EQ(gc->state, 7);    // the shuffle ends before "Go"
     TapKey(gc->randomSymbols);  // an answer before "Go" is not taken
     EXPECT_EQ(gc->tempScore, 0);
     WaitForAnswer();

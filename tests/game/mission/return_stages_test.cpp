@@ -103,7 +103,8 @@ protected:
         gc->movePoint2Scene6->transform()->SetLocalEulerAngles({-10, 60, 0});
         gc->capsuleRocketScene6 = Child("Capsule", s);
         gc->capsuleRocketScene6->transform()->SetPosition({0, 0, 80});
-        gc->flameRocketScene6 = Child("CapsuleFlame", gc->capsuleRocketScene6.Get())->AddComponent<ParticleEmitter>();
+        gc->flameRocketScene6 =
+            Child("CapsuleFlame", gc->capsuleRocketScene6.Get())->AddComponent<ParticleEmitter>();
         gc->flameRocketScene6->startLifetime = 0.5f;
         gc->shuttleScene6 = Child("Shuttle", s);
         gc->shuttleScene6->transform()->SetPosition({0, -28, -10});
@@ -117,7 +118,8 @@ protected:
         gc->doorL = Child("DoorL", s);
         gc->doorR = Child("DoorR", s);
         gc->aim = Inactive(Child("Aim", hud));
-        for (int i = 0; i < 3; ++i) gc->tutorScene6.push_back(Inactive(Child("DockingHint" + std::to_string(i), hud)));
+        for (int i = 0; i < 3; ++i)
+            gc->tutorScene6.push_back(Inactive(Child("DockingHint" + std::to_string(i), hud)));
         auto* lamp = Child("Indicator", s)->AddComponent<Light>();
         lamp->type = LightType::Point;
         gc->pointLight = lamp;
@@ -212,7 +214,8 @@ protected:
         h.Step();
         const int frames = static_cast<int>(seconds * 60);
         for (int i = 1; i <= frames; ++i) {
-            h.Move(c + by + glm::vec2(0.01f * static_cast<float>(i)));  // a finger never holds perfectly still
+            h.Move(c + by +
+                   glm::vec2(0.01f * static_cast<float>(i)));  // a finger never holds perfectly still
             h.Step();
         }
         h.Release(c + by);
@@ -287,7 +290,7 @@ TEST_F(Return, DockingSwipeRightLowersXWhenTheCameraRightIsMinusX) {
 struct DockCase {
     glm::vec2 offset;  // where the view is when the timer ends
     bool docked;
-    bool green;        // the light's last colour
+    bool green;  // the light's last colour
 };
 
 class DockingLimits : public Return, public ::testing::WithParamInterface<DockCase> {};
@@ -314,11 +317,12 @@ TEST_P(DockingLimits, TimeOutDocksOnlyWithinPointThree) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DockingLimits,
-                         ::testing::Values(DockCase{{0, 0}, true, true}, DockCase{{0.29f, -0.29f}, true, true},
-                                           DockCase{{0.3f, 0}, true, false}, DockCase{{0, -0.3f}, true, false},
-                                           DockCase{{0.31f, 0}, false, false}, DockCase{{0, -0.31f}, false, false},
-                                           DockCase{{-1.2f, 1.2f}, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DockingLimits,
+    ::testing::Values(DockCase{{0, 0}, true, true}, DockCase{{0.29f, -0.29f}, true, true},
+                      DockCase{{0.3f, 0}, true, false}, DockCase{{0, -0.3f}, true, false},
+                      DockCase{{0.31f, 0}, false, false}, DockCase{{0, -0.31f}, false, false},
+                      DockCase{{-1.2f, 1.2f}, false, false}));
 
 TEST_F(Return, DockingDriftBeyondOnePointFiveLosesAtOnce) {
     EnterDocking();
@@ -427,7 +431,8 @@ TEST_F(Return, DebrisComesAtOneOfTheSixHeights) {
 TEST_F(Return, CollectingTheLastCosmonautEndsTheRescueEvenWithTimeLeft) {
     EnterRescue({0, 0, 0});
     // Two cosmonauts side by side on the craft's path: each counts.
-    for (int i = 0; i < 2; ++i) Resources::Instantiate(kCosmonaut)->transform()->SetPosition({0, 0.5f * i, -4});
+    for (int i = 0; i < 2; ++i)
+        Resources::Instantiate(kCosmonaut)->transform()->SetPosition({0, 0.5f * i, -4});
     for (int i = 0; i < 40 && gc->score < 2; ++i) {
         craft->transform()->SetPosition(craft->transform()->position() - glm::vec3(0, 0, 4.0f / 60));
         h.Step();
@@ -612,10 +617,11 @@ TEST_P(ReentryTint, OnlyIOSChangesTheTintAndOnlyAndroidLeavesTheLight) {
     h.Release({640, 360});
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReentryTint,
-                         ::testing::Values(TintCase{RuntimePlatform::IPhonePlayer, {200, 200, 202, 255}, true},
-                                           TintCase{RuntimePlatform::Android, {200, 200, 200, 255}, false},
-                                           TintCase{RuntimePlatform::LinuxPlayer, {200, 200, 200, 255}, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReentryTint,
+    ::testing::Values(TintCase{RuntimePlatform::IPhonePlayer, {200, 200, 202, 255}, true},
+                      TintCase{RuntimePlatform::Android, {200, 200, 200, 255}, false},
+                      TintCase{RuntimePlatform::LinuxPlayer, {200, 200, 200, 255}, true}));
 
 // --- Landing and the win ---
 
@@ -677,10 +683,10 @@ TEST(ReturnSections, FillEveryFieldTheStagesMoveAndPlayTheDockingView) {
         BuildLandingSection(ctx);
     }
     GameController& gc = *ctx.controller;
-    for (const ObjectRef& o : {gc.capsuleRocketScene6, gc.shuttleScene6, gc.cameraScene6, gc.startPoint,
-                               gc.movePoint1Scene6, gc.movePoint2Scene6, gc.doorL, gc.doorR, gc.aim,
-                               gc.cameraPointScene7, gc.tutor0Scene5, gc.explosion1, gc.shuttleScene8, gc.tutor0Scene8,
-                               gc.shuttleScene9, gc.trails})
+    for (const ObjectRef& o :
+         {gc.capsuleRocketScene6, gc.shuttleScene6, gc.cameraScene6, gc.startPoint, gc.movePoint1Scene6,
+          gc.movePoint2Scene6, gc.doorL, gc.doorR, gc.aim, gc.cameraPointScene7, gc.tutor0Scene5,
+          gc.explosion1, gc.shuttleScene8, gc.tutor0Scene8, gc.shuttleScene9, gc.trails})
         EXPECT_TRUE(o);
     EXPECT_EQ(gc.tutorScene6.size(), 3u);
     for (auto& hint : gc.tutorScene6) EXPECT_TRUE(hint);
@@ -688,8 +694,9 @@ TEST(ReturnSections, FillEveryFieldTheStagesMoveAndPlayTheDockingView) {
     for (auto& flame : gc.flameShuttleScene6) EXPECT_TRUE(flame);
     EXPECT_TRUE(gc.spawnCosmonaut && gc.spawnWreckage && gc.labelScore && gc.cosmonautLabelAlpha);
     EXPECT_TRUE(gc.temperatureSlider && gc.accelerationSlider && gc.temperatureSliderAlpha &&
-                gc.accelerationSliderAlpha && gc.tweenShuttleScene8 && gc.cameraScene8 && gc.derectionalLight &&
-                gc.tutor1Scene8 && gc.tutor2Scene8 && gc.flameShuttleScene8 && gc.flameScene9);
+                gc.accelerationSliderAlpha && gc.tweenShuttleScene8 && gc.cameraScene8 &&
+                gc.derectionalLight && gc.tutor1Scene8 && gc.tutor2Scene8 && gc.flameShuttleScene8 &&
+                gc.flameScene9);
     EXPECT_GT(gc.timeScene6, 0);
     EXPECT_GT(gc.speedScene6, 0);
     EXPECT_GT(gc.timeScene7, 0);
@@ -707,7 +714,8 @@ TEST(ReturnSections, FillEveryFieldTheStagesMoveAndPlayTheDockingView) {
     gc.cameraScene6->transform()->SetPosition(gc.movePoint1Scene6->transform()->position());
     gc.cameraScene6->transform()->SetRotation(gc.movePoint1Scene6->transform()->rotation());
     EXPECT_EQ(Camera::main(), cam);
-    const glm::vec3 port = cam->WorldToScreenPoint(SceneObject::Find("DockingTarget")->transform()->position());
+    const glm::vec3 port =
+        cam->WorldToScreenPoint(SceneObject::Find("DockingTarget")->transform()->position());
     EXPECT_NEAR(port.x, Screen::width() / 2.0f, 1);
     EXPECT_NEAR(port.y, Screen::height() / 2.0f, 1);
     EXPECT_NEAR(SceneObject::Find("DockingTarget")->transform()->position().z, 15.8f - 1.5f, 0.1f);

@@ -21,8 +21,14 @@ TEST(B64X, GoldenVectorWorkedByHand) {
 
 TEST(B64X, Base64MatchesTheStandardVectors) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00", 3), "//4A"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\xff\xfe\x00", 3), "//4A"},
     };
     for (auto& [plain, coded] : cases) {
         SCOPED_TRACE(coded);
@@ -33,7 +39,13 @@ TEST(B64X, Base64MatchesTheStandardVectors) {
 
 TEST(B64X, RoundTripsAnyTextWithTheSameKey) {
     const std::vector<std::string> values = {
-        "", "0", "-2147483648", "Save_DeathLvl", "Привет, космонавт", "火箭 🚀", std::string("a\0b", 3),
+        "",
+        "0",
+        "-2147483648",
+        "Save_DeathLvl",
+        "Привет, космонавт",
+        "火箭 🚀",
+        std::string("a\0b", 3),
         std::string(1000, 'x'),
     };
     for (const std::string key : {"k", "test-device-0123456789", "ключ устройства"}) {
@@ -60,8 +72,9 @@ TEST(B64X, KeyIsUsedCyclicallyAndOnlyAsFarAsTheValueReaches) {
 
 TEST(B64X, TextThatIsNotAScrambledValueDoesNotDecrypt) {
     const std::vector<std::string> bad = {
-        "abc", "ab=c", "====", "A===", "@@@@", "Zg==Zg==", "Zm 9v", "Zm9v\n",
-        B64X::Encrypt("\xff\xfe", "k"),  // decrypts to bytes that are not UTF-8
+        "abc",   "ab=c",   "====",
+        "A===",  "@@@@",   "Zg==Zg==",
+        "Zm 9v", "Zm9v\n", B64X::Encrypt("\xff\xfe", "k"),  // decrypts to bytes that are not UTF-8
     };
     for (const std::string& s : bad) {
         SCOPED_TRACE(s);
@@ -84,11 +97,11 @@ TEST(Utf8Text, RejectsIllFormedSequencesAndSanitizeReplacesThem) {
     const std::vector<Case> cases = {
         {"plain", true, "plain"},
         {"\xE2\x82\xAC \xF0\x9F\x9A\x80 Ж", true, "\xE2\x82\xAC \xF0\x9F\x9A\x80 Ж"},
-        {"\xC0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},              // overlong NUL
-        {"\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+        {"\xC0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},                                  // overlong NUL
+        {"\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},                  // surrogate
         {"\xF4\x90\x80\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // past U+10FFFF
-        {"a\xE2\x82", false, "a\xEF\xBF\xBD\xEF\xBF\xBD"},           // cut short
-        {"\x80z", false, "\xEF\xBF\xBDz"},                            // stray continuation
+        {"a\xE2\x82", false, "a\xEF\xBF\xBD\xEF\xBF\xBD"},                                // cut short
+        {"\x80z", false, "\xEF\xBF\xBDz"},  // stray continuation
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(B64X::ToBase64(c.text));

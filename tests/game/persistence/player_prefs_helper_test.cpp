@@ -114,8 +114,9 @@ TEST_F(Helper, PlainEntryMovesIntoTheScrambledFormOnFirstRead) {
 }
 
 TEST_F(Helper, DamagedEntryIsReportedReplacedByTheDefaultAndReturnsIt) {
-    const std::string intMsg = "<color=teal><b>[PlayerPrefsHelper]</b></color> : Не удалось распарсить int значение по "
-                               "ключу Save_DeathLvl, возвращено дефолтное значение";
+    const std::string intMsg =
+        "<color=teal><b>[PlayerPrefsHelper]</b></color> : Не удалось распарсить int значение по "
+        "ключу Save_DeathLvl, возвращено дефолтное значение";
     const std::vector<std::pair<const char*, std::string>> damaged = {
         {"not a number", B64X::Encrypt("ten", Device())},
         {"number with junk", B64X::Encrypt("10 levels", Device())},
@@ -135,8 +136,9 @@ TEST_F(Helper, DamagedEntryIsReportedReplacedByTheDefaultAndReturnsIt) {
     lines.clear();
     StoreRaw("fuel", B64X::Encrypt("1,5", Device()));
     EXPECT_EQ(PlayerPrefsHelper::GetFloat("fuel", 0.25f), 0.25f);
-    EXPECT_EQ(lines, std::vector<std::string>{"<color=teal><b>[PlayerPrefsHelper]</b></color> : Не удалось распарсить "
-                                              "float значение по ключу fuel, возвращено дефолтное значение"});
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "<color=teal><b>[PlayerPrefsHelper]</b></color> : Не удалось распарсить "
+                         "float значение по ключу fuel, возвращено дефолтное значение"});
     EXPECT_EQ(Stored("fuel"), "0.25");
 }
 
@@ -197,14 +199,25 @@ TEST_F(Helper, DeleteKeyRemovesBothFormsAndDeleteAllClearsTheStore) {
 
 TEST_F(Helper, NumberTextsParseLikeDecimalNumbers) {
     const std::vector<std::pair<const char*, std::optional<int>>> ints = {
-        {"42", 42}, {" -7 ", -7}, {"+5", 5}, {"\t0\n", 0}, {"2147483647", INT_MAX},
-        {"2147483648", std::nullopt}, {"4.0", std::nullopt}, {"", std::nullopt}, {"+", std::nullopt},
-        {"+-1", std::nullopt}, {"0x10", std::nullopt}, {"1 2", std::nullopt},
+        {"42", 42},
+        {" -7 ", -7},
+        {"+5", 5},
+        {"\t0\n", 0},
+        {"2147483647", INT_MAX},
+        {"2147483648", std::nullopt},
+        {"4.0", std::nullopt},
+        {"", std::nullopt},
+        {"+", std::nullopt},
+        {"+-1", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1 2", std::nullopt},
     };
     for (auto& [text, v] : ints) EXPECT_EQ(PlayerPrefsHelper::ParseInt(text), v) << text;
     const std::vector<std::pair<const char*, std::optional<float>>> floats = {
-        {"1.5", 1.5f}, {" -2.25 ", -2.25f}, {"+3e2", 300.0f}, {"1E-1", 0.1f}, {".5", 0.5f}, {"7", 7.0f},
-        {"1,5", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"1e99", std::nullopt},
+        {"1.5", 1.5f},          {" -2.25 ", -2.25f}, {"+3e2", 300.0f},
+        {"1E-1", 0.1f},         {".5", 0.5f},        {"7", 7.0f},
+        {"1,5", std::nullopt},  {"", std::nullopt},  {"abc", std::nullopt},
+        {"1e99", std::nullopt},
     };
     for (auto& [text, v] : floats) EXPECT_EQ(PlayerPrefsHelper::ParseFloat(text), v) << text;
 }

@@ -35,11 +35,14 @@ protected:
     }
     // The text a repository keeps, read the way it was written.
     static std::string StoredText(const PlayerPrefsRepositoryBase<Progress>& r) {
-        return r.needEncrypt ? PlayerPrefsHelper::GetString(r.prefsKey, "") : Prefs::GetString(r.prefsKey, "");
+        return r.needEncrypt ? PlayerPrefsHelper::GetString(r.prefsKey, "")
+                             : Prefs::GetString(r.prefsKey, "");
     }
     static void StoreText(const PlayerPrefsRepositoryBase<Progress>& r, const std::string& text) {
-        if (r.needEncrypt) PlayerPrefsHelper::SetString(r.prefsKey, text);
-        else Prefs::SetString(r.prefsKey, text);
+        if (r.needEncrypt)
+            PlayerPrefsHelper::SetString(r.prefsKey, text);
+        else
+            Prefs::SetString(r.prefsKey, text);
     }
 
     Harness h;

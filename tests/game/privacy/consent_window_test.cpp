@@ -19,7 +19,7 @@ using game::GDPRWrapper::Policy;
 namespace {
 
 class ConsentWindow : public ::testing::Test {
-  protected:
+protected:
     void Open(std::string text) {
         Policy::start_text = std::move(text);
         Policy::agree_button = "Accept";
@@ -58,7 +58,8 @@ TEST_F(ConsentWindow, ALongTextScrollsByDragWithinItsBoundsAndAShortOneDoesNot) 
     Destroy(GDPRWindow::Instance->gameObject());
     h.Step();
     Open("Short.");
-    EXPECT_FLOAT_EQ(Rect("TextViewport")->gameObject()->GetComponent<game::ui::ScrollText>()->ScrollRange(), 0);
+    EXPECT_FLOAT_EQ(Rect("TextViewport")->gameObject()->GetComponent<game::ui::ScrollText>()->ScrollRange(),
+                    0);
     EXPECT_EQ(SceneObject::Find("ScrollBar"), nullptr);
 }
 
@@ -90,14 +91,16 @@ TEST_F(ConsentWindow, EveryControlIsOnScreenInLandscapeAndPortrait) {
         Screen::SetSize(size.x, size.y);
         if (!GDPRWindow::Instance) Open("Text.");
         h.Step(2);
-        for (const char* name : {"Title", "TextViewport", "PrivacyLinkButton", "DisagreeButton", "AgreeButton"}) {
+        for (const char* name :
+             {"Title", "TextViewport", "PrivacyLinkButton", "DisagreeButton", "AgreeButton"}) {
             const UiRect r = Rect(name)->screenRect();
             EXPECT_GE(r.x, 0) << name << " at " << size.x << "x" << size.y;
             EXPECT_GE(r.y, 0) << name;
             EXPECT_LE(r.x + r.width, size.x) << name;
             EXPECT_LE(r.y + r.height, size.y) << name;
         }
-        EXPECT_FALSE(Rect("DisagreeButton")->screenRect().Contains(Rect("AgreeButton")->screenRect().center()));
+        EXPECT_FALSE(
+            Rect("DisagreeButton")->screenRect().Contains(Rect("AgreeButton")->screenRect().center()));
     }
 }
 

@@ -9,8 +9,8 @@
 
 #include "engine/net/http.h"
 #include "engine/ui/ui.h"
-#include "game/privacy/gdpr_window.h"
 #include "game/privacy/add_wrapper_object.h"
+#include "game/privacy/gdpr_window.h"
 #include "game/privacy/native_bridge.h"
 #include "game/scenes/scene_list.h"
 #include "tests/game/privacy/privacy_fixture.h"
@@ -18,26 +18,29 @@
 using namespace engine;
 using game::GDPRWrapper::GDPRWindow;
 using game::GDPRWrapper::NativeBridge;
+using game::GDPRWrapper::Policy;
 using privacy_test::EventLog;
 using privacy_test::PrivacyRun;
-using game::GDPRWrapper::Policy;
 
 namespace {
 
 std::string Answer(bool showOnStart) {
-    return nlohmann::json{{"show_on_start", showOnStart}, {"title", "Privacy"}, {"start_text", "Read this."},
-                          {"agree_button", "Accept"}, {"disagree_button", "Decline"},
-                          {"privacy_url", "https://example.com/p"}, {"eula_url", "https://example.com/e"},
-                          {"tos_url", "https://example.com/t"}}
+    return nlohmann::json{{"show_on_start", showOnStart},        {"title", "Privacy"},
+                          {"start_text", "Read this."},          {"agree_button", "Accept"},
+                          {"disagree_button", "Decline"},        {"privacy_url", "https://example.com/p"},
+                          {"eula_url", "https://example.com/e"}, {"tos_url", "https://example.com/t"}}
         .dump();
 }
 
 class PolicyTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_TRUE(server.Start()); }
     void Serve(int status, std::string body, int delayMs = 0) {
-        server.AddRoute({.path = "/api/v3/privacy/", .status = status, .body = std::move(body),
-                         .contentType = "application/json", .delayMs = delayMs});
+        server.AddRoute({.path = "/api/v3/privacy/",
+                         .status = status,
+                         .body = std::move(body),
+                         .contentType = "application/json",
+                         .delayMs = delayMs});
     }
     std::string Base() const { return server.Url("/api/v3/privacy/"); }
     static bool WindowShown() {
@@ -65,7 +68,8 @@ TEST_F(PolicyTest, SendsTheKeyAndTheLanguageCodeAppendedToTheBase) {
     run.Start(Base());
     ASSERT_TRUE(run.WaitLoaded());
     ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0], std::string("/api/v3/privacy/?key=") + privacy_test::kKey + "&language=JP");
+    EXPECT_EQ(server.Requests()[0],
+              std::string("/api/v3/privacy/?key=") + privacy_test::kKey + "&language=JP");
     EXPECT_EQ(Policy::main_privacy_domain, Base() + "?key=" + privacy_test::kKey + "&language=JP");
 }
 
@@ -86,7 +90,8 @@ TEST_F(PolicyTest, FirstOnlineStartShowsTheWindowOnceAndAgreeingStoresTheConsent
     EXPECT_EQ(GDPRWindow::Instance->link->text(), "Privacy Policy");
 
     TapAgree();
-    EXPECT_EQ(log.seen, (std::vector<std::string>{"Ready", "Shown", "EndInit", "Accepted:base", "Completed"}));
+    EXPECT_EQ(log.seen,
+              (std::vector<std::string>{"Ready", "Shown", "EndInit", "Accepted:base", "Completed"}));
     EXPECT_EQ(Prefs::GetString("basePolicyAcceptedUser"), "true");
     EXPECT_TRUE(Policy::IsBasePolicyAccepted());
     EXPECT_FALSE(Policy::IsBasePolicyRequired());
@@ -119,7 +124,8 @@ TEST_F(PolicyTest, TheStoredAnswerOrAWindowNotRequiredGivesConsentWithoutAWindow
         if (!c.window) {
             EXPECT_EQ(Prefs::GetString("basePolicyAcceptedUser"), "true");
         }
-        for (const auto& e : log.seen) EXPECT_NE(e.rfind("Accepted", 0), 0u) << "no Accepted without the window";
+        for (const auto& e : log.seen)
+            EXPECT_NE(e.rfind("Accepted", 0), 0u) << "no Accepted without the window";
     }
 }
 
@@ -214,7 +220,8 @@ TEST_F(PolicyTest, NativeNotificationsRaiseTheirEventsAndTheBridgeLogsOnlyInDebu
     for (const char* name : {"policyReady", "policyShown", "policyError", "policyAccepted", "policyRevoked",
                              "policyCompleted", "policyUnknown", ""})
         Policy::OnPolicyHandler(name, "m");
-    EXPECT_EQ(seen, (std::vector<std::string>{"Ready", "Shown", "Error:m", "Accepted:m", "Revoked:m", "Completed"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Ready", "Shown", "Error:m", "Accepted:m", "Revoked:m",
+                                              "Completed"}));
     EXPECT_TRUE(lines.empty()) << "debug lines only in debug mode";
 
     Policy::tos_url = "https://t/";
@@ -228,9 +235,13 @@ TEST_F(PolicyTest, NativeNotificationsRaiseTheirEventsAndTheBridgeLogsOnlyInDebu
     Policy::GetTosUrl();
     Policy::IsReady();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[1], "[<color=green><b>GDPRWrapper</b></color>] Set Debug Mode: <color=green>True</color>");
-    EXPECT_EQ(lines[2], "[<color=green><b>GDPRWrapper</b></color>] Call Android. Request for Tos url: https://t/");
-    EXPECT_EQ(lines[3], "[<color=green><b>GDPRWrapper</b></color>] Call Android. Policy window is ready to show: False");
+    EXPECT_EQ(lines[1],
+              "[<color=green><b>GDPRWrapper</b></color>] Set Debug Mode: <color=green>True</color>");
+    EXPECT_EQ(lines[2],
+              "[<color=green><b>GDPRWrapper</b></color>] Call Android. Request for Tos url: https://t/");
+    EXPECT_EQ(
+        lines[3],
+        "[<color=green><b>GDPRWrapper</b></color>] Call Android. Policy window is ready to show: False");
     Log::MessageReceived().Unsubscribe(sub);
 }
 

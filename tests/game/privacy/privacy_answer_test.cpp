@@ -12,7 +12,8 @@ using engine::SystemLanguage;
 namespace {
 
 TEST(PrivacyAnswer, ReadsEveryKeyAndLetsMissingOrNullKeysDefault) {
-    const auto full = ParsePrivacyAnswer(R"({"show_on_start": true, "start_text": "Body", "agree_button": "Yes",
+    const auto full =
+        ParsePrivacyAnswer(R"({"show_on_start": true, "start_text": "Body", "agree_button": "Yes",
         "disagree_button": "No", "title": "T", "key_link": "k", "privacy_url": "https://p/",
         "eula_url": "https://e/", "tos_url": "https://t/", "extra": [1, 2]})");
     ASSERT_TRUE(full);
@@ -84,8 +85,9 @@ TEST(PrivacyLanguage, CodesAndLinkCaptionsFollowTheSystemLanguage) {
 }
 
 TEST(PrivacyBase, PlainHttpIsAcceptedOnlyForLoopbackHosts) {
-    for (const char* ok : {"https://privacy.example.net/api/v3/privacy/", "http://127.0.0.1:18080/api/v3/privacy/",
-                           "http://localhost/api/", "http://[::1]:9/api/", "http://127.1.2.3/x", "HTTP://127.0.0.1/"})
+    for (const char* ok :
+         {"https://privacy.example.net/api/v3/privacy/", "http://127.0.0.1:18080/api/v3/privacy/",
+          "http://localhost/api/", "http://[::1]:9/api/", "http://127.1.2.3/x", "HTTP://127.0.0.1/"})
         EXPECT_TRUE(Policy::IsAllowedBase(ok)) << ok;
     for (const char* bad : {"http://privacy.example.net/api/", "http://127.0.0.1@evil.example/api/",
                             "http://127.0.0.1.evil.example/", "http://1270.0.0.1/", "http://128.0.0.1/",

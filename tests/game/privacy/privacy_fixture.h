@@ -33,7 +33,7 @@ struct EventLog {
 };
 
 class PrivacyRun {
-  public:
+public:
     explicit PrivacyRun(testing_support::Harness& h) : h_(h) {
         game::GameConfig::Reset();
         Policy::ResetStatics();  // also hooks the reset, so handlers set by a test go with it
@@ -60,7 +60,7 @@ class PrivacyRun {
         return done();
     }
 
-  private:
+private:
     testing_support::Harness& h_;
 };
 

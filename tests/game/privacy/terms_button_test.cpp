@@ -31,7 +31,7 @@ TEST(TermsButton, OpensTheServiceAddressThenDirectUrlThenSaysThereIsNoInternet) 
         {true, Terms::PrivacyPolicy, "https://p/", "https://t/", "https://d/", "https://p/"},
         {true, Terms::TermsOfUse, "https://p/", "https://t/", "", "https://t/"},
         {true, Terms::TermsOfUse, "https://p/", " \t", "https://d/", "https://d/"},  // blank: fallback
-        {true, Terms::PrivacyPolicy, "", "", "https://d/", "https://d/"},  // offline, nothing saved
+        {true, Terms::PrivacyPolicy, "", "", "https://d/", "https://d/"},            // offline, nothing saved
         {true, Terms::PrivacyPolicy, "", "", "", nullptr},
         {true, static_cast<Terms>(7), "https://p/", "https://t/", "", nullptr},
     };

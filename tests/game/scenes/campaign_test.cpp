@@ -77,9 +77,14 @@ TEST(Campaign, EachLevelAsksMoreThanTheOneBefore) {
         const char* key;
         int direction;  // +1: grows with difficulty, -1: shrinks
     };
-    const Rising keys[] = {{"scoreForWin", +1},         {"driftScene6", +1}, {"asteroidSpeedScene5", +1},
-                           {"asteroidSpawnInterval", -1}, {"timeScene5", +1}, {"speedScene8", +1},
-                           {"timeTap1", -1},              {"fuelPerTapDefault", -1}};
+    const Rising keys[] = {{"scoreForWin", +1},
+                           {"driftScene6", +1},
+                           {"asteroidSpeedScene5", +1},
+                           {"asteroidSpawnInterval", -1},
+                           {"timeScene5", +1},
+                           {"speedScene8", +1},
+                           {"timeTap1", -1},
+                           {"fuelPerTapDefault", -1}};
     for (const Rising& k : keys) {
         for (int level = 1; level < Campaign::kLevels; ++level) {
             const nlohmann::json a = OwnSettings(level), b = OwnSettings(level + 1);
@@ -87,7 +92,8 @@ TEST(Campaign, EachLevelAsksMoreThanTheOneBefore) {
             EXPECT_GE(k.direction * (b[k.key].get<double>() - a[k.key].get<double>()), 0)
                 << k.key << " from level " << level;
         }
-        EXPECT_GT(k.direction * (OwnSettings(5)[k.key].get<double>() - OwnSettings(1)[k.key].get<double>()), 0)
+        EXPECT_GT(k.direction * (OwnSettings(5)[k.key].get<double>() - OwnSettings(1)[k.key].get<double>()),
+                  0)
             << k.key;
     }
 }
@@ -118,13 +124,14 @@ TEST_P(CampaignLevel, UsesItsOwnSettingsAndAWinLeadsToTheNextLevel) {
     SceneObject* next = SceneObject::Find("NextLevelButton");
     ASSERT_NE(next, nullptr);
     next->GetComponent<Button>()->Click();
-    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, level < Campaign::kLevels ? Campaign::LevelName(level + 1) : "menu");
+    EXPECT_EQ(CustomLevelLoader::SceneNameToLoad,
+              level < Campaign::kLevels ? Campaign::LevelName(level + 1) : "menu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CampaignLevel, ::testing::Range(1, Campaign::kLevels + 1));
 
 class LevelChoice : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterScenes();
         Localizator::Init();
@@ -174,10 +181,18 @@ TEST_F(LevelChoice, ShowsTheStarsAndPlayStartsTheFurthestUnlockedLevel) {
     Open();
     EXPECT_TRUE(Open(3));
     EXPECT_FALSE(Open(4));
-    const glm::vec4 lit = SceneObject::Find("LevelChoice")->transform()->Find("Level1/Star1")->gameObject()
-                              ->GetComponent<Image>()->color;
-    const glm::vec4 dim = SceneObject::Find("LevelChoice")->transform()->Find("Level1/Star2")->gameObject()
-                              ->GetComponent<Image>()->color;
+    const glm::vec4 lit = SceneObject::Find("LevelChoice")
+                              ->transform()
+                              ->Find("Level1/Star1")
+                              ->gameObject()
+                              ->GetComponent<Image>()
+                              ->color;
+    const glm::vec4 dim = SceneObject::Find("LevelChoice")
+                              ->transform()
+                              ->Find("Level1/Star2")
+                              ->gameObject()
+                              ->GetComponent<Image>()
+                              ->color;
     EXPECT_NE(lit, dim);
     h.Tap(CentreOf("PlayButton"));
     EXPECT_EQ(Requested(), "mission3");

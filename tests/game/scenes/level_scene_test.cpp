@@ -5,21 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "engine/net/network.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
+#include "game/ads/reward_ready_view.h"
 #include "game/analytics/analitics_bridge.h"
 #include "game/audio/audio_content.h"
 #include "game/flow/custom_level_loader.h"
 #include "game/flow/n_game_menu.h"
-#include "engine/net/network.h"
-#include "game/ads/reward_ready_view.h"
 #include "game/localization/localizator.h"
 #include "game/mission/game_controller.h"
 #include "game/persistence/player_prefs_helper.h"
 #include "game/rocket/build_rocket_controller.h"
+#include "game/rocket/color_customize.h"
 #include "game/rocket/default_rocket.h"
 #include "game/rocket/inapp_rocket.h"
-#include "game/rocket/color_customize.h"
 #include "game/scenes/scene_list.h"
 #include "game/scenes/ui_kit.h"
 #include "tests/support/harness.h"
@@ -30,7 +30,7 @@ using namespace game;
 namespace {
 
 class Level : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         RegisterScenes();
         PrepareAudioContent();
@@ -128,7 +128,8 @@ TEST_F(Level, EverySpecialRocketShowsTheTickedPaint) {
         TapAt(type);
         ASSERT_GE(gc->inappMaterialNumber, 0);
         const MaterialPtr ticked = gc->InappMaterial[static_cast<size_t>(gc->inappMaterialNumber)];
-        auto* special = dynamic_cast<InappRocket*>(gc->abstractRocket[static_cast<size_t>(gc->inappRocketNumber)].Get());
+        auto* special =
+            dynamic_cast<InappRocket*>(gc->abstractRocket[static_cast<size_t>(gc->inappRocketNumber)].Get());
         ASSERT_NE(special, nullptr);
         for (auto& r : special->colorCustomize->meshRenderers) EXPECT_EQ(r->sharedMaterial(), ticked);
     }
@@ -143,8 +144,15 @@ TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
         int type, top, center, bottom, paint;
     };
     const std::vector<Choice> choices = {
-        {"sections", {{"SectionPanel", "TopRow/Variant1"}, {"SectionPanel", "CenterRow/Variant2"},
-                      {"SectionPanel", "BottomRow/Variant0"}}, 0, 1, 2, 0, -1},
+        {"sections",
+         {{"SectionPanel", "TopRow/Variant1"},
+          {"SectionPanel", "CenterRow/Variant2"},
+          {"SectionPanel", "BottomRow/Variant0"}},
+         0,
+         1,
+         2,
+         0,
+         -1},
         {"special", {{"Type2", ""}, {"ChooseColorPanel2", "Swatches/Paint3"}}, 2, 0, 0, 0, 3},
     };
     for (const Choice& c : choices) {
@@ -234,7 +242,8 @@ TEST_F(Level, TheWinPanelSaysTheTimeAndWhetherTheRunWasClean) {
         menu->winLabel->SetActive(true);
         Transform* d = menu->winLabel->transform()->Find("Dialog");
         ASSERT_NE(d, nullptr);
-        EXPECT_NE(d->Find("Result")->gameObject()->GetComponent<Text>()->text().find(c.line), std::string::npos);
+        EXPECT_NE(d->Find("Result")->gameObject()->GetComponent<Text>()->text().find(c.line),
+                  std::string::npos);
     }
 }
 

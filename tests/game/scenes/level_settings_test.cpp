@@ -57,7 +57,8 @@ TEST(LevelSettings, AValueOutsideItsRangeIsReportedByNameAndTheDefaultIsUsed) {
         const bool whole = std::string(c.key) == "scoreForWin" || std::string(c.key) == "speedScene4" ||
                            std::string(c.key) == "otherCount";
         Warnings w;
-        const double got = whole ? s.Int(c.key, static_cast<int>(c.def)) : s.Float(c.key, static_cast<float>(c.def));
+        const double got =
+            whole ? s.Int(c.key, static_cast<int>(c.def)) : s.Float(c.key, static_cast<float>(c.def));
         EXPECT_FLOAT_EQ(static_cast<float>(got), static_cast<float>(c.want));
         ASSERT_EQ(w.lines.size(), c.warned ? 1u : 0u);
         if (c.warned) {

@@ -16,10 +16,10 @@
 #include "engine/core/core.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/ui.h"
+#include "game/flow/n_game_menu.h"
 #include "game/localization/localizator.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/mission/game_controller.h"
-#include "game/flow/n_game_menu.h"
 #include "game/scenes/level/level_scene.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
@@ -66,7 +66,7 @@ bool PressedByFinger(const UiDrawItem& d) {
 }
 
 class ScreenLayout : public ::testing::TestWithParam<Case> {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(text.Init());
         Screen::SetSize(GetParam().width, GetParam().height);
@@ -112,8 +112,13 @@ class ScreenLayout : public ::testing::TestWithParam<Case> {
 
     std::string TextFault(const UiDrawItem& d, float w, float h) {
         TextLayout out;
-        text.Layout({.runs = d.runs, .fontSize = d.fontSize, .rect = d.rect, .alignment = d.alignment,
-                     .wrap = d.wrap, .lineSpacing = d.lineSpacing, .font = d.font ? *d.font : std::string_view()},
+        text.Layout({.runs = d.runs,
+                     .fontSize = d.fontSize,
+                     .rect = d.rect,
+                     .alignment = d.alignment,
+                     .wrap = d.wrap,
+                     .lineSpacing = d.lineSpacing,
+                     .font = d.font ? *d.font : std::string_view()},
                     out);
         if (out.quads.empty()) return "";
         glm::vec2 lo(1e9f), hi(-1e9f);
@@ -136,7 +141,8 @@ class ScreenLayout : public ::testing::TestWithParam<Case> {
         const glm::vec3 half = (box ? box->size() : glm::vec3(0.3f)) * 0.5f;
         glm::vec2 lo(1e9f), hi(-1e9f);
         for (int i = 0; i < 8; ++i) {
-            const glm::vec3 corner{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z};
+            const glm::vec3 corner{i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                   i & 4 ? half.z : -half.z};
             glm::vec2 p;
             if (!AutoplayDriver::OnScreen(key.transform()->TransformPoint(corner), &p)) return glm::vec2(0);
             lo = glm::min(lo, p);
@@ -184,8 +190,9 @@ TEST_P(ScreenLayout, TheLossPanelFitsEveryReason) {
     NGameMenu* menu = NGameMenu::Instance.Get();
     ASSERT_TRUE(gc && menu);
     menu->OnLost();
-    for (const char* key : {"loss_fuel", "loss_wall", "loss_asteroid", "loss_docking_drift", "loss_docking_late",
-                            "loss_rescue_slow", "loss_debris", "loss_burned", "loss_acceleration"}) {
+    for (const char* key :
+         {"loss_fuel", "loss_wall", "loss_asteroid", "loss_docking_drift", "loss_docking_late",
+          "loss_rescue_slow", "loss_debris", "loss_burned", "loss_acceleration"}) {
         gc->lossReason = key;
         menu->lossLabel->SetActive(false);
         menu->lossLabel->SetActive(true);
@@ -201,7 +208,8 @@ TEST_P(ScreenLayout, TheLossPanelFitsEveryReason) {
 std::vector<Case> AllCases() {
     std::vector<Case> cases;
     for (SystemLanguage lang : Localizator::KnownLanguages())
-        for (glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{720, 1280}}) cases.push_back({lang, size.x, size.y});
+        for (glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{720, 1280}})
+            cases.push_back({lang, size.x, size.y});
     return cases;
 }
 

@@ -76,7 +76,10 @@ TEST(ScriptedInput, TheTextFormReplaysLikeTheCalls) {
         &error);
     ASSERT_TRUE(parsed) << error;
     ScriptedInput calls;
-    calls.PointerDown(0.1, {0, 0}).PointerMove(0.2, {10, 0}).PointerUp(0.3, {10, 0}).KeyDown(0.4, KeyCode::Escape);
+    calls.PointerDown(0.1, {0, 0})
+        .PointerMove(0.2, {10, 0})
+        .PointerUp(0.3, {10, 0})
+        .KeyDown(0.4, KeyCode::Escape);
     calls.KeyUp(0.6, KeyCode::Escape);
     Harness h(0.1);
     const auto fromText = Replay(*parsed, h, 7);
