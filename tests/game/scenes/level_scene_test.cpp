@@ -261,10 +261,13 @@ TEST_F(Level, TheVideoRestartNeedsTheNetworkThenRestartsBehindTheOverlayAndKeeps
     EXPECT_FALSE(Shown("NoInternetToast/View"));
 
     Network::SetReachabilityOverride(NetworkReachability::ViaLocalAreaNetwork);
+    Ref<NGameMenu> held =
+        menu;  // the reload destroys it: read it through a handle, in the frame of the click
     TapAt("RestartAfterVideoButton");
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->State(), NGameMenuState::Loading);
     h.Step();
     EXPECT_TRUE(Shown("BlockOverlay/View"));
-    EXPECT_EQ(menu->State(), NGameMenuState::Loading);
     EXPECT_EQ(CustomLevelLoader::SceneNameToLoad, "mission1");  // the scene "mission" reaches
     EXPECT_EQ(PlayerPrefsHelper::GetInt(GameController::kCheckpointKey, 0), 7);
     h.StepSeconds(2.2);  // the overlay outlives the reload, then goes
