@@ -261,8 +261,8 @@ TEST_F(Level, TheVideoRestartNeedsTheNetworkThenRestartsBehindTheOverlayAndKeeps
     EXPECT_FALSE(Shown("NoInternetToast/View"));
 
     Network::SetReachabilityOverride(NetworkReachability::ViaLocalAreaNetwork);
-    Ref<NGameMenu> held =
-        menu;  // the reload destroys it: read it through a handle, in the frame of the click
+    // The reload destroys the menu: read it through a handle, in the frame of the click.
+    Ref<NGameMenu> held = menu;
     TapAt("RestartAfterVideoButton");
     ASSERT_TRUE(held);
     EXPECT_EQ(held->State(), NGameMenuState::Loading);
