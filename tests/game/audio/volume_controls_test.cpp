@@ -67,6 +67,15 @@ protected:
         h.Step();
         return s;
     }
+    // Each volume bar with the settings it edits.
+    struct BarCase {
+        const Kind& kind;
+        Slider* (VolumeTest::*make)();
+    };
+    static std::vector<BarCase> BarCases() {
+        return {{kKinds[0], &VolumeTest::MakeBar<game::MusicVolumeBar>},
+                {kKinds[1], &VolumeTest::MakeBar<game::SoundVolumeBar>}};
+    }
 };
 
 }  // namespace
@@ -126,12 +135,7 @@ TEST_F(VolumeTest, ControllerOpenedWhileMutedShowsTheMutedButton) {
 }
 
 TEST_F(VolumeTest, BarDropsToZeroWithTheSwitchAndComesBack) {
-    struct BarCase {
-        const Kind& kind;
-        Slider* (VolumeTest::*make)();
-    };
-    for (BarCase bc : {BarCase{kKinds[0], &VolumeTest::MakeBar<game::MusicVolumeBar>},
-                       BarCase{kKinds[1], &VolumeTest::MakeBar<game::SoundVolumeBar>}}) {
+    for (const BarCase& bc : BarCases()) {
         const Kind& k = bc.kind;
         SCOPED_TRACE(k.name);
         Slider* bar = (this->*bc.make)();
@@ -167,12 +171,7 @@ TEST_F(VolumeTest, BarAtZeroWithNothingRememberedComesBackAtHalf) {
 // Muted in the menu (with its bar), unmuted in the pause panel (no bar) or after a restart: the
 // player's level comes back; a switch never ends up on but silent.
 TEST_F(VolumeTest, MutedWithABarComesBackAtThePlayersLevelInAnyScreenAndRun) {
-    struct BarCase {
-        const Kind& kind;
-        Slider* (VolumeTest::*make)();
-    };
-    for (BarCase bc : {BarCase{kKinds[0], &VolumeTest::MakeBar<game::MusicVolumeBar>},
-                       BarCase{kKinds[1], &VolumeTest::MakeBar<game::SoundVolumeBar>}}) {
+    for (const BarCase& bc : BarCases()) {
         const Kind& k = bc.kind;
         SCOPED_TRACE(k.name);
         Slider* bar = (this->*bc.make)();
