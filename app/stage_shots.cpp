@@ -10,6 +10,7 @@ using namespace engine;
 namespace {
 constexpr double kFirstTake = 1.2;   // seconds after a screen begins: its hint is up
 constexpr double kSecondTake = 6.0;  // well into the stage
+constexpr double kThirdTake = 13.0;  // late in a long one (cut-scenes, the fields)
 }  // namespace
 
 void StageShots::AfterFrame() {
@@ -29,6 +30,8 @@ void StageShots::AfterFrame() {
         Save('a');
     else if (taken_ == 1 && now - since_ >= kSecondTake)
         Save('b');
+    else if (taken_ == 2 && now - since_ >= kThirdTake)
+        Save('c');
 }
 
 void StageShots::Save(char take) {
