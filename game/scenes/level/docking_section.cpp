@@ -169,10 +169,14 @@ engine::MeshPtr HangarWallLining(float side) {
                                                      {2.9f, 0.2f, 3.3f}),
                              .color = shade});
         }
-    for (int i = 0; i <= 6; ++i)  // ribs between the plates
+    for (int i = 0; i <= 6; ++i) {  // ribs between the plates, and their ends on the outer skin
         parts.push_back({.mesh = box,
                          .transform = at({x + side * -0.05f, kHangarY, -20 + 3.5f * i}, {0.45f, 9.8f, 0.35f}),
                          .color = glm::vec4(0.32f, 0.34f, 0.40f, 1)});
+        parts.push_back({.mesh = box,
+                         .transform = at({side * 6.5f, kHangarY, -20 + 3.5f * i}, {0.2f, 9.9f, 0.5f}),
+                         .color = glm::vec4(0.55f, 0.56f, 0.60f, 1)});
+    }
     for (int i = 0; i < 14; ++i)  // the band: yellow with dark slats
         parts.push_back(
             {.mesh = box,

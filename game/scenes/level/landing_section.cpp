@@ -96,7 +96,7 @@ void BuildGround(Transform* root) {
 
     // Edge lights on short posts along both sides, green across the threshold and red at the end.
     const auto post = content::MakeBox({0.25f, 0.6f, 0.25f});
-    const auto head = content::MakeBox({0.7f, 0.22f, 0.45f});
+    const auto head = content::MakeBox({1.1f, 0.3f, 0.6f});
     std::vector<content::MeshPart> posts, edgeHeads, greenHeads, redHeads;
     auto light = [&](std::vector<content::MeshPart>& heads, float x, float z) {
         posts.push_back({.mesh = post, .transform = glm::translate(glm::mat4(1), {x, kGroundY + 0.3f, z})});
@@ -172,11 +172,11 @@ void BuildShuttle(GameController& gc, Transform* root) {
                      {.lifetime = 2.2f,
                       .rate = 110,
                       .speed = 3,
-                      .size = 0.6f,
-                      .endScale = 7,
+                      .size = 0.9f,
+                      .endScale = 6,
                       .angle = 25,
                       .radius = 0.4f,
-                      .start = {0.9f, 0.9f, 0.92f, 0.35f},
+                      .start = {0.9f, 0.9f, 0.92f, 0.4f},
                       .end = {0.8f, 0.8f, 0.82f, 0}});
     trails->SetActive(false);
     gc.trails = trails;

@@ -129,9 +129,16 @@ engine::SceneObject* ShuttleModel(const std::string& name, engine::Transform* pa
              {side * 0.75f, 0.75f, 2.5f}, glm::vec3(1), {90, 0, 0});
     }
     Part("Tail", t, content::MakeBox(), white, {0, 1.35f, 2.2f}, {0.16f, 1.9f, 1.6f}, {-20, 0, 0});
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         Part("Nozzle" + std::to_string(i), t, content::MakeCone(0.28f, 0.38f, 0.5f, 16), engineGrey,
              kShuttleNozzles[i] - glm::vec3(0, 0, 0.25f), glm::vec3(1), {90, 0, 0});
+        // The dark throat, so the bell reads as open from behind.
+        Part("Throat" + std::to_string(i), t, content::MakeCylinder(0.31f, 0.02f, 16), black,
+             kShuttleNozzles[i] + glm::vec3(0, 0, 0.015f), glm::vec3(1), {90, 0, 0});
+    }
+    for (float side : {-1.0f, 1.0f})  // the pods' small engines
+        Part(side < 0 ? "PodNozzleL" : "PodNozzleR", t, content::MakeCone(0.16f, 0.24f, 0.3f, 12), engineGrey,
+             {side * 0.75f, 0.75f, 3.45f}, glm::vec3(1), {90, 0, 0});
     if (gearDown) {
         const auto wheel = content::MakeCylinder(0.28f, 0.22f, 14);
         for (glm::vec3 p :

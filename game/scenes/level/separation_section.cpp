@@ -246,9 +246,12 @@ void BuildSpecialRockets(GameController& gc, Rig& rig) {
              {0.36f, 0.5f, 0.2f});
         Part("Seam", center->transform(), MakeCylinder(0.46f, 0.08f, 32), trim.dark, {0, -0.96f, 0});
         r.midDetail.emplace_back(center);
-        const MeshPtr nose = white(MakeCone(0.45f, 0, 1.5f, 32), At(0.75f), "arrowNose");
+        // A collar and a long point, wide enough at the base to hold the craft.
+        const MeshPtr nose = content::MergeMeshes({{MakeCylinder(0.5f, 0.3f, 32), At(0.15f), kWhite},
+                                                   {MakeCone(0.5f, 0, 1.5f, 32), At(1.05f), kWhite}},
+                                                  "arrowNose");
         const MeshPtr band =
-            content::MergeMeshes({{MakeCylinder(0.46f, 0.12f, 32), At(0.06f), kWhite}}, "arrowBand");
+            content::MergeMeshes({{MakeCylinder(0.52f, 0.1f, 32), At(0.05f), kWhite}}, "arrowBand");
         noseHalves("Special0", nose, band, trim.white, r);
         gc.rocketsInScene3.push_back(std::move(r));
     }
@@ -271,19 +274,20 @@ void BuildSpecialRockets(GameController& gc, Rig& rig) {
             r.botDetail.emplace_back(p);
         }
         SceneObject* hull = painted("Special1Center", rig.stage2,
-                                    white(content::MakeSphere(0.5f, 32, 18),
-                                          glm::scale(glm::mat4(1), {1.3f, 2.4f, 1.3f}), "retroCenter"));
-        Part("Window", hull->transform(), content::MakeSphere(0.5f, 20, 12), trim.glass, {0, 0.25f, 0.55f},
+                                    white(MakeCylinder(0.6f, 2.0f, 32), glm::mat4(1), "retroCenter"));
+        Part("Window", hull->transform(), content::MakeSphere(0.5f, 20, 12), trim.glass, {0, 0.2f, 0.56f},
              {0.46f, 0.46f, 0.2f});
         Part("WindowRim", hull->transform(), content::MakeTorus(0.5f, 0.06f, 32, 8), trim.silver,
-             {0, 0.25f, 0.53f}, glm::vec3(0.52f), {90, 0, 0});
-        Part("Band", hull->transform(), MakeCylinder(0.52f, 0.1f, 32), trim.silver, {0, 0.9f, 0});
+             {0, 0.2f, 0.56f}, glm::vec3(0.52f), {90, 0, 0});
+        Part("Band", hull->transform(), MakeCylinder(0.62f, 0.12f, 32), trim.silver, {0, -0.94f, 0});
         r.midDetail.emplace_back(hull);
-        const MeshPtr nose = content::MergeMeshes({{MakeCylinder(0.36f, 0.1f, 32), At(0.05f), kWhite},
-                                                   {MakeCone(0.34f, 0, 0.9f, 32), At(0.55f), kWhite}},
-                                                  "retroNose");
-        const MeshPtr tip =
-            content::MergeMeshes({{content::MakeSphere(0.08f, 12, 8), At(1.0f), kWhite}}, "retroTip");
+        // A round nose, big enough to hold the craft, on a silver rim with a tip.
+        const MeshPtr nose = content::MergeMeshes(
+            {{content::MakeSphere(0.5f, 32, 18), glm::scale(At(0.1f), {1.2f, 1.6f, 1.2f}), kWhite}},
+            "retroNose");
+        const MeshPtr tip = content::MergeMeshes({{MakeCylinder(0.62f, 0.12f, 32), At(0.06f), kWhite},
+                                                  {content::MakeSphere(0.09f, 12, 8), At(0.9f), kWhite}},
+                                                 "retroTrim");
         noseHalves("Special1", nose, tip, trim.silver, r);
         gc.rocketsInScene3.push_back(std::move(r));
     }
