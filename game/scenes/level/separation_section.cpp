@@ -65,19 +65,31 @@ engine::MeshRenderer* Part(const std::string& name, Transform* parent, MeshPtr m
     return r;
 }
 
-// The triangles of a shell on one side of its local x = 0 plane (side -1 or +1): one fairing half.
-MeshPtr Half(const engine::Mesh& mesh, float side) {
+// The triangles of a mesh whose centres pass `keep`.
+template <class Keep> MeshPtr Triangles(const engine::Mesh& mesh, const std::string& name, Keep keep) {
     auto out = std::make_shared<engine::Mesh>(mesh);
-    out->name = mesh.name + (side < 0 ? "_left" : "_right");
+    out->name = name;
     out->indices.clear();
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const float cx = mesh.positions[mesh.indices[i]].x + mesh.positions[mesh.indices[i + 1]].x +
-                         mesh.positions[mesh.indices[i + 2]].x;
-        if (cx * side > 0)
+        const glm::vec3 centre = (mesh.positions[mesh.indices[i]] + mesh.positions[mesh.indices[i + 1]] +
+                                  mesh.positions[mesh.indices[i + 2]]) /
+                                 3.0f;
+        if (keep(centre))
             out->indices.insert(out->indices.end(),
                                 {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
     }
     return out;
+}
+
+// The triangles of a shell on one side of its local x = 0 plane (side -1 or +1): one fairing half.
+MeshPtr Half(const engine::Mesh& mesh, float side) {
+    return Triangles(mesh, mesh.name + (side < 0 ? "_left" : "_right"),
+                     [side](glm::vec3 c) { return c.x * side > 0; });
+}
+
+// The triangles of a mesh above the height y: the top of a shell.
+MeshPtr Above(const engine::Mesh& mesh, float y) {
+    return Triangles(mesh, mesh.name, [y](glm::vec3 c) { return c.y > y; });
 }
 
 // One top-section variant as the separation needs it: the nose split into two fairing halves
@@ -282,11 +294,13 @@ void BuildSpecialRockets(GameController& gc, Rig& rig) {
         Part("Band", hull->transform(), MakeCylinder(0.62f, 0.12f, 32), trim.silver, {0, -0.94f, 0});
         r.midDetail.emplace_back(hull);
         // A round nose, big enough to hold the craft, on a silver rim with a tip.
+        const MeshPtr dome = Above(*content::MergeMeshes({{content::MakeSphere(0.5f, 32, 18),
+                                                           glm::scale(At(0.35f), {1.2f, 1.5f, 1.2f})}}),
+                                   0.35f);
         const MeshPtr nose = content::MergeMeshes(
-            {{content::MakeSphere(0.5f, 32, 18), glm::scale(At(0.1f), {1.2f, 1.6f, 1.2f}), kWhite}},
-            "retroNose");
+            {{MakeCylinder(0.6f, 0.35f, 32), At(0.175f), kWhite}, {dome, glm::mat4(1), kWhite}}, "retroNose");
         const MeshPtr tip = content::MergeMeshes({{MakeCylinder(0.62f, 0.12f, 32), At(0.06f), kWhite},
-                                                  {content::MakeSphere(0.09f, 12, 8), At(0.9f), kWhite}},
+                                                  {content::MakeSphere(0.09f, 12, 8), At(1.1f), kWhite}},
                                                  "retroTrim");
         noseHalves("Special1", nose, tip, trim.silver, r);
         gc.rocketsInScene3.push_back(std::move(r));
