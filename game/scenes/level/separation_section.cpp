@@ -81,10 +81,24 @@ template <class Keep> MeshPtr Triangles(const engine::Mesh& mesh, const std::str
     return out;
 }
 
-// The triangles of a shell on one side of its local x = 0 plane (side -1 or +1): one fairing half.
+// The triangles of a shell on one side of its local x = 0 plane (side -1 or +1): one fairing half,
+// with a darker inside, so the open half shows as a shell and not as a sliver.
 MeshPtr Half(const engine::Mesh& mesh, float side) {
-    return Triangles(mesh, mesh.name + (side < 0 ? "_left" : "_right"),
-                     [side](glm::vec3 c) { return c.x * side > 0; });
+    MeshPtr half = Triangles(mesh, mesh.name + (side < 0 ? "_left" : "_right"),
+                             [side](glm::vec3 c) { return c.x * side > 0; });
+    const size_t n = half->positions.size(), count = half->indices.size();
+    half->colors.resize(n, glm::vec4(1));
+    for (size_t i = 0; i < n; ++i) {
+        half->positions.push_back(half->positions[i]);
+        half->normals.push_back(i < half->normals.size() ? -half->normals[i] : glm::vec3(0, -1, 0));
+        if (!half->uvs.empty()) half->uvs.push_back(half->uvs[i]);
+        half->colors.push_back(glm::vec4(glm::vec3(half->colors[i]) * 0.45f, 1));
+    }
+    for (size_t i = 0; i + 2 < count; i += 3)
+        half->indices.insert(half->indices.end(), {half->indices[i] + static_cast<uint32_t>(n),
+                                                   half->indices[i + 2] + static_cast<uint32_t>(n),
+                                                   half->indices[i + 1] + static_cast<uint32_t>(n)});
+    return half;
 }
 
 // The triangles of a mesh above the height y: the top of a shell.
