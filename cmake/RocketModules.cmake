@@ -20,6 +20,11 @@ function(rm_test_dir dir)
   string(REPLACE "/" "_" tname "test_${dir}")
   add_executable(${tname} ${srcs})
   target_link_libraries(${tname} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${RM_TEST_ENV}")
+  # Discovery hands each property a single value, so the environment (a list) is set on the
+  # discovered tests by a file that ctest reads after theirs.
+  gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60)
+  set(env_file "${CMAKE_CURRENT_BINARY_DIR}/${tname}_env.cmake")
+  file(WRITE "${env_file}" "if(${tname}_TESTS)\n"
+    "  set_tests_properties(\${${tname}_TESTS} PROPERTIES ENVIRONMENT [==[${RM_TEST_ENV}]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_file}")
 endfunction()
