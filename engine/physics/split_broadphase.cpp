@@ -109,7 +109,7 @@ btBroadphaseProxy* SplitBroadphase::createProxy(const btVector3& aabbMin, const 
             mirrorLeaves_.resize(id + 1, nullptr);
         }
         swept_[id] = p;
-        if (treeCount_ > 0) AddToMirror(p);
+        if (mirrored_) AddToMirror(p);
         return p;
     }
     int slot;
@@ -129,7 +129,8 @@ btBroadphaseProxy* SplitBroadphase::createProxy(const btVector3& aabbMin, const 
     p->m_aabbMax = aabbMax;
     p->layer = layer;
     p->leaf = trees_[layer].insert(Grown(aabbMin, aabbMax), p);
-    if (treeCount_++ == 0) StartMirror();
+    ++treeCount_;
+    if (!mirrored_) StartMirror();
     return p;
 }
 
@@ -148,9 +149,7 @@ void SplitBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
     trees_[p->layer].remove(p->leaf);
     p->leaf = nullptr;
     freeSlots_.push_back(p->m_uniqueId - kTreeIds);
-    if (--treeCount_ > 0) return;
-    mirror_.clear();
-    std::fill(mirrorLeaves_.begin(), mirrorLeaves_.end(), nullptr);
+    --treeCount_;  // the mirror waits for the next step: a rebuilt body comes back at once
 }
 
 void SplitBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -197,7 +196,10 @@ void SplitBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMa
 
 void SplitBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     sweep_.calculateOverlappingPairs(dispatcher);
-    if (treeCount_ == 0) return;
+    if (treeCount_ == 0) {
+        if (mirrored_) DropMirror();
+        return;
+    }
     found_.clear();
     PairCollector collector(*this);
     for (int l = 0; l < kLayers; ++l) {
@@ -234,8 +236,15 @@ void SplitBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) 
 void SplitBroadphase::resetPool(btDispatcher* dispatcher) { sweep_.resetPool(dispatcher); }
 
 void SplitBroadphase::StartMirror() {
+    mirrored_ = true;
     for (btBroadphaseProxy* p : swept_)
         if (p) AddToMirror(p);
+}
+
+void SplitBroadphase::DropMirror() {
+    mirrored_ = false;
+    mirror_.clear();
+    std::fill(mirrorLeaves_.begin(), mirrorLeaves_.end(), nullptr);
 }
 
 void SplitBroadphase::AddToMirror(btBroadphaseProxy* p) {

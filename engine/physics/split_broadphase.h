@@ -56,6 +56,7 @@ private:
 
     bool InTree(const btBroadphaseProxy* p) const;
     void StartMirror();
+    void DropMirror();
     void AddToMirror(btBroadphaseProxy* p);
     void Forget(const btBroadphaseProxy* p);
 
@@ -63,7 +64,8 @@ private:
     bt32BitAxisSweep3 sweep_;
     int layerShift_;
     btDbvt trees_[kLayers];
-    btDbvt mirror_;                                        // the swept proxies, while any tree is in use
+    btDbvt mirror_;  // the swept proxies, from the first tree proxy until a step finds none
+    bool mirrored_ = false;
     std::vector<btBroadphaseProxy*> swept_;                // by id
     std::vector<btDbvtNode*> mirrorLeaves_;                // by id
     std::vector<std::unique_ptr<TreeProxy>> treeProxies_;  // by id - kTreeIds

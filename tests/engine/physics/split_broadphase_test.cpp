@@ -125,6 +125,16 @@ TEST(SplitBroadphase, CacheHoldsExactlyTheAllowedOverlapsAsBodiesMoveJumpAndCome
             if (b.proxy) bp.destroyProxy(b.proxy, nullptr);
         EXPECT_EQ(bp.getOverlappingPairCache()->getNumOverlappingPairs(), 0);
         EXPECT_EQ(bp.treeProxyCount(), 0u);
+
+        // With no tree proxy left a step drops the mirror; the next tree proxy builds it again.
+        bp.calculateOverlappingPairs(nullptr);
+        bodies.resize(2);
+        bodies[0] = {0, btVector3(0, 0, 0), btVector3(1, 1, 1)};
+        bodies[1] = {8, btVector3(0.5f, 0.5f, 0.5f), btVector3(2, 2, 2)};
+        for (Body& b : bodies) b.proxy = bp.createProxy(b.mn, b.mx, 0, &b, b.layer << kShift, -1, nullptr);
+        bp.calculateOverlappingPairs(nullptr);
+        EXPECT_EQ(CachePairs(bp), ModelPairs(bodies));
+        EXPECT_EQ(CachePairs(bp).size(), 1u);
     }
     Physics::ResetSettings();
 }
