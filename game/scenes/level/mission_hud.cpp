@@ -185,6 +185,7 @@ void BuildMissionHud(LevelContext& ctx) {
     BuildFuelGauge(gc, hud);
     BuildTimer(gc, hud);
     auto* taps = ui::MakeFill("TapIndicators", hud);
+    taps->keepLeftToRight = true;  // each "+N" rises from the touch that made it
     gc.parentTapIndicator = taps->gameObject();
     gc.tapIndicatorTemplate = kTapIndicatorTemplate;
     if (!engine::Resources::HasTemplate(kTapIndicatorTemplate))
