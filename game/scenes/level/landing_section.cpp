@@ -168,11 +168,13 @@ void BuildLandingSection(LevelContext& ctx) {
     BuildGround(section->transform());
     BuildSurroundings(section->transform());
     BuildShuttle(gc, section->transform());
-    // The caption waits, invisible, until the glide begins and goes when the mission is won.
+    // The caption waits, invisible, until the glide begins and goes at the touchdown: the glide
+    // from 130 units down to the runway at 50 a second takes 2.3 s.
     HintDesc caption{
         .name = "LandingHint", .key = "hint_landing", .untilState = stage::kLanding, .anchor = {0.5f, 0.8f}};
     engine::SceneObject* hint = MakeStageHint(MissionHudRoot(ctx)->transform(), caption);
-    hint->GetComponent<StageHint>()->fromState = 33;
+    hint->GetComponent<StageHint>()->fromState = stage::kLanding;
+    hint->GetComponent<StageHint>()->maxSeconds = 2.6f;
     hint->SetActive(true);
 }
 

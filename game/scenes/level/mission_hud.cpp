@@ -4,6 +4,7 @@
 
 #include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/ui/alpha_tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/fade_group.h"
@@ -40,6 +41,32 @@ engine::Image* Fill(engine::Transform* parent, const char* name, glm::vec4 color
     return img;
 }
 
+// Shows the timer only while it counts: a value that has stood still for a moment belongs to a
+// stage that is over or has not begun (the separation, the symbol task, the landing).
+class TimerWhileCounting : public engine::Component {
+protected:
+    void OnLateUpdate() override {
+        const GameController* gc = GameController::instance.Get();
+        auto* label = GetComponent<engine::Text>();
+        auto* panel = GetComponent<engine::Image>();
+        if (!gc || !label || !panel) return;
+        if (gc->timer != last_) {
+            last_ = gc->timer;
+            still_ = 0;
+        } else {
+            still_ += engine::Time::deltaTime();  // paused: game time stands still too
+        }
+        const bool show = !label->text().empty() && still_ < kStillSeconds;
+        label->SetEnabled(show);
+        panel->SetEnabled(show);
+    }
+
+private:
+    static constexpr float kStillSeconds = 0.5f;
+    float last_ = -1;
+    float still_ = kStillSeconds;
+};
+
 void BuildTimer(GameController& gc, engine::Transform* hud) {
     // One object for the panel and its text, so hiding the label hides the panel too.
     auto* rt = ui::MakeRect("Timer", hud, {0.5f, 1}, {0, -58}, {210, 84});
@@ -55,6 +82,7 @@ void BuildTimer(GameController& gc, engine::Transform* hud) {
     label->alignment = engine::TextAnchor::MiddleCenter;
     label->color = ui::palette::kText;
     label->raycastTarget = false;
+    rt->gameObject()->AddComponent<TimerWhileCounting>();
     gc.timerLabel = label;
 }
 
