@@ -266,6 +266,8 @@ public:
     void InvokeMethodRepeating(const std::string& method, float delay, float rate);
     // "mm:ss" of a time span: minutes and seconds parts, whole seconds truncated.
     static std::string TimerText(std::chrono::milliseconds span);
+    // The states whose time the HUD timer shows (others count on the desk or not at all).
+    static bool ShowsTimer(int state);
     // The checkpoint key (progress entry, scrambled).
     static constexpr const char* kCheckpointKey = "Save_DeathLvl";
 

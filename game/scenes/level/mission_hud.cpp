@@ -41,8 +41,9 @@ engine::Image* Fill(engine::Transform* parent, const char* name, glm::vec4 color
     return img;
 }
 
-// Shows the timer only while it counts: a value that has stood still for a moment belongs to a
-// stage that is over or has not begun (the separation, the symbol task, the landing).
+// Shows the timer only while it counts in a stage that shows it: a value that has stood still for a
+// moment belongs to a stage that is over or has not begun (the separation, the landing), and the
+// symbol task counts on the desk.
 class TimerWhileCounting : public engine::Component {
 protected:
     void OnLateUpdate() override {
@@ -56,7 +57,8 @@ protected:
         } else {
             still_ += engine::Time::deltaTime();  // paused: game time stands still too
         }
-        const bool show = !label->text().empty() && still_ < kStillSeconds;
+        const bool show =
+            GameController::ShowsTimer(gc->state) && !label->text().empty() && still_ < kStillSeconds;
         label->SetEnabled(show);
         panel->SetEnabled(show);
     }
