@@ -157,6 +157,7 @@ public:
     // --- Docking (states 19-22) ---
     ObjectRef capsuleRocketScene6, shuttleScene6, cameraScene6;
     ObjectRef startPoint, movePoint1Scene6, movePoint2Scene6;
+    ObjectRef dockedViewScene6;  // watches the capsule meet the port (none: from startPoint)
     ObjectRef doorL, doorR;
     ObjectRef aim;
     std::vector<ObjectRef> tutorScene6;

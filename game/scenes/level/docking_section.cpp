@@ -36,6 +36,8 @@ constexpr glm::vec3 kCapsuleStart{6, 3, 78};
 constexpr glm::vec3 kStartView{18, 7, 96};
 constexpr glm::vec3 kStartLookAt{0, -4, 18};
 constexpr glm::vec3 kDockingView{0, 0, 34};
+constexpr glm::vec3 kDockedView{7, 3.5f, 25};  // beside the port: the capsule, its nose and the port
+constexpr glm::vec3 kDockedLookAt{0, 0, 15.2f};
 constexpr glm::vec3 kHangarView{4, -26, 9};
 constexpr glm::vec3 kHangarLookAt{0, -29.5f, -12};
 constexpr glm::vec3 kShuttleParked{0, -28, -8};
@@ -249,6 +251,7 @@ void BuildCameras(GameController& gc, Transform* root) {
     gc.startPoint = Pose("StartPoint", root, kStartView, kStartLookAt);
     gc.movePoint1Scene6 = Pose("DockingView", root, kDockingView, kDockingView + glm::vec3(0, 0, -1));
     gc.movePoint2Scene6 = Pose("HangarView", root, kHangarView, kHangarLookAt);
+    gc.dockedViewScene6 = Pose("DockedView", root, kDockedView, kDockedLookAt);
     auto* cam = props::SectionCamera("DockingCamera", root, 45);
     cam->transform()->SetPosition(kStartView);
     cam->transform()->LookAt(kStartLookAt);
