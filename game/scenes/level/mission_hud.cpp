@@ -30,6 +30,7 @@ constexpr glm::vec4 kIndicatorColor{1.0f, 0.86f, 0.35f, 1};
 constexpr int kHudOrder = 5;
 constexpr glm::vec2 kHintSize{940, 84};           // two lines of caption
 constexpr glm::vec2 kHintSizePortrait{650, 124};  // three
+constexpr float kBelowTopBarTall = -200;          // a portrait hint's centre, clear of the timer and pause
 constexpr int kBlackoutOrder = 10;                // above the rocket-choice canvas (8), below the menu (20)
 
 engine::Image* Fill(engine::Transform* parent, const char* name, glm::vec4 color, float radius) {
@@ -255,7 +256,11 @@ engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& de
     // A tall screen is narrower than the caption: there it takes up to three lines.
     auto* fit = root->gameObject()->AddComponent<ui::ResponsiveLayout>();
     fit->landscape = {.anchor = desc.anchor, .pos = desc.position, .size = kHintSize};
-    fit->portrait = {.anchor = desc.anchor, .pos = desc.position, .size = kHintSizePortrait};
+    // A tall hint near the top would run under the timer and the pause button: it comes below them.
+    const bool nearTop = desc.anchor.y >= 1 && desc.position.y > kBelowTopBarTall;
+    fit->portrait = {.anchor = desc.anchor,
+                     .pos = {desc.position.x, nearTop ? kBelowTopBarTall : desc.position.y},
+                     .size = kHintSizePortrait};
     auto* hint = root->gameObject()->AddComponent<StageHint>();
     hint->untilState = desc.untilState;
     hint->gesture = desc.gesture;
