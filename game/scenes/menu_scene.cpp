@@ -1,5 +1,8 @@
 #include "game/scenes/menu_scene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -59,17 +62,38 @@ void MakeMainPanel(NMenu* menu, Transform* canvas) {
     ui::MakeLevelChoice(t, menu);
 }
 
-// A row of the settings dialog: its caption at the left, on one line, smaller when long; the control
-// goes at the right, clear of the caption's box.
+// The captions of the settings rows share one font size, the largest at which each fits its box on
+// one line: a long caption in one language makes the column smaller, not one row.
+class CaptionsFitTogether : public engine::Component {
+public:
+    static constexpr int kFontSize = 30;
+    std::vector<engine::Ref<engine::Text>> captions;
+
+protected:
+    void OnLateUpdate() override {
+        int size = kFontSize;
+        for (const auto& ref : captions)
+            if (const engine::Text* c = ref.Get())
+                size = std::min(size, ui::FitFontToWidth::SizeFor(c->text(), c->rectTransform()->sizeDelta.x,
+                                                                  kFontSize, 18, false));
+        for (const auto& ref : captions)
+            if (engine::Text* c = ref.Get()) c->fontSize = size;
+    }
+};
+
+// A row of the settings dialog: its caption at the left, on one line; the control goes at the right,
+// clear of the caption's box.
 Transform* MakeRow(Transform* dialog, const std::string& name, const std::string& caption, float y,
                    float captionWidth = 296) {
     auto* row = ui::MakePanel(name, dialog, {0.5f, 1}, {0, y}, {580, 66}, ui::palette::kRow, 20);
     row->raycastTarget = false;
-    auto* label = ui::MakeLabel("Caption", row->transform(), {0, 0.5f}, {22, 0}, {captionWidth, 60}, caption,
-                                30, ui::palette::kText, engine::TextAnchor::MiddleLeft);
+    auto* label =
+        ui::MakeLabel("Caption", row->transform(), {0, 0.5f}, {22, 0}, {captionWidth, 60}, caption,
+                      CaptionsFitTogether::kFontSize, ui::palette::kText, engine::TextAnchor::MiddleLeft);
     label->rectTransform()->pivot = {0, 0.5f};
     label->wrap = false;
-    label->gameObject()->AddComponent<ui::FitFontToWidth>();
+    if (auto* fit = dialog->gameObject()->GetComponent<CaptionsFitTogether>())
+        fit->captions.emplace_back(label);
     return row->transform();
 }
 
@@ -124,6 +148,7 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
     auto* dialog = ui::MakeDialog("Dialog", shade->transform(), {640, 660});
     Ref<NMenu> m = menu;
     Transform* t = dialog->transform();
+    dialog->gameObject()->AddComponent<CaptionsFitTogether>();
     ui::MakeLabel("Title", t, {0.5f, 1}, {0, -46}, {560, 70}, "[settings]", 44, ui::palette::kTitle,
                   engine::TextAnchor::MiddleCenter, true);
 
