@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/mission/autoplay_driver.h"
 #include "game/mission/autoplay_policies.h"
 #include "game/mission/game_controller.h"
+#include "game/persistence/player_prefs_helper.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/scene_list.h"
 #include "tests/support/harness.h"
@@ -109,5 +111,60 @@ TEST_P(AutoplayLevel, WinsTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutoplayLevel, ::testing::Range(1, Campaign::kLevels + 1));
+
+// The asteroid field and the re-entry ask to be watched: a left-right weave that never looks at
+// the rocks and a hold-and-release rhythm that never looks at the gauges lose them on most seeds,
+// while the autoplay that watches wins them. Level 1, the gentlest, resumed at the stage's
+// checkpoint; a run counts as passed once the stage after it begins.
+struct BlindCase {
+    const char* stage;
+    AutoplayDriver::Style blind;
+    int checkpoint;
+    int nextStage;
+    friend void PrintTo(const BlindCase& c, std::ostream* os) { *os << c.stage; }
+};
+
+class AutoplayBlind : public ::testing::TestWithParam<BlindCase> {};
+
+bool PassesStage(const BlindCase& c, AutoplayDriver::Style style, uint64_t seed) {
+    Harness h;
+    RegisterScenes();
+    SceneManager::SetPrepareOnMainThread(true);
+    Random::InitState(seed);
+    PlayerPrefsHelper::SetInt(GameController::kCheckpointKey, c.checkpoint);
+    AutoplayDriver driver({.seed = seed, .style = style});
+    Input::SetSource(&driver);
+    CustomLevelLoader::LoadLevel(Campaign::LevelName(1));
+    bool passed = false;
+    while (!driver.finished() && !passed) {
+        h.Step();
+        const GameController* gc = GameController::instance.Get();
+        passed = gc && gc->state >= c.nextStage && gc->state != stage::kAscentLost;
+    }
+    Input::SetSource(nullptr);
+    return passed;
+}
+
+TEST_P(AutoplayBlind, LosesTheStageThatWatchingWins) {
+    const BlindCase& c = GetParam();
+    int blindWins = 0, watchingWins = 0;
+    constexpr int kSeeds = 8;
+    for (uint64_t seed = 1; seed <= kSeeds; ++seed) {
+        blindWins += PassesStage(c, c.blind, seed);
+        watchingWins += PassesStage(c, AutoplayDriver::Style::Watching, seed);
+    }
+    EXPECT_LT(blindWins * 2, kSeeds) << c.stage;  // lost on most seeds
+    EXPECT_EQ(watchingWins, kSeeds) << c.stage;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, AutoplayBlind,
+                         ::testing::Values(BlindCase{"asteroid field", AutoplayDriver::Style::BlindWeave,
+                                                     stage::kSeparationSetUp, stage::kDockingSetUp},
+                                           BlindCase{"re-entry", AutoplayDriver::Style::BlindRhythm,
+                                                     stage::kReentrySetUp, stage::kLanding}),
+                         [](const auto& info) {
+                             return info.param.blind == AutoplayDriver::Style::BlindWeave ? "Weave"
+                                                                                          : "Rhythm";
+                         });
 
 }  // namespace
