@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "engine/core/input.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr float kStartAltitude = 420;
 constexpr float kEndAltitude = 75;
 constexpr float kCloudHeight = 10;  // above the ground; the shuttle stays well above it
-constexpr int kClouds = 46;
+constexpr int kClouds = 34;
 constexpr glm::vec3 kSkySpace{0.01f, 0.01f, 0.06f};
 constexpr glm::vec3 kSkyAir{0.13f, 0.27f, 0.56f};
 constexpr float kTwoPi = 6.2831853f;
@@ -52,7 +53,7 @@ void AddCloud(engine::Transform* earth, const engine::MeshPtr& puff, const engin
     auto* cloud = engine::SceneObject::Create("Cloud", earth);
     cloud->transform()->SetLocalPosition({across, r * std::cos(along), -r * std::sin(along)});
     cloud->transform()->SetLocalEulerAngles({-glm::degrees(along), 360 * u(rng), 0});
-    const float size = 22 + 40 * u(rng);
+    const float size = 14 + 22 * u(rng);
     const int puffs = 2 + static_cast<int>(3 * u(rng));
     for (int i = 0; i < puffs; ++i) {
         const float w = size * (0.55f + 0.45f * u(rng));
@@ -86,7 +87,7 @@ engine::SceneObject* ReentryDescent::BuildEarth(engine::Transform* parent) {
     for (int i = 0; i < kClouds; ++i) {
         const float along = -0.02f + 0.9f * static_cast<float>(i) / kClouds + 0.015f * u(rng);
         const float side = u(rng) < 0.5f ? -1.0f : 1.0f;
-        AddCloud(earth->transform(), puff, white, rng, along, side * (18 + 260 * u(rng) * u(rng)));
+        AddCloud(earth->transform(), puff, white, rng, along, side * (25 + 380 * u(rng) * u(rng)));
     }
     return earth;
 }
@@ -117,14 +118,17 @@ void ReentryDescent::OnLateUpdate() {
     engine::RenderSettings::stars = progress_ < 0.6f;
 
     // The camera drifts from side to side and up and down behind the shuttle, easing in after
-    // the set-up so the first picture is the one the countdown shows.
+    // the set-up; on a tall screen it stays farther back, so the wings fit across it.
     engine::Transform* cam = camera ? camera->transform() : nullptr;
-    if (!cam || gc->state == stage::kReentrySetUp) return;
-    swaySeconds_ += engine::Time::deltaTime();
+    if (!cam) return;
+    const float aspect = static_cast<float>(engine::Screen::width()) /
+                         static_cast<float>(std::max(1, engine::Screen::height()));
+    const float tall = std::clamp((1 - aspect) / (1 - 9.0f / 16), 0.0f, 1.0f);
+    if (gc->state != stage::kReentrySetUp) swaySeconds_ += engine::Time::deltaTime();
     const float ease = std::min(1.0f, swaySeconds_ / 4);
-    cam->SetLocalPosition(ease * glm::vec3(3.2f * std::sin(kTwoPi * swaySeconds_ / 23),
-                                           0.9f * std::sin(kTwoPi * swaySeconds_ / 17 + 0.6f) + 0.9f * air,
-                                           -1.5f * air));
+    const glm::vec3 sway{(3.2f - 2 * tall) * std::sin(kTwoPi * swaySeconds_ / 23),
+                         0.9f * std::sin(kTwoPi * swaySeconds_ / 17 + 0.6f) + 0.9f * air, -1.5f * air};
+    cam->SetLocalPosition(tall * glm::vec3(0, 2.2f, 9) + ease * sway);
     cam->LookAt(shuttle->transform()->TransformPoint(cameraAim));
 }
 
