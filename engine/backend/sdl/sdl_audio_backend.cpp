@@ -21,11 +21,6 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
     Put16(b, static_cast<uint16_t>(v >> 16));
 }
 
-int16_t Pcm16(float s) {
-    if (!std::isfinite(s)) s = 0;
-    return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-}
-
 // 16-bit PCM WAV in memory; SDL_mixer converts it to the device format on load.
 std::vector<uint8_t> ToWav(const AudioClip& clip) {
     const int ch = std::clamp(clip.channels, 1, 2);
@@ -48,7 +43,7 @@ std::vector<uint8_t> ToWav(const AudioClip& clip) {
     for (size_t f = 0; f < frames; ++f)
         for (int c = 0; c < ch; ++c) {
             const size_t at = f * static_cast<size_t>(clip.channels) + static_cast<size_t>(c);
-            Put16(b, static_cast<uint16_t>(Pcm16(at < clip.samples.size() ? clip.samples[at] : 0.0f)));
+            Put16(b, static_cast<uint16_t>(clip.Pcm16At(at)));
         }
     return b;
 }
@@ -126,8 +121,7 @@ bool SdlAudioBackend::Stream::Feed() {
     for (size_t f = 0; f < count; ++f)
         for (int k = 0; k < ch; ++k) {
             const size_t at = (next + f) * static_cast<size_t>(c.channels) + static_cast<size_t>(k);
-            block[f * static_cast<size_t>(ch) + static_cast<size_t>(k)] =
-                Pcm16(at < c.samples.size() ? c.samples[at] : 0.0f);
+            block[f * static_cast<size_t>(ch) + static_cast<size_t>(k)] = c.Pcm16At(at);
         }
     next += count;
     return SDL_AudioStreamPut(convert, block.data(), static_cast<int>(count * static_cast<size_t>(ch) * 2)) ==
@@ -157,7 +151,7 @@ void SdlAudioBackend::Stream::Fill(uint8_t* out, int len) {
 Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipPtr& clip) {
     auto it = cache_.find(clip.get());
     if (it != cache_.end()) {
-        if (!it->second.clip.expired() && it->second.sampleCount == clip->samples.size())
+        if (!it->second.clip.expired() && it->second.sampleCount == clip->samples.size() + clip->pcm16.size())
             return it->second.chunk;
         Mix_FreeChunk(it->second.chunk);
         cache_.erase(it);
@@ -166,7 +160,7 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipPtr& clip) {
     std::vector<uint8_t> wav = ToWav(*clip);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) return nullptr;
-    cache_[clip.get()] = {clip, chunk, clip->samples.size()};
+    cache_[clip.get()] = {clip, chunk, clip->samples.size() + clip->pcm16.size()};
     return chunk;
 }
 

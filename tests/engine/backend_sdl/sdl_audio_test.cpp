@@ -149,12 +149,19 @@ TEST_F(SdlAudioTest, AStreamedClipSoundsAsTheWholeConversionAndLoopsUntilToldToE
     Mix_QuerySpec(&freq, &format, &channels);
     ASSERT_EQ(format, AUDIO_S16SYS);
     AudioClipPtr clip = Tone(0.3f);
+    clip->samples[100] = 3.0f;  // clipped
+    clip->samples[101] = std::nanf("");
+    // Streamed from its 16-bit copy, as music is held.
+    auto compact = std::make_shared<AudioClip>(*clip);
+    compact->KeepAs16Bit();
+    ASSERT_TRUE(compact->samples.empty());
+    EXPECT_EQ(compact->frames(), clip->frames());
     std::vector<int16_t> heard[2];
     for (int streamed : {0, 1}) {
         audio->SetStreamedFrom(streamed ? kStreamed : kWhole);
         Capture capture;
         Mix_SetPostMix(&Capture::Take, &capture);
-        VoiceId v = audio->Start(clip, {}, 0);
+        VoiceId v = audio->Start(streamed ? compact : clip, {}, 0);
         ASSERT_NE(v, 0u);
         EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(v); }));
         SDL_Delay(60);
