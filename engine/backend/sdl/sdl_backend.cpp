@@ -242,7 +242,8 @@ void SdlBackend::Render() {
     // pixels of the frame to be saved now.
     // A run that quits by itself ends with this frame, whatever its frame count.
     const bool last = desc_.frames <= 0 || framesDrawn_ >= desc_.frames || Application::quitRequested();
-    if (!desc_.screenshotPath.empty() && last) {
+    if ((!desc_.screenshotPath.empty() && last) || captureNext_) {
+        captureNext_ = false;
         if (renderer_->ReadPixels(w, h, captured_)) {
             capturedW_ = w;
             capturedH_ = h;

@@ -49,6 +49,8 @@ public:
     TextSystem& text() { return text_; }
     GlRenderer* renderer() { return renderer_.get(); }
     int framesDrawn() const { return framesDrawn_; }
+    // Keeps the pixels of the next frame drawn for SaveScreenshot (benchmarks that look at many).
+    void CaptureNextFrame() { captureNext_ = true; }
 
 private:
     void PumpEvents();
@@ -83,6 +85,7 @@ private:
     std::string audioError_;
     bool reportFirstFrame_ = false;
     int framesDrawn_ = 0;
+    bool captureNext_ = false;
     std::vector<uint8_t> captured_;
     int capturedW_ = 0, capturedH_ = 0;
 };
