@@ -162,21 +162,21 @@ void main() {
 }
 )";
 
+// Textured, or with DOT a soft round dot (built as two programs: see kMeshFs).
 const char* kSpriteFs = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;  // 0 textured, 1 soft round dot
 uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
     vec4 c = vColor;
-    if (uMode == 1) {
-        vec2 p = vUv * 2.0 - 1.0;
-        float a = clamp(1.0 - dot(p, p), 0.0, 1.0);
-        c.a *= a * a;
-    } else {
-        c *= texture(uTex, vUv);
-    }
+#ifdef DOT
+    vec2 p = vUv * 2.0 - 1.0;
+    float a = clamp(1.0 - dot(p, p), 0.0, 1.0);
+    c.a *= a * a;
+#else
+    c *= texture(uTex, vUv);
+#endif
     oColor = c;
 }
 )";
@@ -411,7 +411,9 @@ void GlSceneRenderer::StreamSprites(size_t quadCount) {
 }
 
 void GlSceneRenderer::DrawParticles(const RenderFrame& f, GlResources& res) {
-    if (f.particles.empty() || !Ensure(sprite_, "sprite", kSpriteVs, kSpriteFs)) return;
+    if (f.particles.empty() || !Ensure(sprite_, "sprite", kSpriteVs, kSpriteFs) ||
+        !Ensure(dot_, "dot", kSpriteVs, (std::string("#define DOT\n") + kSpriteFs).c_str()))
+        return;
     const glm::mat4 invView = glm::inverse(f.camera.view);
     const glm::vec3 right = glm::vec3(invView[0]), up = glm::vec3(invView[1]);
     spriteVerts_.clear();
@@ -435,9 +437,12 @@ void GlSceneRenderer::DrawParticles(const RenderFrame& f, GlResources& res) {
     }
     if (spriteVerts_.empty()) return;
     StreamSprites(spriteVerts_.size() / 4);
-    sprite_.Use();
-    glUniformMatrix4fv(sprite_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
-    glUniform1i(sprite_.Loc("uTex"), 0);
+    for (GlShader* s : {&dot_, &sprite_}) {
+        s->Use();
+        glUniformMatrix4fv(s->Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
+        glUniform1i(s->Loc("uTex"), 0);
+    }
+    const GlShader* used = &sprite_;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_DEPTH_TEST);
@@ -445,7 +450,8 @@ void GlSceneRenderer::DrawParticles(const RenderFrame& f, GlResources& res) {
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     for (const SpriteBatch& b : batches) {
-        glUniform1i(sprite_.Loc("uMode"), b.texture ? 0 : 1);
+        const GlShader* want = b.texture ? &sprite_ : &dot_;
+        if (want != used) (used = want)->Use();
         if (b.texture) glBindTexture(GL_TEXTURE_2D, res.Texture(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(b.firstQuad * 6 * sizeof(uint32_t)));
@@ -523,7 +529,6 @@ void GlSceneRenderer::DrawWorldTexts(const RenderFrame& f, const std::vector<Wor
     sprite_.Use();
     glUniformMatrix4fv(sprite_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
     glUniform1i(sprite_.Loc("uTex"), 0);
-    glUniform1i(sprite_.Loc("uMode"), 0);
     EnableAlphaBlend();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

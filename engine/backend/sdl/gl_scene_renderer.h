@@ -64,7 +64,7 @@ private:
 
     std::array<MeshProgram, 12> meshes_;
     uint64_t frameCount_ = 0;
-    GlShader sky_, stars_, sprite_, lines_;
+    GlShader sky_, stars_, sprite_, dot_, lines_;
     std::vector<std::string> failed_;  // programs that would not build (reported once)
     GLuint emptyVao_ = 0;
     GLuint starVao_ = 0, starVbo_ = 0;
