@@ -9,8 +9,9 @@
 //           (its steady part),
 //   draws / particles: the scene's draw calls and particles per frame;
 // then the slowest stage and the whole run's peak RSS.
-//   LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_stage_fps [SEED]
-//   [--shots DIR]
+//   export LP_NUM_THREADS=4 SDL_AUDIODRIVER=dummy
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_stage_fps [SEED] [options]
+// SDL_AUDIODRIVER=dummy opens a sound device without a sound card, so music plays as for a player.
 // --shots DIR saves one PNG per stage (its 30th frame; none for shorter stages) to compare looks;
 // --until STAGE ends the run when a later stage begins (quicker looks at the early ones).
 // RM_MSAA=0/1 picks the anti-aliasing as for the game.
@@ -57,8 +58,10 @@ int Usage() {
     std::printf(
         "usage: bench_stage_fps [SEED] [--shots DIR] [--until STAGE]\n"
         "  run it under Xvfb with the rasterizer threads to measure, e.g.\n"
-        "  LP_NUM_THREADS=4 xvfb-run -a -s \"-screen 0 1280x720x24\" build/release/bench/bench_stage_fps "
-        "1\n");
+        "  LP_NUM_THREADS=4 SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24\" \\\n"
+        "      build/release/bench/bench_stage_fps 1\n"
+        "  --shots DIR    one PNG per stage, to compare looks\n"
+        "  --until STAGE  end when a later stage begins\n");
     return 0;
 }
 
