@@ -1,5 +1,5 @@
 #pragma once
-// Base of the loading views: while enabled it receives the start-up loader's progress.
+// Base of the loading views: while enabled it receives the progress of either scene loader.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 

@@ -1,12 +1,14 @@
 #include "game/flow/custom_level_loader.h"
 
 #include "engine/core/application.h"
+#include "engine/core/async_operation.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "game/flow/flow_statics.h"
 #include "game/flow/garbage_collector.h"
+#include "game/flow/load_scene_controller.h"
 #include "game/flow/n_menu.h"
 #include "game/localization/localizator.h"
 
@@ -63,6 +65,8 @@ void CustomLevelLoader::OnCreate() {
 float CustomLevelLoader::LoadDelay() const { return engine::Application::isEditor() ? LoadWaitTime : 0.1f; }
 
 engine::Routine CustomLevelLoader::Loading() {
+    // The bar fills from empty with this load's own progress, as it does on the start-up loader.
+    LoadSceneController::onLoadStarted().Raise();
     if (!Localizator::IsInited()) Localizator::Init();
     NMenu::InitComplete = true;
     if (!IsSameScene) {
@@ -77,12 +81,28 @@ engine::Routine CustomLevelLoader::Loading() {
 void CustomLevelLoader::Load() {
     auto op = !SceneName.empty() ? engine::SceneManager::LoadSceneAsync(SceneName)
                                  : engine::SceneManager::LoadSceneAsync(SceneIndex);
-    if (op || SceneName == StartScene) return;
-    // The request named no scene of the build (already logged): rather than leave the player
-    // on the loading screen, go to the start scene.
-    SceneName = StartScene;
-    SceneIndex = -1;
-    engine::SceneManager::LoadSceneAsync(StartScene);
+    if (!op && SceneName != StartScene) {
+        // The request named no scene of the build (already logged): rather than leave the player
+        // on the loading screen, go to the start scene.
+        SceneName = StartScene;
+        SceneIndex = -1;
+        op = engine::SceneManager::LoadSceneAsync(StartScene);
+    }
+    if (op) StartRoutine(ReportProgress(std::move(op)));
+}
+
+engine::Routine CustomLevelLoader::ReportProgress(std::shared_ptr<engine::AsyncOperation> op) {
+    // Activation waits for the bar to be told the load is ready (0.9), as on the start-up loader.
+    op->SetAllowSceneActivation(false);
+    float reported = -1;
+    while (!op->isDone()) {
+        if (op->progress() != reported) {
+            reported = op->progress();
+            LoadSceneController::onSceneProgressLoadChanged().Raise(reported);
+        }
+        if (reported >= 0.9f) op->SetAllowSceneActivation(true);
+        co_await engine::NextFrame{};
+    }
 }
 
 }  // namespace game

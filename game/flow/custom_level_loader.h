@@ -4,9 +4,14 @@
 //   CustomLevelLoader::LoadLevel("menu");    // or LoadLevel(buildIndex)
 // Started with no request (the first scene of a run) it loads StartScene ("menu").
 // A request for the scene that is loaded now (a restart) skips the release of unused assets.
+#include <memory>
 #include <string>
 
 #include "engine/core/component.h"
+
+namespace engine {
+class AsyncOperation;
+}
 
 namespace game {
 
@@ -47,6 +52,8 @@ protected:
 private:
     static void LoadStatic();
     engine::Routine Loading();
+    // Passes the load's progress to the loading views, as the start-up loader does.
+    engine::Routine ReportProgress(std::shared_ptr<engine::AsyncOperation> op);
     float LoadDelay() const;
 };
 

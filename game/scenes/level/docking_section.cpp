@@ -370,7 +370,7 @@ void BuildHud(GameController& gc, LevelContext& ctx) {
     gc.tutorScene6.emplace_back(MakeStageHint(hud, {.name = "DockingHint2",
                                                     .key = "hint_docking_2",
                                                     .untilState = stage::kDockingApproach,
-                                                    .anchor = {0.5f, 0.2f},
+                                                    .anchor = {0.5f, 0.23f},
                                                     .gesture = StageHint::Gesture::SwipeAny,
                                                     .icon = content::IconKind::Hand,
                                                     .iconOffset = {250, 150}}));

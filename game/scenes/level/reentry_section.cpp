@@ -25,6 +25,7 @@
 #include "game/scenes/level/reentry_descent.h"
 #include "game/scenes/level/return_props.h"
 #include "game/scenes/level/section_look.h"
+#include "game/scenes/responsive_layout.h"
 #include "game/scenes/ui_kit.h"
 
 namespace game {
@@ -189,9 +190,18 @@ struct Gauge {
     engine::FadeGroup* group;
 };
 
-Gauge MakeGauge(const char* name, Transform* hud, glm::vec2 anchor, glm::vec2 pos, const char* key,
-                glm::vec4 from, glm::vec4 to, content::IconKind icon) {
-    auto* root = ui::MakeRect(name, hud, anchor, pos, {330, 96}, anchor);
+// Side by side at the bottom corners of a wide screen. A tall screen is too narrow for two
+// boxes side by side, so there they stack at the bottom centre (`portrait`).
+void PlaceBox(engine::RectTransform* root, ui::RectPlacement landscape, ui::RectPlacement portrait) {
+    auto* layout = root->gameObject()->AddComponent<ui::ResponsiveLayout>();
+    layout->landscape = landscape;
+    layout->portrait = portrait;
+}
+
+Gauge MakeGauge(const char* name, Transform* hud, ui::RectPlacement landscape, ui::RectPlacement portrait,
+                const char* key, glm::vec4 from, glm::vec4 to, content::IconKind icon) {
+    auto* root = ui::MakeRect(name, hud, landscape.anchor, landscape.pos, {330, 96}, {0.5f, 0});
+    PlaceBox(root, landscape, portrait);
     auto* group = root->gameObject()->AddComponent<engine::FadeGroup>();
     group->alpha = 0;
     group->blocksRaycasts = false;
@@ -212,10 +222,11 @@ Gauge MakeGauge(const char* name, Transform* hud, glm::vec2 anchor, glm::vec2 po
     return {slider, group};
 }
 
-engine::FadeGroup* MakeWarning(const char* name, Transform* hud, glm::vec2 anchor, glm::vec2 pos,
-                               const char* key) {
+engine::FadeGroup* MakeWarning(const char* name, Transform* hud, ui::RectPlacement landscape,
+                               ui::RectPlacement portrait, const char* key) {
     // Two lines tall: the long languages wrap the warning.
-    auto* root = ui::MakeRect(name, hud, anchor, pos, {330, 84}, anchor);
+    auto* root = ui::MakeRect(name, hud, landscape.anchor, landscape.pos, {330, 84}, {0.5f, 0});
+    PlaceBox(root, landscape, portrait);
     auto* group = root->gameObject()->AddComponent<engine::FadeGroup>();
     group->alpha = 0;
     group->blocksRaycasts = false;
@@ -231,18 +242,23 @@ engine::FadeGroup* MakeWarning(const char* name, Transform* hud, glm::vec2 ancho
 
 void BuildHud(GameController& gc, LevelContext& ctx) {
     Transform* hud = MissionHudRoot(ctx)->transform();
-    const Gauge heat =
-        MakeGauge("TemperatureGauge", hud, {0, 0}, {30, 30}, "temperature", {1, 0.85f, 0.3f, 1},
-                  {0.95f, 0.2f, 0.12f, 1}, content::IconKind::Thermometer);
+    // Boxes are 330 wide with their pivot at the bottom centre; 195 keeps 30 from the side.
+    const Gauge heat = MakeGauge("TemperatureGauge", hud, {.anchor = {0, 0}, .pos = {195, 30}},
+                                 {.anchor = {0.5f, 0}, .pos = {0, 136}}, "temperature", {1, 0.85f, 0.3f, 1},
+                                 {0.95f, 0.2f, 0.12f, 1}, content::IconKind::Thermometer);
     const Gauge force =
-        MakeGauge("AccelerationGauge", hud, {1, 0}, {-30, 30}, "acceleration", {0.3f, 0.85f, 0.5f, 1},
+        MakeGauge("AccelerationGauge", hud, {.anchor = {1, 0}, .pos = {-195, 30}},
+                  {.anchor = {0.5f, 0}, .pos = {0, 30}}, "acceleration", {0.3f, 0.85f, 0.5f, 1},
                   {0.95f, 0.25f, 0.3f, 1}, content::IconKind::ArrowDown);
     gc.temperatureSlider = heat.slider;
     gc.temperatureSliderAlpha = heat.group;
     gc.accelerationSlider = force.slider;
     gc.accelerationSliderAlpha = force.group;
-    gc.tutor2Scene8 = MakeWarning("WarnTemperature", hud, {0, 0}, {30, 140}, "warn_temperature");
-    gc.tutor1Scene8 = MakeWarning("WarnAcceleration", hud, {1, 0}, {-30, 140}, "warn_acceleration");
+    // On a tall screen the warnings sit in the empty sky under the timer, clear of the gauges.
+    gc.tutor2Scene8 = MakeWarning("WarnTemperature", hud, {.anchor = {0, 0}, .pos = {195, 140}},
+                                  {.anchor = {0.5f, 1}, .pos = {0, -214}}, "warn_temperature");
+    gc.tutor1Scene8 = MakeWarning("WarnAcceleration", hud, {.anchor = {1, 0}, .pos = {-195, 140}},
+                                  {.anchor = {0.5f, 1}, .pos = {0, -308}}, "warn_acceleration");
     gc.tutor0Scene8 = MakeStageHint(hud, {.name = "ReentryHint",
                                           .key = "hint_reentry",
                                           .untilState = stage::kReentryFadeIn,

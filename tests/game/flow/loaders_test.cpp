@@ -3,7 +3,9 @@
 // with progress, the loading bar, the spinner and the load buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
@@ -65,9 +67,21 @@ protected:
 };
 
 TEST_F(Loaders, LevelLoaderStartedWithoutARequestLoadsTheMenuAfterStartUpWork) {
+    // The bar is told that a load starts and then how far it is, as on the start-up loader.
+    int starts = 0;
+    std::vector<float> progress;
+    auto started = LoadSceneController::onLoadStarted().Subscribe([&] { ++starts; });
+    auto sub =
+        LoadSceneController::onSceneProgressLoadChanged().Subscribe([&](float p) { progress.push_back(p); });
     CustomLevelLoader::NeedPause = true;
     SceneManager::LoadScene("loading");
     SecondsUntil("menu");
+    LoadSceneController::onSceneProgressLoadChanged().Unsubscribe(sub);
+    LoadSceneController::onLoadStarted().Unsubscribe(started);
+    EXPECT_EQ(starts, 1);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_GE(progress.back(), 0.9f);
     EXPECT_TRUE(Localizator::IsInited());
     EXPECT_TRUE(NMenu::InitComplete);
     EXPECT_FALSE(CustomLevelLoader::NeedPause);

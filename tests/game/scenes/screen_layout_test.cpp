@@ -1,11 +1,12 @@
 // Every screen the player meets, from the start-up loader through the menu and every stage of the
 // mission to the win panel, laid out on a landscape and a portrait screen in each of the game's
 // languages: each shown text fits its box (measured with the real fonts) and stays on the screen,
-// and each button (and each key of the control desk) is big enough to hit with a finger. The
-// autoplay driver walks the screens.
+// no two boxes of the mission HUD overlap, and each button (and each key of the control desk) is
+// big enough to hit with a finger. The autoplay driver walks the screens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -87,8 +88,10 @@ protected:
     void Look(const std::string& where) {
         const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
         std::map<std::string, std::string> now;
+        std::vector<std::pair<const SceneObject*, UiRect>> boxes;
         for (const UiDrawItem& d : UiSystem::CollectDrawList()) {
             if (d.kind == UiDrawKind::Image) {
+                if (const SceneObject* box = HudBox(d)) boxes.emplace_back(box, d.rect);
                 if (PressedByFinger(d) && std::min(d.rect.width, d.rect.height) < kMinTarget - 0.5f)
                     now[PathOf(d.object)] = "button " + Size(d.rect.size()) + " is smaller than 44 px";
                 continue;
@@ -106,6 +109,15 @@ protected:
                     if (std::min(side.x, side.y) < kMinTarget - 0.5f)
                         now[PathOf(k)] = "desk key " + Size(side) + " on screen is smaller than 44 px";
                 }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const UiRect &a = boxes[i].second, &b = boxes[j].second;
+                const float cross = std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin());
+                const float tall = std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin());
+                if (boxes[i].first != boxes[j].first && cross > 1 && tall > 1)
+                    now[PathOf(boxes[i].first) + " & " + boxes[j].first->name()] =
+                        "HUD boxes overlap by " + Size({cross, tall});
+            }
         for (auto it = seen.begin(); it != seen.end();)
             it = now.count(it->first) ? std::next(it) : seen.erase(it);
         for (const auto& [key, fault] : now)
@@ -134,6 +146,21 @@ protected:
         if (d.rotation == 0 && (lo.x < -1 || lo.y < -1 || hi.x > w + 1 || hi.y > h + 1))
             return "leaves the screen (" + Size(lo) + " to " + Size(hi) + ")";
         return "";
+    }
+
+    // A box of the mission HUD (a gauge, a warning) is a top-level rectangle of its canvas with a
+    // visible backing that fills it; returns the box, or null when `d` is no such backing.
+    static const SceneObject* HudBox(const UiDrawItem& d) {
+        if (d.alpha < 0.5f || d.color.a < 0.1f || !d.canvas || d.canvas->gameObject()->name() != "HudCanvas")
+            return nullptr;
+        const Transform* box = d.object->transform()->parent();
+        if (!box || box->parent() != d.canvas->transform()) return nullptr;
+        const auto* rt = RectTransform::Of(box->gameObject());
+        if (!rt) return nullptr;
+        const UiRect& r = rt->screenRect();
+        const bool fills = std::abs(r.x - d.rect.x) < 1 && std::abs(r.y - d.rect.y) < 1 &&
+                           std::abs(r.width - d.rect.width) < 1 && std::abs(r.height - d.rect.height) < 1;
+        return fills ? box->gameObject() : nullptr;
     }
 
     // The size of a desk key on the screen (the box around its corners as the main camera shows
