@@ -160,6 +160,8 @@ public:
     ObjectRef capsuleRocketScene6, shuttleScene6, cameraScene6;
     ObjectRef startPoint, movePoint1Scene6, movePoint2Scene6;
     ObjectRef dockedViewScene6;  // watches the capsule meet the port (none: from startPoint)
+    ObjectRef bayViewScene6;     // cut to after the capsule settles: the shuttle in its bay
+    bool cutToBayScene6 = false;
     ObjectRef doorL, doorR;
     ObjectRef aim;
     std::vector<ObjectRef> tutorScene6;

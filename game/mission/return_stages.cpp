@@ -291,6 +291,7 @@ void GameController::StepDocking(float dt) {
     PlaceAt(capsuleRocketScene6, tempVector3);
     tempState = 1;
     PlaceAt(cameraScene6, dockedViewScene6 ? dockedViewScene6 : startPoint);
+    cutToBayScene6 = false;
     state += 1;
 }
 
@@ -310,6 +311,11 @@ void GameController::StepDocked(float dt) {
         case 2: break;  // the capsule settles for 3 s
         case 3:
             ReduceCapsuleFlame(flameRocketScene6.Get(), dt);
+            // The glide into the bay starts in view of the shuttle, not high above the roof.
+            if (bayViewScene6 && !cutToBayScene6) {
+                cutToBayScene6 = true;
+                PlaceAt(cameraScene6, bayViewScene6);
+            }
             if (StepToPose(cameraScene6, movePoint2Scene6, 15, 6, 0.01f, dt)) {
                 tempState = 4;
                 MissionSound::Play("station2");

@@ -42,6 +42,10 @@ constexpr glm::vec3 kDockedViewTall{14, 6, 40};  // farther out on a narrow scre
 constexpr glm::vec3 kDockedLookAt{0, 0, 15.2f};
 constexpr glm::vec3 kHangarView{4, -26, 9};
 constexpr glm::vec3 kHangarLookAt{0, -29.5f, -12};
+// Out to the left of the bay's mouth, looking in at the shuttle from 45 units: about 24 degrees
+// off the hangar view, so the turn into it takes as long as the glide from the docked view did.
+constexpr glm::vec3 kBayView{-10, -19.6f, 32.8f};
+constexpr glm::vec3 kBayLookAt{0, -29, -10};
 constexpr glm::vec3 kShuttleParked{0, -28, -8};
 constexpr float kHangarY = -28.5f;  // centre height of the bay
 constexpr float kDoorZ = -20;       // the door wall
@@ -320,6 +324,7 @@ void BuildCameras(GameController& gc, Transform* root) {
     gc.movePoint1Scene6 = Pose("DockingView", root, kDockingView, kDockingView + glm::vec3(0, 0, -1));
     gc.movePoint2Scene6 = Pose("HangarView", root, kHangarView, kHangarLookAt);
     gc.dockedViewScene6 = Pose("DockedView", root, kDockedView, kDockedLookAt);
+    gc.bayViewScene6 = Pose("BayView", root, kBayView, kBayLookAt);
     auto* docked = gc.dockedViewScene6->AddComponent<scenes::ResponsivePose>();
     docked->landscapePosition = kDockedView;
     docked->portraitPosition = kDockedViewTall;
