@@ -44,7 +44,10 @@ constexpr glm::vec3 kHangarView{4, -26, 9};
 constexpr glm::vec3 kHangarLookAt{0, -29.5f, -12};
 // Out to the left of the bay's mouth, looking in at the shuttle from 45 units: about 24 degrees
 // off the hangar view, so the turn into it takes as long as the glide from the docked view did.
+// A narrow screen starts farther out on the same line: the glide then ends with the turn, and the
+// camera does not wait at the mouth looking past the shuttle.
 constexpr glm::vec3 kBayView{-10, -19.6f, 32.8f};
+constexpr glm::vec3 kBayViewTall{-13.4f, -16.5f, 47.1f};
 constexpr glm::vec3 kBayLookAt{0, -29, -10};
 constexpr glm::vec3 kShuttleParked{0, -28, -8};
 constexpr float kHangarY = -28.5f;  // centre height of the bay
@@ -325,6 +328,10 @@ void BuildCameras(GameController& gc, Transform* root) {
     gc.movePoint2Scene6 = Pose("HangarView", root, kHangarView, kHangarLookAt);
     gc.dockedViewScene6 = Pose("DockedView", root, kDockedView, kDockedLookAt);
     gc.bayViewScene6 = Pose("BayView", root, kBayView, kBayLookAt);
+    auto* bay = gc.bayViewScene6->AddComponent<scenes::ResponsivePose>();
+    bay->landscapePosition = kBayView;
+    bay->portraitPosition = kBayViewTall;
+    bay->landscapeLookAt = bay->portraitLookAt = kBayLookAt;
     auto* docked = gc.dockedViewScene6->AddComponent<scenes::ResponsivePose>();
     docked->landscapePosition = kDockedView;
     docked->portraitPosition = kDockedViewTall;

@@ -149,7 +149,7 @@ protected:
     }
 
     // A box of the mission HUD (a gauge, a warning) is a top-level rectangle of its canvas with a
-    // visible backing that fills it; returns the box, or null when `d` is no such backing.
+    // visible backing that covers it; returns the box, or null when `d` is no such backing.
     static const SceneObject* HudBox(const UiDrawItem& d) {
         if (d.alpha < 0.5f || d.color.a < 0.1f || !d.canvas || d.canvas->gameObject()->name() != "HudCanvas")
             return nullptr;
@@ -158,9 +158,9 @@ protected:
         const auto* rt = RectTransform::Of(box->gameObject());
         if (!rt) return nullptr;
         const UiRect& r = rt->screenRect();
-        const bool fills = std::abs(r.x - d.rect.x) < 1 && std::abs(r.y - d.rect.y) < 1 &&
-                           std::abs(r.width - d.rect.width) < 1 && std::abs(r.height - d.rect.height) < 1;
-        return fills ? box->gameObject() : nullptr;
+        const bool covers = d.rect.xMin() <= r.xMin() + 1 && d.rect.yMin() <= r.yMin() + 1 &&
+                            d.rect.xMax() >= r.xMax() - 1 && d.rect.yMax() >= r.yMax() - 1;
+        return covers ? box->gameObject() : nullptr;
     }
 
     // The size of a desk key on the screen (the box around its corners as the main camera shows
