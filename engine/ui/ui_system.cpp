@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,7 +28,8 @@ RM_ENGINE_LAYER_CHECK();
 namespace engine {
 namespace {
 
-// A graphic placed by the last layout; raw pointers are valid only within the pass that made it.
+// A graphic placed by the last layout. Its raw pointers stay valid while the layout is kept:
+// destroying anything it walked forces a new one.
 struct DrawEntry {
     Graphic* graphic;
     const Canvas* canvas;
@@ -37,6 +39,78 @@ struct DrawEntry {
     float alpha;
     bool clipped;
     UiRect clip;
+    bool raycastTarget;  // as the layout saw it
+};
+
+template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+// What the last layout read from fields that are written directly (no setter tells it). The
+// layout is kept only while every one of them is bit for bit the same.
+struct NodeSeen {
+    const Transform* transform;
+    glm::quat rotation;
+    glm::vec2 scale;
+
+    static NodeSeen Of(const Transform* t) {
+        const glm::vec3 s = t->localScale();
+        return {t, t->localRotation(), {s.x, s.y}};
+    }
+    bool Same() const {
+        const NodeSeen now = Of(transform);
+        return SameBits(now.rotation, rotation) && SameBits(now.scale, scale);
+    }
+};
+
+struct RectSeen {
+    const RectTransform* rect;
+    glm::vec2 fields[5];
+
+    static RectSeen Of(const RectTransform* r) {
+        return {r, {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta}};
+    }
+    bool Same() const { return SameBits(Of(rect).fields, fields); }
+};
+
+struct FadeSeen {
+    const FadeGroup* group;
+    float alpha;
+    bool interactable, blocksRaycasts, ignoreParentGroups;
+
+    static FadeSeen Of(const FadeGroup* g) {
+        return {g, g->alpha, g->interactable, g->blocksRaycasts, g->ignoreParentGroups};
+    }
+    bool Same() const {
+        const FadeSeen now = Of(group);
+        return SameBits(now.alpha, alpha) && now.interactable == interactable &&
+               now.blocksRaycasts == blocksRaycasts && now.ignoreParentGroups == ignoreParentGroups;
+    }
+};
+
+struct CanvasSeen {
+    Canvas* canvas;
+    float scaleFactor;
+    int sortingOrder;
+
+    bool operator==(const CanvasSeen& o) const {
+        return canvas == o.canvas && SameBits(scaleFactor, o.scaleFactor) && sortingOrder == o.sortingOrder;
+    }
+};
+
+// A rectangle's results, for the check of kept layouts.
+struct RectResult {
+    UiRect localRect, screenRect;
+    glm::vec2 axisX, axisY, origin;
+    bool identity;
+    float screenRotation;
+    glm::vec2 rectSize;
+    const Canvas* canvas;
+
+    bool operator==(const RectResult& o) const {
+        return SameBits(localRect, o.localRect) && SameBits(screenRect, o.screenRect) &&
+               SameBits(axisX, o.axisX) && SameBits(axisY, o.axisY) && SameBits(origin, o.origin) &&
+               identity == o.identity && SameBits(screenRotation, o.screenRotation) &&
+               SameBits(rectSize, o.rectSize) && canvas == o.canvas;
+    }
 };
 
 // Geometry of a raycast target; kept across frames, so it holds no raw pointer.
@@ -78,7 +152,19 @@ struct Context {
 struct State {
     bool registered = false;
     bool resetSubscribed = false;
-    std::vector<Canvas*> order;
+    std::vector<CanvasSeen> order, nextOrder;
+    // The last layout is kept while nothing it read has changed: the watched objects' changes,
+    // the screen, the canvases and the fields below.
+    bool kept = false;
+    uint64_t changes = 0;
+    int screenW = 0, screenH = 0;
+    std::vector<NodeSeen> nodes;
+    std::vector<RectSeen> rects;
+    std::vector<FadeSeen> fades;
+    std::vector<TableLayout*> tables;
+    bool checkKept = false;
+    uint64_t keptMismatches = 0;
+    uint64_t walks = 0;
     std::vector<DrawEntry> draws;
     std::vector<HitEntry> hits;
     std::vector<SelectableEntry> selectables;
@@ -138,16 +224,83 @@ bool IsRootCanvas(const Canvas* c) {
 
 }  // namespace
 
-// The layout walk; a friend of RectTransform and Selectable.
+// The layout walk; a friend of RectTransform, Selectable and Canvas.
 struct UiLayoutPass {
+    static void Run();
+    static void CheckKept();
+    static void Relayout(Selectable* s) { s->OnLayout(); }
+    static RectResult ResultOf(const RectTransform* r) {
+        return {r->localRect_,      r->screenRect_,      r->toScreen_.axisX,
+                r->toScreen_.axisY, r->toScreen_.origin, r->toScreen_.identity,
+                r->screenRotation_, r->rectSize_,        r->canvas()};
+    }
     static void Walk(SceneObject* obj, const UiRect& parentRect, const UiAffine& parentToScreen, Context ctx,
                      bool root);
 };
 
+// Lays out every root canvas afresh and notes what the layout read.
+void UiLayoutPass::Run() {
+    State& st = S();
+    st.draws.clear();
+    st.hits.clear();
+    st.selectables.clear();
+    st.nodes.clear();
+    st.rects.clear();
+    st.fades.clear();
+    st.tables.clear();
+    ++st.pass;
+    ++st.walks;
+    st.order.swap(st.nextOrder);
+    st.changes = SceneObject::WatchedChanges();  // changes made by the walk itself count next time
+    st.screenW = Screen::width();
+    st.screenH = Screen::height();
+    for (const CanvasSeen& c : st.order) {
+        const Context ctx{c.canvas, c.scaleFactor, 1, true, true, false, {}};
+        Walk(c.canvas->gameObject(), {}, {}, ctx, true);
+    }
+    st.kept = true;
+}
+
+// A kept layout must equal a fresh one: lays out afresh and counts any difference.
+void UiLayoutPass::CheckKept() {
+    State& st = S();
+    const std::vector<DrawEntry> draws = st.draws;
+    const std::vector<HitEntry> hits = st.hits;
+    const std::vector<SelectableEntry> selectables = st.selectables;
+    std::vector<std::pair<const RectTransform*, RectResult>> rects;
+    for (const RectSeen& r : st.rects) rects.emplace_back(r.rect, ResultOf(r.rect));
+    st.nextOrder = st.order;
+    Run();
+    --st.walks;
+    bool same = draws.size() == st.draws.size() && hits.size() == st.hits.size() &&
+                selectables.size() == st.selectables.size() && rects.size() == st.rects.size();
+    for (size_t i = 0; same && i < draws.size(); ++i) {
+        const DrawEntry &a = draws[i], &b = st.draws[i];
+        same = a.graphic == b.graphic && a.canvas == b.canvas && SameBits(a.rect, b.rect) &&
+               SameBits(a.rotation, b.rotation) && SameBits(a.scale, b.scale) && SameBits(a.alpha, b.alpha) &&
+               a.clipped == b.clipped && SameBits(a.clip, b.clip) && a.raycastTarget == b.raycastTarget;
+    }
+    for (size_t i = 0; same && i < hits.size(); ++i) {
+        const HitEntry &a = hits[i], &b = st.hits[i];
+        same = SameBits(a.toScreen.axisX, b.toScreen.axisX) && SameBits(a.toScreen.axisY, b.toScreen.axisY) &&
+               SameBits(a.toScreen.origin, b.toScreen.origin) && a.toScreen.identity == b.toScreen.identity &&
+               SameBits(a.localRect, b.localRect) && a.clipped == b.clipped && SameBits(a.clip, b.clip) &&
+               a.object.Get() == b.object.Get();
+    }
+    for (size_t i = 0; same && i < selectables.size(); ++i)
+        same = selectables[i].selectable == st.selectables[i].selectable &&
+               selectables[i].groupsAllow == st.selectables[i].groupsAllow;
+    for (size_t i = 0; same && i < rects.size(); ++i)
+        same = rects[i].first == st.rects[i].rect && rects[i].second == ResultOf(st.rects[i].rect);
+    if (!same) ++st.keptMismatches;
+}
+
 void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffine& parentToScreen,
                         Context ctx, bool root) {
+    obj->Watch();
     if (!obj->activeInHierarchy() || obj->IsPendingDestroy()) return;
     State& st = S();
+    st.nodes.push_back(NodeSeen::Of(obj->transform()));
     const size_t base = st.scratch.size();
     RectTransform* rt = nullptr;
     for (const auto& c : obj->components()) {
@@ -165,6 +318,7 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
     if (root) {
         local = {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     } else if (rt) {
+        st.rects.push_back(RectSeen::Of(rt));
         const glm::vec2 pMin = parentRect.min(), pSize = parentRect.size();
         const glm::vec2 aMin = pMin + pSize * rt->anchorMin, aMax = pMin + pSize * rt->anchorMax;
         const glm::vec2 size = (aMax - aMin) + rt->sizeDelta * ctx.scaleFactor;
@@ -204,6 +358,7 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         if (!u->enabled()) continue;
         if (u->uiKind() == UiKind::FadeGroup) {
             auto* g = static_cast<FadeGroup*>(u);
+            st.fades.push_back(FadeSeen::Of(g));
             if (g->ignoreParentGroups) ctx.alpha = 1, ctx.interactable = true, ctx.blocks = true;
             ctx.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
             ctx.interactable = ctx.interactable && g->interactable;
@@ -215,7 +370,8 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         }
     }
     const auto place = [&](Graphic* g) {
-        st.draws.push_back({g, ctx.canvas, screen, rotation, scale, ctx.alpha, ctx.clipped, ctx.clip});
+        st.draws.push_back(
+            {g, ctx.canvas, screen, rotation, scale, ctx.alpha, ctx.clipped, ctx.clip, g->raycastTarget});
         if (g->raycastTarget && ctx.blocks) st.hits.push_back({toScreen, local, ctx.clipped, ctx.clip, obj});
     };
     for (size_t i = base; i < st.scratch.size(); ++i) {
@@ -232,6 +388,7 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
             case UiKind::TableLayout: {
                 auto* t = static_cast<TableLayout*>(u);
                 if (t->repositionNow) t->Reposition();
+                st.tables.push_back(t);
                 break;
             }
             default: break;
@@ -366,30 +523,53 @@ void UiSystem::EnsureRegistered() {
     Engine::AddHook(FramePhase::Ui, [] { UiSystem::Update(); });
 }
 
+namespace {
+
+// The root canvases in drawing order, with what their layout depends on.
+void CollectCanvases(std::vector<CanvasSeen>& out) {
+    out.clear();
+    for (Canvas* c : Canvas::Active())
+        if (c->isActiveAndEnabled() && !c->IsPendingDestroy() && IsRootCanvas(c))
+            out.push_back({c, c->scaleFactor(), c->sortingOrder});
+}
+
+// Whether the last layout still holds. Selectables get their per-layout call either way.
+bool StillHolds(State& st) {
+    if (!st.kept || st.changes != SceneObject::WatchedChanges() || st.screenW != Screen::width() ||
+        st.screenH != Screen::height() || st.nextOrder != st.order)
+        return false;
+    for (const SelectableEntry& e : st.selectables) UiLayoutPass::Relayout(e.selectable);
+    if (st.changes != SceneObject::WatchedChanges()) return false;
+    for (const TableLayout* t : st.tables)
+        if (t->repositionNow) return false;
+    for (const DrawEntry& d : st.draws)
+        if (d.graphic->raycastTarget != d.raycastTarget) return false;
+    return std::all_of(st.nodes.begin(), st.nodes.end(), [](const NodeSeen& n) { return n.Same(); }) &&
+           std::all_of(st.rects.begin(), st.rects.end(), [](const RectSeen& r) { return r.Same(); }) &&
+           std::all_of(st.fades.begin(), st.fades.end(), [](const FadeSeen& f) { return f.Same(); });
+}
+
+}  // namespace
+
 void UiSystem::Layout() {
     State& st = S();
-    st.draws.clear();
-    st.hits.clear();
-    st.selectables.clear();
-    st.order.clear();
-    ++st.pass;
-    for (Canvas* c : Canvas::Active())
-        if (c->isActiveAndEnabled() && !c->IsPendingDestroy() && IsRootCanvas(c)) st.order.push_back(c);
+    CollectCanvases(st.nextOrder);
     // Insertion sort: stable, a handful of canvases, and no buffer to allocate as stable_sort does.
-    for (size_t i = 1; i < st.order.size(); ++i) {
-        Canvas* c = st.order[i];
+    for (size_t i = 1; i < st.nextOrder.size(); ++i) {
+        const CanvasSeen c = st.nextOrder[i];
         size_t j = i;
-        for (; j > 0 && (st.order[j - 1]->sortingOrder != c->sortingOrder
-                             ? c->sortingOrder < st.order[j - 1]->sortingOrder
-                             : c->enableSerial_ < st.order[j - 1]->enableSerial_);
+        for (; j > 0 && (st.nextOrder[j - 1].sortingOrder != c.sortingOrder
+                             ? c.sortingOrder < st.nextOrder[j - 1].sortingOrder
+                             : c.canvas->enableSerial_ < st.nextOrder[j - 1].canvas->enableSerial_);
              --j)
-            st.order[j] = st.order[j - 1];
-        st.order[j] = c;
+            st.nextOrder[j] = st.nextOrder[j - 1];
+        st.nextOrder[j] = c;
     }
-    for (Canvas* c : st.order) {
-        const Context ctx{c, c->scaleFactor(), 1, true, true, false, {}};
-        UiLayoutPass::Walk(c->gameObject(), {}, {}, ctx, true);
+    if (StillHolds(st)) {
+        if (st.checkKept) UiLayoutPass::CheckKept();
+        return;
     }
+    UiLayoutPass::Run();
 }
 
 void UiSystem::Update() {
@@ -482,9 +662,13 @@ void UiSystem::Reset() {
     st.hits.clear();
     st.selectables.clear();
     st.items.clear();
+    st.kept = false;
     ++st.pass;
 }
 
 uint32_t UiSystem::LayoutPass() { return S().pass; }
+uint64_t UiSystem::LayoutWalks() { return S().walks; }
+void UiSystem::SetCheckKeptLayouts(bool on) { S().checkKept = on; }
+uint64_t UiSystem::KeptLayoutMismatches() { return S().keptMismatches; }
 
 }  // namespace engine
