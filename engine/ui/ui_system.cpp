@@ -73,14 +73,15 @@ struct RectSeen {
 
 struct FadeSeen {
     const FadeGroup* group;
+    uint32_t node;  // the walked object that holds it
     float alpha;
     bool interactable, blocksRaycasts, ignoreParentGroups;
 
-    static FadeSeen Of(const FadeGroup* g) {
-        return {g, g->alpha, g->interactable, g->blocksRaycasts, g->ignoreParentGroups};
+    static FadeSeen Of(const FadeGroup* g, uint32_t node) {
+        return {g, node, g->alpha, g->interactable, g->blocksRaycasts, g->ignoreParentGroups};
     }
     bool Same() const {
-        const FadeSeen now = Of(group);
+        const FadeSeen now = Of(group, node);
         return SameBits(now.alpha, alpha) && now.interactable == interactable &&
                now.blocksRaycasts == blocksRaycasts && now.ignoreParentGroups == ignoreParentGroups;
     }
@@ -149,6 +150,26 @@ struct Context {
     UiRect clip;
 };
 
+// The lists a walk fills in order. A full walk appends; a walk of one subtree rewrites the
+// range the subtree filled before, and must fill it exactly.
+enum ListId : uint8_t { kRecords, kDraws, kHits, kSelectables, kFades, kTables, kLists };
+constexpr size_t kAppend = SIZE_MAX;
+
+// One walked object: what its placement read and where its subtree's entries lie in each list,
+// so a change of its own fields re-walks its subtree alone.
+struct NodeRecord {
+    SceneObject* obj;
+    UiRect parentRect;
+    UiAffine parentToScreen;
+    Context ctx;
+    bool root;
+    NodeSeen node;
+    RectSeen rect;  // rect.rect is null without a RectTransform
+    uint32_t begin[kLists], end[kLists];
+
+    bool Same() const { return node.Same() && (!rect.rect || rect.Same()); }
+};
+
 struct State {
     bool registered = false;
     bool resetSubscribed = false;
@@ -158,10 +179,11 @@ struct State {
     bool kept = false;
     uint64_t changes = 0;
     int screenW = 0, screenH = 0;
-    std::vector<NodeSeen> nodes;
-    std::vector<RectSeen> rects;
+    std::vector<NodeRecord> records;
     std::vector<FadeSeen> fades;
     std::vector<TableLayout*> tables;
+    size_t at[kLists] = {}, end[kLists] = {};  // where the walk writes next, and its limit
+    bool overflow = false;
     bool checkKept = false;
     uint64_t keptMismatches = 0;
     uint64_t walks = 0;
@@ -180,6 +202,17 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+
+template <class T> void Put(State& st, ListId id, std::vector<T>& list, const T& item) {
+    size_t& at = st.at[id];
+    if (st.end[id] == kAppend)
+        list.push_back(item);
+    else if (at < st.end[id])
+        list[at] = item;
+    else
+        st.overflow = true;
+    ++at;
 }
 
 UiRect Intersect(const UiRect& a, const UiRect& b) {
@@ -227,6 +260,7 @@ bool IsRootCanvas(const Canvas* c) {
 // The layout walk; a friend of RectTransform, Selectable and Canvas.
 struct UiLayoutPass {
     static void Run();
+    static bool Rewalk(size_t record);
     static void CheckKept();
     static void Relayout(Selectable* s) { s->OnLayout(); }
     static RectResult ResultOf(const RectTransform* r) {
@@ -241,13 +275,14 @@ struct UiLayoutPass {
 // Lays out every root canvas afresh and notes what the layout read.
 void UiLayoutPass::Run() {
     State& st = S();
+    st.records.clear();
     st.draws.clear();
     st.hits.clear();
     st.selectables.clear();
-    st.nodes.clear();
-    st.rects.clear();
     st.fades.clear();
     st.tables.clear();
+    std::fill(std::begin(st.at), std::end(st.at), 0);
+    std::fill(std::begin(st.end), std::end(st.end), kAppend);
     ++st.pass;
     ++st.walks;
     st.order.swap(st.nextOrder);
@@ -261,6 +296,17 @@ void UiLayoutPass::Run() {
     st.kept = true;
 }
 
+// Walks one recorded subtree again, in place; false when it no longer fills its old ranges.
+bool UiLayoutPass::Rewalk(size_t record) {
+    State& st = S();
+    const NodeRecord r = st.records[record];
+    std::copy(std::begin(r.begin), std::end(r.begin), std::begin(st.at));
+    std::copy(std::begin(r.end), std::end(r.end), std::begin(st.end));
+    st.overflow = false;
+    Walk(r.obj, r.parentRect, r.parentToScreen, r.ctx, r.root);
+    return !st.overflow && std::equal(std::begin(st.at), std::end(st.at), std::begin(r.end));
+}
+
 // A kept layout must equal a fresh one: lays out afresh and counts any difference.
 void UiLayoutPass::CheckKept() {
     State& st = S();
@@ -268,12 +314,16 @@ void UiLayoutPass::CheckKept() {
     const std::vector<HitEntry> hits = st.hits;
     const std::vector<SelectableEntry> selectables = st.selectables;
     std::vector<std::pair<const RectTransform*, RectResult>> rects;
-    for (const RectSeen& r : st.rects) rects.emplace_back(r.rect, ResultOf(r.rect));
+    for (const NodeRecord& r : st.records)
+        if (r.rect.rect) rects.emplace_back(r.rect.rect, ResultOf(r.rect.rect));
     st.nextOrder = st.order;
     Run();
     --st.walks;
+    std::vector<std::pair<const RectTransform*, RectResult>> fresh;
+    for (const NodeRecord& r : st.records)
+        if (r.rect.rect) fresh.emplace_back(r.rect.rect, ResultOf(r.rect.rect));
     bool same = draws.size() == st.draws.size() && hits.size() == st.hits.size() &&
-                selectables.size() == st.selectables.size() && rects.size() == st.rects.size();
+                selectables.size() == st.selectables.size() && rects.size() == fresh.size();
     for (size_t i = 0; same && i < draws.size(); ++i) {
         const DrawEntry &a = draws[i], &b = st.draws[i];
         same = a.graphic == b.graphic && a.canvas == b.canvas && SameBits(a.rect, b.rect) &&
@@ -291,7 +341,7 @@ void UiLayoutPass::CheckKept() {
         same = selectables[i].selectable == st.selectables[i].selectable &&
                selectables[i].groupsAllow == st.selectables[i].groupsAllow;
     for (size_t i = 0; same && i < rects.size(); ++i)
-        same = rects[i].first == st.rects[i].rect && rects[i].second == ResultOf(st.rects[i].rect);
+        same = rects[i].first == fresh[i].first && rects[i].second == fresh[i].second;
     if (!same) ++st.keptMismatches;
 }
 
@@ -300,7 +350,9 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
     obj->Watch();
     if (!obj->activeInHierarchy() || obj->IsPendingDestroy()) return;
     State& st = S();
-    st.nodes.push_back(NodeSeen::Of(obj->transform()));
+    uint32_t begin[kLists];
+    for (size_t k = 0; k < kLists; ++k) begin[k] = static_cast<uint32_t>(st.at[k]);
+    const uint32_t self = begin[kRecords];
     const size_t base = st.scratch.size();
     RectTransform* rt = nullptr;
     for (const auto& c : obj->components()) {
@@ -311,6 +363,16 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         else
             st.scratch.push_back(u);
     }
+    Put(st, kRecords, st.records,
+        NodeRecord{obj,
+                   parentRect,
+                   parentToScreen,
+                   ctx,
+                   root,
+                   NodeSeen::Of(obj->transform()),
+                   rt ? RectSeen::Of(rt) : RectSeen{},
+                   {},
+                   {}});
 
     // Placement in the parent's frame (pixels).
     UiRect local = parentRect;
@@ -318,7 +380,6 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
     if (root) {
         local = {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     } else if (rt) {
-        st.rects.push_back(RectSeen::Of(rt));
         const glm::vec2 pMin = parentRect.min(), pSize = parentRect.size();
         const glm::vec2 aMin = pMin + pSize * rt->anchorMin, aMax = pMin + pSize * rt->anchorMax;
         const glm::vec2 size = (aMax - aMin) + rt->sizeDelta * ctx.scaleFactor;
@@ -358,7 +419,7 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         if (!u->enabled()) continue;
         if (u->uiKind() == UiKind::FadeGroup) {
             auto* g = static_cast<FadeGroup*>(u);
-            st.fades.push_back(FadeSeen::Of(g));
+            Put(st, kFades, st.fades, FadeSeen::Of(g, self));
             if (g->ignoreParentGroups) ctx.alpha = 1, ctx.interactable = true, ctx.blocks = true;
             ctx.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
             ctx.interactable = ctx.interactable && g->interactable;
@@ -370,9 +431,10 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         }
     }
     const auto place = [&](Graphic* g) {
-        st.draws.push_back(
+        Put(st, kDraws, st.draws,
             {g, ctx.canvas, screen, rotation, scale, ctx.alpha, ctx.clipped, ctx.clip, g->raycastTarget});
-        if (g->raycastTarget && ctx.blocks) st.hits.push_back({toScreen, local, ctx.clipped, ctx.clip, obj});
+        if (g->raycastTarget && ctx.blocks)
+            Put(st, kHits, st.hits, {toScreen, local, ctx.clipped, ctx.clip, Ref<SceneObject>(obj)});
     };
     for (size_t i = base; i < st.scratch.size(); ++i) {
         UiBehaviour* u = st.scratch[i];
@@ -382,13 +444,13 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
             case UiKind::Selectable: {
                 auto* s = static_cast<Selectable*>(u);
                 s->OnLayout();
-                st.selectables.push_back({s, ctx.interactable});
+                Put(st, kSelectables, st.selectables, {s, ctx.interactable});
                 break;
             }
             case UiKind::TableLayout: {
                 auto* t = static_cast<TableLayout*>(u);
                 if (t->repositionNow) t->Reposition();
-                st.tables.push_back(t);
+                Put(st, kTables, st.tables, t);
                 break;
             }
             default: break;
@@ -404,6 +466,11 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
 
     for (Transform* child : obj->transform()->children())
         Walk(child->gameObject(), local, toScreen, ctx, false);
+    if (self < st.records.size() && !st.overflow) {
+        NodeRecord& r = st.records[self];
+        std::copy(std::begin(begin), std::end(begin), std::begin(r.begin));
+        for (size_t k = 0; k < kLists; ++k) r.end[k] = static_cast<uint32_t>(st.at[k]);
+    }
 }
 
 namespace {
@@ -533,8 +600,9 @@ void CollectCanvases(std::vector<CanvasSeen>& out) {
             out.push_back({c, c->scaleFactor(), c->sortingOrder});
 }
 
-// Whether the last layout still holds. Selectables get their per-layout call either way.
-bool StillHolds(State& st) {
+// Whether the last layout still holds, once the subtrees whose fields changed are walked again.
+// Selectables get their per-layout call either way.
+bool Refresh(State& st) {
     if (!st.kept || st.changes != SceneObject::WatchedChanges() || st.screenW != Screen::width() ||
         st.screenH != Screen::height() || st.nextOrder != st.order)
         return false;
@@ -544,9 +612,23 @@ bool StillHolds(State& st) {
         if (t->repositionNow) return false;
     for (const DrawEntry& d : st.draws)
         if (d.graphic->raycastTarget != d.raycastTarget) return false;
-    return std::all_of(st.nodes.begin(), st.nodes.end(), [](const NodeSeen& n) { return n.Same(); }) &&
-           std::all_of(st.rects.begin(), st.rects.end(), [](const RectSeen& r) { return r.Same(); }) &&
-           std::all_of(st.fades.begin(), st.fades.end(), [](const FadeSeen& f) { return f.Same(); });
+    // In walk order, so what a walk writes below itself is seen in the same pass, as in a full one.
+    size_t f = 0;
+    for (size_t i = 0; i < st.records.size();) {
+        bool same = st.records[i].Same();
+        while (f < st.fades.size() && st.fades[f].node < i) ++f;
+        for (size_t g = f; same && g < st.fades.size() && st.fades[g].node == i; ++g)
+            same = st.fades[g].Same();
+        if (same) {
+            ++i;
+            continue;
+        }
+        const size_t next = st.records[i].end[kRecords];
+        if (!UiLayoutPass::Rewalk(i)) return false;
+        ++st.walks;
+        i = next;
+    }
+    return true;
 }
 
 }  // namespace
@@ -565,7 +647,7 @@ void UiSystem::Layout() {
             st.nextOrder[j] = st.nextOrder[j - 1];
         st.nextOrder[j] = c;
     }
-    if (StillHolds(st)) {
+    if (Refresh(st)) {
         if (st.checkKept) UiLayoutPass::CheckKept();
         return;
     }

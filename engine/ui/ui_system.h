@@ -111,7 +111,7 @@ public:
     static void Reset();
     // Counts layout passes: a rectangle placed by an earlier one is below no canvas now.
     static uint32_t LayoutPass();
-    // Fresh layouts walked so far (kept ones not counted), for tests and benchmarks.
+    // Layouts walked so far, whole or in part (kept ones not counted), for tests and benchmarks.
     static uint64_t LayoutWalks();
     // Checking: every kept layout is compared with a fresh one (which replaces it), and a
     // difference is counted. For tests; it costs a full layout per call.

@@ -257,6 +257,11 @@ TEST(UiLayout, AKeptLayoutSeesEveryChangeItDependsOn) {
          [](ChangeScene& s) {
              s.panel->sizeDelta = {500, 300};
          }},
+        {"parent and child",
+         [](ChangeScene& s) {
+             s.panel->sizeDelta = {500, 300};
+             s.a->sizeDelta = {10, 10};
+         }},
         {"pivot",
          [](ChangeScene& s) {
              s.panel->pivot = {0, 0};
