@@ -160,5 +160,7 @@ void DontDestroyOnLoad(SceneObject* obj);
 // Every live component of type T across loaded scenes, in creation order.
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 template <class T> T* FindObjectOfType(bool includeInactive = false);
+// The same components handed to fn one by one, with no list made (for per-frame look-ups).
+template <class T, class Fn> void ForEachObjectOfType(Fn fn, bool includeInactive = false);
 
 }  // namespace engine

@@ -196,6 +196,7 @@ struct State {
     // an active canvas does not keep naming it.
     uint32_t pass = 1;
     std::vector<PointerState> pointers;
+    std::vector<Touch> touches;
     Ref<SceneObject> hoverOwner;
 };
 
@@ -487,12 +488,22 @@ SceneObject* FindOwner(SceneObject* obj) {
 
 template <class Fn> void Dispatch(SceneObject* owner, Fn fn) {
     if (!owner) return;
-    // Collected first: a handler may add or remove components.
-    std::vector<PointerHandler*> list;
+    // Collected first: a handler may add or remove components. An object rarely has more than a
+    // few handlers, so they fit on the stack (a handler may dispatch again, so no shared buffer).
+    constexpr size_t kInline = 8;
+    PointerHandler* few[kInline];
+    std::vector<PointerHandler*> more;
+    size_t n = 0;
     for (const auto& c : owner->components())
         if (c->isActiveAndEnabled() && !c->IsPendingDestroy())
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) list.push_back(h);
-    for (PointerHandler* h : list) fn(h);
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) {
+                if (n < kInline)
+                    few[n] = h;
+                else
+                    more.push_back(h);
+                ++n;
+            }
+    for (size_t i = 0; i < n; ++i) fn(i < kInline ? few[i] : more[i - kInline]);
 }
 
 bool HitsAny(glm::vec2 p) {
@@ -556,8 +567,9 @@ void RouteHover() {
 void RoutePointers() {
     State& st = S();
     std::erase_if(st.pointers, [](const PointerState& p) { return p.ended; });
-    // Copied: a handler may inject input.
-    const std::vector<Touch> touches = Input::touches();
+    // Copied (into a buffer kept across frames): a handler may inject input.
+    st.touches.assign(Input::touches().begin(), Input::touches().end());
+    const std::vector<Touch>& touches = st.touches;
     for (const Touch& t : touches) RouteTouch(t);
     // A press whose touch vanished without an end (input reset) is let go without a click.
     std::vector<PointerState> lost;
