@@ -73,15 +73,14 @@ struct RectSeen {
 
 struct FadeSeen {
     const FadeGroup* group;
-    uint32_t node;  // the walked object that holds it
     float alpha;
     bool interactable, blocksRaycasts, ignoreParentGroups;
 
-    static FadeSeen Of(const FadeGroup* g, uint32_t node) {
-        return {g, node, g->alpha, g->interactable, g->blocksRaycasts, g->ignoreParentGroups};
+    static FadeSeen Of(const FadeGroup* g) {
+        return {g, g->alpha, g->interactable, g->blocksRaycasts, g->ignoreParentGroups};
     }
     bool Same() const {
-        const FadeSeen now = Of(group, node);
+        const FadeSeen now = Of(group);
         return SameBits(now.alpha, alpha) && now.interactable == interactable &&
                now.blocksRaycasts == blocksRaycasts && now.ignoreParentGroups == ignoreParentGroups;
     }
@@ -91,9 +90,19 @@ struct CanvasSeen {
     Canvas* canvas;
     float scaleFactor;
     int sortingOrder;
+    // What the scale factor follows besides the screen.
+    CanvasScaleMode scaleMode;
+    glm::vec2 referenceResolution;
+    float matchWidthOrHeight, constantScaleFactor;
 
     bool operator==(const CanvasSeen& o) const {
         return canvas == o.canvas && SameBits(scaleFactor, o.scaleFactor) && sortingOrder == o.sortingOrder;
+    }
+    bool SameScaleInputs(const CanvasSeen& o) const {
+        return canvas == o.canvas && scaleMode == o.scaleMode &&
+               SameBits(referenceResolution, o.referenceResolution) &&
+               SameBits(matchWidthOrHeight, o.matchWidthOrHeight) &&
+               SameBits(constantScaleFactor, o.constantScaleFactor);
     }
 };
 
@@ -166,6 +175,7 @@ struct NodeRecord {
     NodeSeen node;
     RectSeen rect;  // rect.rect is null without a RectTransform
     uint32_t begin[kLists], end[kLists];
+    uint32_t ownFadesEnd;  // its own fade groups are fades[begin[kFades], ownFadesEnd)
 
     bool Same() const { return node.Same() && (!rect.rect || rect.Same()); }
 };
@@ -373,7 +383,8 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
                    NodeSeen::Of(obj->transform()),
                    rt ? RectSeen::Of(rt) : RectSeen{},
                    {},
-                   {}});
+                   {},
+                   0});
 
     // Placement in the parent's frame (pixels).
     UiRect local = parentRect;
@@ -420,7 +431,7 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         if (!u->enabled()) continue;
         if (u->uiKind() == UiKind::FadeGroup) {
             auto* g = static_cast<FadeGroup*>(u);
-            Put(st, kFades, st.fades, FadeSeen::Of(g, self));
+            Put(st, kFades, st.fades, FadeSeen::Of(g));
             if (g->ignoreParentGroups) ctx.alpha = 1, ctx.interactable = true, ctx.blocks = true;
             ctx.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
             ctx.interactable = ctx.interactable && g->interactable;
@@ -431,6 +442,7 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
             ctx.clipped = true;
         }
     }
+    const auto ownFadesEnd = static_cast<uint32_t>(st.at[kFades]);
     const auto place = [&](Graphic* g) {
         Put(st, kDraws, st.draws,
             {g, ctx.canvas, screen, rotation, scale, ctx.alpha, ctx.clipped, ctx.clip, g->raycastTarget});
@@ -471,6 +483,7 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         NodeRecord& r = st.records[self];
         std::copy(std::begin(begin), std::end(begin), std::begin(r.begin));
         for (size_t k = 0; k < kLists; ++k) r.end[k] = static_cast<uint32_t>(st.at[k]);
+        r.ownFadesEnd = ownFadesEnd;
     }
 }
 
@@ -604,12 +617,25 @@ void UiSystem::EnsureRegistered() {
 
 namespace {
 
-// The root canvases in drawing order, with what their layout depends on.
-void CollectCanvases(std::vector<CanvasSeen>& out) {
-    out.clear();
-    for (Canvas* c : Canvas::Active())
-        if (c->isActiveAndEnabled() && !c->IsPendingDestroy() && IsRootCanvas(c))
-            out.push_back({c, c->scaleFactor(), c->sortingOrder});
+// The root canvases, with what their layout depends on, into st.nextOrder. A scale factor
+// whose inputs and screen are unchanged is taken from the last layout.
+void CollectCanvases(State& st) {
+    const bool sameScreen = st.screenW == Screen::width() && st.screenH == Screen::height();
+    st.nextOrder.clear();
+    for (Canvas* c : Canvas::Active()) {
+        if (!c->isActiveAndEnabled() || c->IsPendingDestroy() || !IsRootCanvas(c)) continue;
+        CanvasSeen seen{c,
+                        0,
+                        c->sortingOrder,
+                        c->scaleMode,
+                        c->referenceResolution,
+                        c->matchWidthOrHeight,
+                        c->constantScaleFactor};
+        const auto was = std::find_if(st.order.begin(), st.order.end(),
+                                      [&](const CanvasSeen& o) { return o.SameScaleInputs(seen); });
+        seen.scaleFactor = sameScreen && was != st.order.end() ? was->scaleFactor : c->scaleFactor();
+        st.nextOrder.push_back(seen);
+    }
 }
 
 // Whether the last layout still holds, once the subtrees whose fields changed are walked again.
@@ -625,12 +651,10 @@ bool Refresh(State& st) {
     for (const DrawEntry& d : st.draws)
         if (d.graphic->raycastTarget != d.raycastTarget) return false;
     // In walk order, so what a walk writes below itself is seen in the same pass, as in a full one.
-    size_t f = 0;
     for (size_t i = 0; i < st.records.size();) {
-        bool same = st.records[i].Same();
-        while (f < st.fades.size() && st.fades[f].node < i) ++f;
-        for (size_t g = f; same && g < st.fades.size() && st.fades[g].node == i; ++g)
-            same = st.fades[g].Same();
+        const NodeRecord& r = st.records[i];
+        bool same = r.Same();
+        for (uint32_t g = r.begin[kFades]; same && g < r.ownFadesEnd; ++g) same = st.fades[g].Same();
         if (same) {
             ++i;
             continue;
@@ -647,7 +671,7 @@ bool Refresh(State& st) {
 
 void UiSystem::Layout() {
     State& st = S();
-    CollectCanvases(st.nextOrder);
+    CollectCanvases(st);
     // Insertion sort: stable, a handful of canvases, and no buffer to allocate as stable_sort does.
     for (size_t i = 1; i < st.nextOrder.size(); ++i) {
         const CanvasSeen c = st.nextOrder[i];
