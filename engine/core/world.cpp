@@ -31,11 +31,28 @@ std::vector<TypeIndex> typeIndexes;
 constexpr size_t kMaskedTypes = 64;
 
 // Per-hook lists: the runnable components that have the hook, sorted by creation. A hook run
-// walks one by index; `edits` tells it to find its place again after a hook changed the list.
+// walks one by index; `edits` tells it to find its place again after an insertion moved the
+// rest. A component that leaves a list leaves a hole (its serial still holds the order), swept
+// out after the list's run or once half the list is holes: thousands leaving at once (the
+// first frame's hooks that are not overridden, a scene unloaded) would otherwise move the rest
+// of the list once for each.
 enum HookKind : uint8_t { kUpdate, kLateUpdate, kFixedUpdate, kGui, kHookKinds };
+struct HookEntry {
+    uint64_t serial;
+    Component* c;  // null: a hole
+};
 struct HookList {
-    std::vector<Component*> items;
+    std::vector<HookEntry> items;
+    size_t holes = 0;
+    int running = 0;
     uint64_t edits = 0;
+
+    void Sweep() {
+        if (holes == 0 || running > 0) return;
+        std::erase_if(items, [](const HookEntry& e) { return !e.c; });
+        holes = 0;
+        ++edits;
+    }
 };
 HookList hookLists[kHookKinds];
 
@@ -127,17 +144,23 @@ void World::SyncHooks(Component* c) {
         if (on == bool(c->hookLists_ & bit)) continue;
         HookList& list = hookLists[h];
         auto at = std::lower_bound(list.items.begin(), list.items.end(), c->serial_,
-                                   [](const Component* x, uint64_t s) { return x->serial_ < s; });
-        if (on)
-            list.items.insert(at, c);
-        else if (at != list.items.end() && *at == c)
-            list.items.erase(at);
+                                   [](const HookEntry& e, uint64_t s) { return e.serial < s; });
+        const bool listed = at != list.items.end() && at->serial == c->serial_;
         c->hookLists_ ^= bit;
-        ++list.edits;
+        if (on && listed) {  // its own hole
+            at->c = c;
+            --list.holes;
+        } else if (on) {
+            list.items.insert(at, {c->serial_, c});
+            ++list.edits;
+        } else if (listed) {
+            at->c = nullptr;
+            if (++list.holes * 2 > list.items.size()) list.Sweep();
+        }
     }
 }
 
-size_t World::UpdateListSize() { return hookLists[kUpdate].items.size(); }
+size_t World::UpdateListSize() { return hookLists[kUpdate].items.size() - hookLists[kUpdate].holes; }
 
 void World::QueueCreate(Component* c) { createQueue.emplace_back(c); }
 
@@ -182,16 +205,28 @@ void World::RunStarts() {
 // destroyed by an earlier call is taken or skipped as the list then stands.
 template <class Call> void World::RunHookList(uint8_t kind, Call call) {
     HookList& list = hookLists[kind];
+    struct Running {  // holes wait while the list is walked, however the walk ends
+        HookList& list;
+        explicit Running(HookList& l) : list(l) { ++list.running; }
+        ~Running() {
+            --list.running;
+            list.Sweep();
+        }
+    } running(list);
     for (size_t i = 0; i < list.items.size();) {
-        Component* c = list.items[i];
-        const uint64_t edits = list.edits, serial = c->serial_;
-        call(c);  // c may be gone when the call returns (a scene unloaded at once)
+        const HookEntry e = list.items[i];
+        if (!e.c) {
+            ++i;
+            continue;
+        }
+        const uint64_t edits = list.edits;
+        call(e.c);  // c may be gone when the call returns (a scene unloaded at once)
         if (list.edits == edits) {
             ++i;
             continue;
         }
-        i = std::upper_bound(list.items.begin(), list.items.end(), serial,
-                             [](uint64_t s, const Component* x) { return s < x->serial_; }) -
+        i = std::upper_bound(list.items.begin(), list.items.end(), e.serial,
+                             [](uint64_t s, const HookEntry& x) { return s < x.serial; }) -
             list.items.begin();
     }
 }

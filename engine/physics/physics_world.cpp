@@ -17,6 +17,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/split_broadphase.h"
 
 RM_ENGINE_LAYER_CHECK();
 
@@ -160,11 +161,9 @@ struct FoundPair {
 struct PhysicsWorld::State {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    // Sweep and prune: pairs change only when bounds cross, so many bodies moving along near
-    // neighbours they may never meet (a layer that ignores itself) cost little per step.
-    bt32BitAxisSweep3 broadphase{btVector3(-kWorldExtent, -kWorldExtent, -kWorldExtent),
-                                 btVector3(kWorldExtent, kWorldExtent, kWorldExtent), kMaxBodies + 1, nullptr,
-                                 /*disableRaycastAccelerator=*/true};
+    // Sweep and prune for most bodies (pairs change only when bounds cross); bodies of a layer
+    // that ignores itself are kept apart, so they never cost each other anything.
+    SplitBroadphase broadphase{kWorldExtent, kMaxBodies + 1, kLayerShift};
     btSequentialImpulseConstraintSolver solver;
     SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;

@@ -380,4 +380,12 @@ TEST(Lifecycle, UpdatesEnabledOrDisabledDuringTheUpdatePassKeepCreationOrder) {
     driver->enable = late;
     h.Step();
     EXPECT_EQ(journal, (std::vector<std::string>{"early:update", "driver:update", "late:update"}));
+
+    // Taken out and put back within the pass: it runs in its place.
+    journal.clear();
+    driver->disable = late;
+    driver->enable = late;
+    h.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"early:update", "driver:update", "late:update"}));
+    EXPECT_EQ(World::UpdateListSize(), 3u);
 }

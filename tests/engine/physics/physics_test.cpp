@@ -153,14 +153,18 @@ void PrintTo(const MeetCase& c, std::ostream* os) { *os << c.name; }
 
 class PhysicsMeet : public testing::TestWithParam<MeetCase> {};
 
-// The mover drops through the target, comes back up and drops again: every new overlap is one
-// enter on both objects, carrying the other object and its collider, however long it lasts.
-TEST_P(PhysicsMeet, EachNewOverlapIsReportedOnceToBothObjects) {
-    const MeetCase& mc = GetParam();
-    Harness h(kStep);
+// Layers 8 and 9 each ignore themselves: their bodies are kept apart from the others.
+void UseSelfIgnoringLayers() {
+    Physics::IgnoreLayerCollision(8, 8);
+    Physics::IgnoreLayerCollision(9, 9);
+}
+
+void ExpectEachOverlapOnce(Harness& h, const MeetCase& mc, int rockLayer, int craftLayer) {
     SceneObject* craft = MakeBody("craft", {0, 0, 0}, mc.target, false, mc.targetTrigger);
     craft->SetTag("Player");
+    craft->SetLayer(craftLayer);
     SceneObject* rock = MakeBody("rock", {0, 2, 0}, mc.mover, true);
+    rock->SetLayer(rockLayer);
     auto* mover = rock->AddComponent<Mover>();
     mover->step = {0, -0.1f, 0};
     h.Step(40);  // from y 2 to -2: overlapping for about twenty steps
@@ -190,6 +194,19 @@ TEST_P(PhysicsMeet, EachNewOverlapIsReportedOnceToBothObjects) {
         for (const Collision& c : *list) EXPECT_EQ(c.otherCollider, rock->GetComponent<SphereCollider>());
 }
 
+// The mover drops through the target, comes back up and drops again: every new overlap is one
+// enter on both objects, carrying the other object and its collider, however long it lasts;
+// alike whether either side is on a layer that ignores itself.
+TEST_P(PhysicsMeet, EachNewOverlapIsReportedOnceToBothObjects) {
+    const MeetCase& mc = GetParam();
+    for (auto [rockLayer, craftLayer] : {std::pair{0, 0}, {8, 0}, {0, 8}, {8, 9}}) {
+        SCOPED_TRACE(testing::Message() << "layers " << rockLayer << ", " << craftLayer);
+        Harness h(kStep);
+        UseSelfIgnoringLayers();
+        ExpectEachOverlapOnce(h, mc, rockLayer, craftLayer);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pairs, PhysicsMeet,
     testing::Values(MeetCase{"KinematicHitsKinematic", Kind::Kinematic, Kind::Kinematic, false, 1, 0},
@@ -215,15 +232,20 @@ TEST(PhysicsContact, ExactOverlapIsRequired) {
 }
 
 TEST(PhysicsContact, DynamicBodyLandingOnTheGroundEntersOnceAndRests) {
-    Harness h(kStep);
-    SceneObject* ground = MakeBody("ground", {0, -0.5f, 0}, Kind::Static);
-    ground->GetComponent<BoxCollider>()->SetSize({10, 1, 10});
-    SceneObject* crate = MakeBody("crate", {0, 2, 0}, Kind::Dynamic);
-    crate->GetComponent<Rigidbody>()->SetUseGravity(true);
-    h.Step(150);
-    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
-    EXPECT_EQ(crate->GetComponent<Recorder>()->contacts.size(), 1u);
-    EXPECT_EQ(ground->GetComponent<Recorder>()->contacts.size(), 1u);
+    for (int layer : {0, 8}) {
+        SCOPED_TRACE(layer);
+        Harness h(kStep);
+        UseSelfIgnoringLayers();
+        SceneObject* ground = MakeBody("ground", {0, -0.5f, 0}, Kind::Static);
+        ground->GetComponent<BoxCollider>()->SetSize({10, 1, 10});
+        SceneObject* crate = MakeBody("crate", {0, 2, 0}, Kind::Dynamic);
+        crate->GetComponent<Rigidbody>()->SetUseGravity(true);
+        crate->SetLayer(layer);
+        h.Step(150);
+        EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f);
+        EXPECT_EQ(crate->GetComponent<Recorder>()->contacts.size(), 1u);
+        EXPECT_EQ(ground->GetComponent<Recorder>()->contacts.size(), 1u);
+    }
 }
 
 TEST(PhysicsContact, DeactivatedObjectIsNotMetUntilReactivated) {
@@ -247,14 +269,19 @@ TEST(PhysicsContact, HandlerDestroyingItsObjectStopsFurtherContacts) {
     protected:
         void OnContact(const Collision&) override { Destroy(gameObject()); }
     };
-    Harness h(kStep);
-    SceneObject* craft = MakeBody("craft", {0, 0, 0}, Kind::Kinematic);
-    SceneObject* rock = MakeBody("rock", {0, 0.5f, 0}, Kind::Kinematic, true);
-    rock->AddComponent<SelfDestruct>();
-    Ref<SceneObject> rockRef(rock);
-    h.Step(3);
-    EXPECT_FALSE(rockRef);
-    EXPECT_EQ(craft->GetComponent<Recorder>()->contacts.size(), 1u);
+    for (int layer : {0, 8}) {
+        SCOPED_TRACE(layer);
+        Harness h(kStep);
+        UseSelfIgnoringLayers();
+        SceneObject* craft = MakeBody("craft", {0, 0, 0}, Kind::Kinematic);
+        SceneObject* rock = MakeBody("rock", {0, 0.5f, 0}, Kind::Kinematic, true);
+        rock->SetLayer(layer);
+        rock->AddComponent<SelfDestruct>();
+        Ref<SceneObject> rockRef(rock);
+        h.Step(3);
+        EXPECT_FALSE(rockRef);
+        EXPECT_EQ(craft->GetComponent<Recorder>()->contacts.size(), 1u);
+    }
 }
 
 struct RayCase {
@@ -314,15 +341,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RayCase>& i) { return std::string(i.param.name); });
 
 TEST(PhysicsRayAll, ReportsEveryColliderNearestFirst) {
-    Harness h(kStep);
-    MakeBody("far", {0, 0, -10}, Kind::Static, true);
-    MakeBody("near", {0, 0, -5}, Kind::Kinematic);
-    std::vector<RaycastHit> hits = Physics::RaycastAll(Ray{{0, 0, 0}, {0, 0, -1}}, 100);
-    ASSERT_EQ(hits.size(), 2u);
-    EXPECT_EQ(hits[0].gameObject->name(), "near");
-    EXPECT_NE(hits[0].rigidbody, nullptr);
-    EXPECT_EQ(hits[1].gameObject->name(), "far");
-    EXPECT_NEAR(hits[1].distance, 9.5f, 1e-3f);
+    for (auto [farLayer, nearLayer] : {std::pair{0, 0}, {8, 0}, {8, 9}}) {
+        SCOPED_TRACE(testing::Message() << "layers " << farLayer << ", " << nearLayer);
+        Harness h(kStep);
+        UseSelfIgnoringLayers();
+        MakeBody("far", {0, 0, -10}, Kind::Static, true)->SetLayer(farLayer);
+        MakeBody("near", {0, 0, -5}, Kind::Kinematic)->SetLayer(nearLayer);
+        MakeBody("aside", {3, 0, -7}, Kind::Kinematic)->SetLayer(farLayer);
+        std::vector<RaycastHit> hits = Physics::RaycastAll(Ray{{0, 0, 0}, {0, 0, -1}}, 100);
+        ASSERT_EQ(hits.size(), 2u);
+        EXPECT_EQ(hits[0].gameObject->name(), "near");
+        EXPECT_NE(hits[0].rigidbody, nullptr);
+        EXPECT_EQ(hits[1].gameObject->name(), "far");
+        EXPECT_NEAR(hits[1].distance, 9.5f, 1e-3f);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, -1}}, 100, &hit, 1 << farLayer));
+        EXPECT_EQ(hit.gameObject->name(), farLayer == nearLayer ? "near" : "far");
+    }
 }
 
 TEST(PhysicsRay, DeactivatedDestroyedAndMovedObjectsAtOnce) {
@@ -377,6 +412,13 @@ TEST(PhysicsLayers, IgnoredLayerPairsNeverMeet) {
     EXPECT_TRUE(b->GetComponent<Recorder>()->contacts.empty());
     ASSERT_EQ(a->GetComponent<Recorder>()->contacts.size(), 1u);
     EXPECT_EQ(a->GetComponent<Recorder>()->contacts[0].other, c);
+
+    // Meeting again at run time: the overlap they already have is a new one.
+    Physics::IgnoreLayerCollision(8, 8, false);
+    h.Step(2);
+    ASSERT_EQ(b->GetComponent<Recorder>()->contacts.size(), 1u);
+    EXPECT_EQ(b->GetComponent<Recorder>()->contacts[0].other, a);
+    EXPECT_EQ(a->GetComponent<Recorder>()->contacts.size(), 2u);
 }
 
 // Layers outside 0..31 count as the nearest valid one; the body is built once, not again at
