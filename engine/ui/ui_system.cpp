@@ -39,6 +39,7 @@ struct DrawEntry {
     float alpha;
     bool clipped;
     UiRect clip;
+    bool mirrored;
     bool raycastTarget;  // as the layout saw it
 };
 
@@ -64,11 +65,16 @@ struct NodeSeen {
 struct RectSeen {
     const RectTransform* rect;
     glm::vec2 fields[5];
+    bool keepLeftToRight;
 
     static RectSeen Of(const RectTransform* r) {
-        return {r, {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta}};
+        return {
+            r, {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta}, r->keepLeftToRight};
     }
-    bool Same() const { return SameBits(Of(rect).fields, fields); }
+    bool Same() const {
+        const RectSeen now = Of(rect);
+        return SameBits(now.fields, fields) && now.keepLeftToRight == keepLeftToRight;
+    }
 };
 
 struct FadeSeen {
@@ -114,12 +120,13 @@ struct RectResult {
     float screenRotation;
     glm::vec2 rectSize;
     const Canvas* canvas;
+    bool mirrored;
 
     bool operator==(const RectResult& o) const {
         return SameBits(localRect, o.localRect) && SameBits(screenRect, o.screenRect) &&
                SameBits(axisX, o.axisX) && SameBits(axisY, o.axisY) && SameBits(origin, o.origin) &&
                identity == o.identity && SameBits(screenRotation, o.screenRotation) &&
-               SameBits(rectSize, o.rectSize) && canvas == o.canvas;
+               SameBits(rectSize, o.rectSize) && canvas == o.canvas && mirrored == o.mirrored;
     }
 };
 
@@ -157,6 +164,7 @@ struct Context {
     bool blocks;
     bool clipped;
     UiRect clip;
+    bool mirrored;  // right to left and not kept left to right
 };
 
 // The lists a walk fills in order. A full walk appends; a walk of one subtree rewrites the
@@ -189,6 +197,7 @@ struct State {
     bool kept = false;
     uint64_t changes = 0;
     int screenW = 0, screenH = 0;
+    LayoutDirection keptDirection = LayoutDirection::LeftToRight;
     std::vector<NodeRecord> records;
     std::vector<FadeSeen> fades;
     std::vector<TableLayout*> tables;
@@ -208,6 +217,7 @@ struct State {
     std::vector<PointerState> pointers;
     std::vector<Touch> touches;
     Ref<SceneObject> hoverOwner;
+    LayoutDirection direction = LayoutDirection::LeftToRight;
 };
 
 State& S() {
@@ -246,9 +256,10 @@ UiRect BoundsOnScreen(const UiAffine& m, const UiRect& r) {
 
 // The object's own scale and rotation about its pivot, projected onto the screen plane
 // (a turn about x or y squeezes the rectangle, as a card flip should).
-UiAffine LocalAffine(const Transform* tr, glm::vec2 pivotPoint) {
+UiAffine LocalAffine(const Transform* tr, glm::vec2 pivotPoint, bool mirrored) {
     UiAffine m;
-    const glm::quat q = tr->localRotation();
+    glm::quat q = tr->localRotation();
+    if (mirrored) q = glm::quat(q.w, q.x, -q.y, -q.z);  // the same turn seen in a mirror
     const glm::vec3 s = tr->localScale();
     if (q.x == 0 && q.y == 0 && q.z == 0 && s.x == 1 && s.y == 1) return m;
     const glm::vec3 ax = q * glm::vec3(1, 0, 0), ay = q * glm::vec3(0, 1, 0);
@@ -275,9 +286,9 @@ struct UiLayoutPass {
     static void CheckKept();
     static void Relayout(Selectable* s) { s->OnLayout(); }
     static RectResult ResultOf(const RectTransform* r) {
-        return {r->localRect_,      r->screenRect_,      r->toScreen_.axisX,
-                r->toScreen_.axisY, r->toScreen_.origin, r->toScreen_.identity,
-                r->screenRotation_, r->rectSize_,        r->canvas()};
+        return {r->localRect_,       r->screenRect_,        r->toScreen_.axisX, r->toScreen_.axisY,
+                r->toScreen_.origin, r->toScreen_.identity, r->screenRotation_, r->rectSize_,
+                r->canvas(),         r->mirrored_};
     }
     static void Walk(SceneObject* obj, const UiRect& parentRect, const UiAffine& parentToScreen, Context ctx,
                      bool root);
@@ -300,8 +311,10 @@ void UiLayoutPass::Run() {
     st.changes = SceneObject::WatchedChanges();  // changes made by the walk itself count next time
     st.screenW = Screen::width();
     st.screenH = Screen::height();
+    st.keptDirection = st.direction;
     for (const CanvasSeen& c : st.order) {
-        const Context ctx{c.canvas, c.scaleFactor, 1, true, true, false, {}};
+        const Context ctx{c.canvas, c.scaleFactor, 1,  true,
+                          true,     false,         {}, st.keptDirection == LayoutDirection::RightToLeft};
         Walk(c.canvas->gameObject(), {}, {}, ctx, true);
     }
     st.kept = true;
@@ -339,7 +352,8 @@ void UiLayoutPass::CheckKept() {
         const DrawEntry &a = draws[i], &b = st.draws[i];
         same = a.graphic == b.graphic && a.canvas == b.canvas && SameBits(a.rect, b.rect) &&
                SameBits(a.rotation, b.rotation) && SameBits(a.scale, b.scale) && SameBits(a.alpha, b.alpha) &&
-               a.clipped == b.clipped && SameBits(a.clip, b.clip) && a.raycastTarget == b.raycastTarget;
+               a.clipped == b.clipped && SameBits(a.clip, b.clip) && a.mirrored == b.mirrored &&
+               a.raycastTarget == b.raycastTarget;
     }
     for (size_t i = 0; same && i < hits.size(); ++i) {
         const HitEntry &a = hits[i], &b = st.hits[i];
@@ -389,20 +403,28 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
     // Placement in the parent's frame (pixels).
     UiRect local = parentRect;
     glm::vec2 pivot{0.5f};
+    if (rt && rt->keepLeftToRight) ctx.mirrored = false;
     if (root) {
         local = {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     } else if (rt) {
-        const glm::vec2 pMin = parentRect.min(), pSize = parentRect.size();
-        const glm::vec2 aMin = pMin + pSize * rt->anchorMin, aMax = pMin + pSize * rt->anchorMax;
-        const glm::vec2 size = (aMax - aMin) + rt->sizeDelta * ctx.scaleFactor;
-        const glm::vec2 pivotPos = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition * ctx.scaleFactor;
-        const glm::vec2 lo = pivotPos - size * rt->pivot;
-        local = {lo.x, lo.y, size.x, size.y};
+        glm::vec2 anchorMin = rt->anchorMin, anchorMax = rt->anchorMax, position = rt->anchoredPosition;
         pivot = rt->pivot;
+        if (ctx.mirrored) {
+            anchorMin.x = 1 - rt->anchorMax.x;
+            anchorMax.x = 1 - rt->anchorMin.x;
+            pivot.x = 1 - pivot.x;
+            position.x = -position.x;
+        }
+        const glm::vec2 pMin = parentRect.min(), pSize = parentRect.size();
+        const glm::vec2 aMin = pMin + pSize * anchorMin, aMax = pMin + pSize * anchorMax;
+        const glm::vec2 size = (aMax - aMin) + rt->sizeDelta * ctx.scaleFactor;
+        const glm::vec2 pivotPos = aMin + (aMax - aMin) * pivot + position * ctx.scaleFactor;
+        const glm::vec2 lo = pivotPos - size * pivot;
+        local = {lo.x, lo.y, size.x, size.y};
     }
-    const UiAffine toScreen =
-        root ? UiAffine{}
-             : parentToScreen.Then(LocalAffine(obj->transform(), local.min() + local.size() * pivot));
+    const UiAffine toScreen = root ? UiAffine{}
+                                   : parentToScreen.Then(LocalAffine(
+                                         obj->transform(), local.min() + local.size() * pivot, ctx.mirrored));
 
     UiRect screen{local.x + toScreen.origin.x, local.y + toScreen.origin.y, local.width, local.height};
     float rotation = 0, scale = ctx.scaleFactor;
@@ -423,6 +445,7 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         rt->canvas_ = const_cast<Canvas*>(ctx.canvas);
         rt->placedPass_ = st.pass;
         rt->laidOut_ = true;
+        rt->mirrored_ = ctx.mirrored;
     }
 
     // Groups and masks first: they apply to this object's own graphics too.
@@ -445,7 +468,8 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
     const auto ownFadesEnd = static_cast<uint32_t>(st.at[kFades]);
     const auto place = [&](Graphic* g) {
         Put(st, kDraws, st.draws,
-            {g, ctx.canvas, screen, rotation, scale, ctx.alpha, ctx.clipped, ctx.clip, g->raycastTarget});
+            {g, ctx.canvas, screen, rotation, scale, ctx.alpha, ctx.clipped, ctx.clip, ctx.mirrored,
+             g->raycastTarget});
         if (g->raycastTarget && ctx.blocks)
             Put(st, kHits, st.hits, {toScreen, local, ctx.clipped, ctx.clip, Ref<SceneObject>(obj)});
     };
@@ -599,6 +623,22 @@ void RoutePointers() {
     RouteHover();
 }
 
+TextAnchor MirroredAnchor(TextAnchor a) {
+    const int h = HorizontalIndex(a);
+    return static_cast<TextAnchor>(VerticalIndex(a) * 3 + (2 - h));
+}
+
+// Fills start from the other side and sweep the other way; pointing pictures turn round.
+void MirrorImage(const Image& im, UiDrawItem& it) {
+    it.flipX = im.flipInRightToLeft;
+    if (it.imageType != ImageType::Filled) return;
+    if (it.fillMethod == FillMethod::Horizontal) it.fillOrigin = it.fillOrigin == 1 ? 0 : 1;
+    if (it.fillMethod == FillMethod::Radial360) {
+        if (it.fillOrigin == 1 || it.fillOrigin == 3) it.fillOrigin = 4 - it.fillOrigin;
+        it.fillClockwise = !it.fillClockwise;
+    }
+}
+
 }  // namespace
 
 void UiSystem::EnsureRegistered() {
@@ -642,7 +682,7 @@ void CollectCanvases(State& st) {
 // Selectables get their per-layout call either way.
 bool Refresh(State& st) {
     if (!st.kept || st.changes != SceneObject::WatchedChanges() || st.screenW != Screen::width() ||
-        st.screenH != Screen::height() || st.nextOrder != st.order)
+        st.screenH != Screen::height() || st.keptDirection != st.direction || st.nextOrder != st.order)
         return false;
     for (const SelectableEntry& e : st.selectables) UiLayoutPass::Relayout(e.selectable);
     if (st.changes != SceneObject::WatchedChanges()) return false;
@@ -730,6 +770,7 @@ const std::vector<UiDrawItem>& UiSystem::CollectDrawList() {
             it.cornerRadius = std::clamp(im->cornerRadius * d.scale, 0.0f,
                                          0.5f * std::min(std::abs(d.rect.width), std::abs(d.rect.height)));
             it.preserveAspect = im->preserveAspect;
+            if (d.mirrored) MirrorImage(*im, it);
         } else {
             const auto* tx = static_cast<const Text*>(g);
             it.textAlpha = g->color.a * it.alpha;
@@ -737,7 +778,7 @@ const std::vector<UiDrawItem>& UiSystem::CollectDrawList() {
             it.kind = UiDrawKind::Text;
             it.runs = tx->runs();
             it.fontSize = static_cast<float>(tx->fontSize) * d.scale;
-            it.alignment = tx->alignment;
+            it.alignment = d.mirrored ? MirroredAnchor(tx->alignment) : tx->alignment;
             it.wrap = tx->wrap;
             it.lineSpacing = tx->lineSpacing;
             it.font = &tx->font;
@@ -772,8 +813,13 @@ bool UiSystem::IsPointerOverUi(int fingerId) {
     return HitsAny(t->position);
 }
 
+void UiSystem::SetLayoutDirection(LayoutDirection d) { S().direction = d; }
+
+LayoutDirection UiSystem::layoutDirection() { return S().direction; }
+
 void UiSystem::Reset() {
     State& st = S();
+    st.direction = LayoutDirection::LeftToRight;
     st.pointers.clear();
     st.hoverOwner = nullptr;
     st.draws.clear();

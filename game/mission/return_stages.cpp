@@ -290,7 +290,7 @@ void GameController::StepDocking(float dt) {
     tempVector3 = kDockedCapsule;
     PlaceAt(capsuleRocketScene6, tempVector3);
     tempState = 1;
-    PlaceAt(cameraScene6, startPoint);
+    PlaceAt(cameraScene6, dockedViewScene6 ? dockedViewScene6 : startPoint);
     state += 1;
 }
 

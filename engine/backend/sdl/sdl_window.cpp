@@ -76,6 +76,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowDesc& desc, std::string* 
             return nullptr;
         }
     }
+    if (desc.videoUp) desc.videoUp();
     if (!win->CreateContext(desc, error)) return nullptr;
 
     // Adaptive vsync first, then plain.
