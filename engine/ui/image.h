@@ -31,6 +31,8 @@ public:
     float cornerRadius = 0;
     // Keep the sprite's aspect ratio inside the rectangle.
     bool preserveAspect = false;
+    // A picture that points somewhere (an arrow): a right-to-left layout shows it mirrored.
+    bool flipInRightToLeft = false;
 };
 
 }  // namespace engine

@@ -52,6 +52,9 @@ public:
     glm::vec2 anchoredPosition{0, 0};
     // Size minus the anchors' span, canvas units (the full size when both anchors coincide).
     glm::vec2 sizeDelta{100, 100};
+    // In a right-to-left layout this object and its children stay where left to right puts them:
+    // pieces placed at a screen point (a touch, a world position) or on a fixed side of the world.
+    bool keepLeftToRight = false;
 
     void SetAnchor(glm::vec2 a) { anchorMin = anchorMax = a; }
     void SetAnchors(glm::vec2 min, glm::vec2 max) {
@@ -74,6 +77,8 @@ public:
     glm::vec2 rectSize() const { return rectSize_; }
     // Canvas that laid it out last; nullptr when it is not below an active canvas.
     Canvas* canvas() const;
+    // True when the last layout mirrored it (a right-to-left layout, not kept left to right).
+    bool mirrored() const { return mirrored_; }
     // True once a layout pass has placed it.
     bool laidOut() const { return laidOut_; }
     bool ContainsScreenPoint(glm::vec2 p) const;
@@ -91,6 +96,7 @@ private:
     Ref<Canvas> canvas_;       // a handle: the canvas may be destroyed before the next layout
     uint32_t placedPass_ = 0;  // the layout pass that set canvas_
     bool laidOut_ = false;
+    bool mirrored_ = false;
 };
 
 }  // namespace engine

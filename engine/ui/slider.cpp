@@ -80,6 +80,7 @@ void Slider::SetFromPointer(glm::vec2 screenPos) {
     if (!track || !track->laidOut()) return;
     float t = std::clamp(track->ScreenToNormalized(screenPos)[Axis(direction)], 0.0f, 1.0f);
     if (Reversed(direction)) t = 1 - t;
+    if (Axis(direction) == 0 && track->mirrored()) t = 1 - t;  // a right-to-left layout runs from the right
     SetNormalizedValue(t);
 }
 

@@ -37,6 +37,7 @@ struct DrawEntry {
     float alpha;
     bool clipped;
     UiRect clip;
+    bool mirrored;
 };
 
 // Geometry of a raycast target; kept across frames, so it holds no raw pointer.
@@ -73,6 +74,7 @@ struct Context {
     bool blocks;
     bool clipped;
     UiRect clip;
+    bool mirrored;  // right to left and not kept left to right
 };
 
 struct State {
@@ -89,6 +91,7 @@ struct State {
     uint32_t pass = 1;
     std::vector<PointerState> pointers;
     Ref<SceneObject> hoverOwner;
+    LayoutDirection direction = LayoutDirection::LeftToRight;
 };
 
 State& S() {
@@ -116,9 +119,10 @@ UiRect BoundsOnScreen(const UiAffine& m, const UiRect& r) {
 
 // The object's own scale and rotation about its pivot, projected onto the screen plane
 // (a turn about x or y squeezes the rectangle, as a card flip should).
-UiAffine LocalAffine(const Transform* tr, glm::vec2 pivotPoint) {
+UiAffine LocalAffine(const Transform* tr, glm::vec2 pivotPoint, bool mirrored) {
     UiAffine m;
-    const glm::quat q = tr->localRotation();
+    glm::quat q = tr->localRotation();
+    if (mirrored) q = glm::quat(q.w, q.x, -q.y, -q.z);  // the same turn seen in a mirror
     const glm::vec3 s = tr->localScale();
     if (q.x == 0 && q.y == 0 && q.z == 0 && s.x == 1 && s.y == 1) return m;
     const glm::vec3 ax = q * glm::vec3(1, 0, 0), ay = q * glm::vec3(0, 1, 0);
@@ -162,20 +166,28 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
     // Placement in the parent's frame (pixels).
     UiRect local = parentRect;
     glm::vec2 pivot{0.5f};
+    if (rt && rt->keepLeftToRight) ctx.mirrored = false;
     if (root) {
         local = {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     } else if (rt) {
-        const glm::vec2 pMin = parentRect.min(), pSize = parentRect.size();
-        const glm::vec2 aMin = pMin + pSize * rt->anchorMin, aMax = pMin + pSize * rt->anchorMax;
-        const glm::vec2 size = (aMax - aMin) + rt->sizeDelta * ctx.scaleFactor;
-        const glm::vec2 pivotPos = aMin + (aMax - aMin) * rt->pivot + rt->anchoredPosition * ctx.scaleFactor;
-        const glm::vec2 lo = pivotPos - size * rt->pivot;
-        local = {lo.x, lo.y, size.x, size.y};
+        glm::vec2 anchorMin = rt->anchorMin, anchorMax = rt->anchorMax, position = rt->anchoredPosition;
         pivot = rt->pivot;
+        if (ctx.mirrored) {
+            anchorMin.x = 1 - rt->anchorMax.x;
+            anchorMax.x = 1 - rt->anchorMin.x;
+            pivot.x = 1 - pivot.x;
+            position.x = -position.x;
+        }
+        const glm::vec2 pMin = parentRect.min(), pSize = parentRect.size();
+        const glm::vec2 aMin = pMin + pSize * anchorMin, aMax = pMin + pSize * anchorMax;
+        const glm::vec2 size = (aMax - aMin) + rt->sizeDelta * ctx.scaleFactor;
+        const glm::vec2 pivotPos = aMin + (aMax - aMin) * pivot + position * ctx.scaleFactor;
+        const glm::vec2 lo = pivotPos - size * pivot;
+        local = {lo.x, lo.y, size.x, size.y};
     }
-    const UiAffine toScreen =
-        root ? UiAffine{}
-             : parentToScreen.Then(LocalAffine(obj->transform(), local.min() + local.size() * pivot));
+    const UiAffine toScreen = root ? UiAffine{}
+                                   : parentToScreen.Then(LocalAffine(
+                                         obj->transform(), local.min() + local.size() * pivot, ctx.mirrored));
 
     UiRect screen{local.x + toScreen.origin.x, local.y + toScreen.origin.y, local.width, local.height};
     float rotation = 0, scale = ctx.scaleFactor;
@@ -196,6 +208,7 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         rt->canvas_ = const_cast<Canvas*>(ctx.canvas);
         rt->placedPass_ = st.pass;
         rt->laidOut_ = true;
+        rt->mirrored_ = ctx.mirrored;
     }
 
     // Groups and masks first: they apply to this object's own graphics too.
@@ -215,7 +228,8 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         }
     }
     const auto place = [&](Graphic* g) {
-        st.draws.push_back({g, ctx.canvas, screen, rotation, scale, ctx.alpha, ctx.clipped, ctx.clip});
+        st.draws.push_back(
+            {g, ctx.canvas, screen, rotation, scale, ctx.alpha, ctx.clipped, ctx.clip, ctx.mirrored});
         if (g->raycastTarget && ctx.blocks) st.hits.push_back({toScreen, local, ctx.clipped, ctx.clip, obj});
     };
     for (size_t i = base; i < st.scratch.size(); ++i) {
@@ -350,6 +364,22 @@ void RoutePointers() {
     RouteHover();
 }
 
+TextAnchor MirroredAnchor(TextAnchor a) {
+    const int h = HorizontalIndex(a);
+    return static_cast<TextAnchor>(VerticalIndex(a) * 3 + (2 - h));
+}
+
+// Fills start from the other side and sweep the other way; pointing pictures turn round.
+void MirrorImage(const Image& im, UiDrawItem& it) {
+    it.flipX = im.flipInRightToLeft;
+    if (it.imageType != ImageType::Filled) return;
+    if (it.fillMethod == FillMethod::Horizontal) it.fillOrigin = it.fillOrigin == 1 ? 0 : 1;
+    if (it.fillMethod == FillMethod::Radial360) {
+        if (it.fillOrigin == 1 || it.fillOrigin == 3) it.fillOrigin = 4 - it.fillOrigin;
+        it.fillClockwise = !it.fillClockwise;
+    }
+}
+
 }  // namespace
 
 void UiSystem::EnsureRegistered() {
@@ -387,7 +417,8 @@ void UiSystem::Layout() {
         st.order[j] = c;
     }
     for (Canvas* c : st.order) {
-        const Context ctx{c, c->scaleFactor(), 1, true, true, false, {}};
+        const Context ctx{
+            c, c->scaleFactor(), 1, true, true, false, {}, st.direction == LayoutDirection::RightToLeft};
         UiLayoutPass::Walk(c->gameObject(), {}, {}, ctx, true);
     }
 }
@@ -432,6 +463,7 @@ const std::vector<UiDrawItem>& UiSystem::CollectDrawList() {
             it.cornerRadius = std::clamp(im->cornerRadius * d.scale, 0.0f,
                                          0.5f * std::min(std::abs(d.rect.width), std::abs(d.rect.height)));
             it.preserveAspect = im->preserveAspect;
+            if (d.mirrored) MirrorImage(*im, it);
         } else {
             const auto* tx = static_cast<const Text*>(g);
             it.textAlpha = g->color.a * it.alpha;
@@ -439,7 +471,7 @@ const std::vector<UiDrawItem>& UiSystem::CollectDrawList() {
             it.kind = UiDrawKind::Text;
             it.runs = tx->runs();
             it.fontSize = static_cast<float>(tx->fontSize) * d.scale;
-            it.alignment = tx->alignment;
+            it.alignment = d.mirrored ? MirroredAnchor(tx->alignment) : tx->alignment;
             it.wrap = tx->wrap;
             it.lineSpacing = tx->lineSpacing;
             it.font = &tx->font;
@@ -474,8 +506,13 @@ bool UiSystem::IsPointerOverUi(int fingerId) {
     return HitsAny(t->position);
 }
 
+void UiSystem::SetLayoutDirection(LayoutDirection d) { S().direction = d; }
+
+LayoutDirection UiSystem::layoutDirection() { return S().direction; }
+
 void UiSystem::Reset() {
     State& st = S();
+    st.direction = LayoutDirection::LeftToRight;
     st.pointers.clear();
     st.hoverOwner = nullptr;
     st.draws.clear();

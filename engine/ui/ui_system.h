@@ -39,6 +39,13 @@ class Text;
 
 enum class UiDrawKind { Image, Text };
 
+// Right to left mirrors every canvas across its vertical centre line: anchors, pivots and
+// positions swap sides, text alignments swap left and right, horizontal fills and sliders run
+// from the right. A subtree tied to a screen point or a side of the world keeps its placement
+// (RectTransform::keepLeftToRight); a picture with a direction turns round only when it asks to
+// (Image::flipInRightToLeft).
+enum class LayoutDirection { LeftToRight, RightToLeft };
+
 // One graphic to draw, in screen pixels (origin bottom-left, y up). Pointers are valid until
 // the next change of the scene (use it in the frame it was collected).
 struct UiDrawItem {
@@ -67,6 +74,7 @@ struct UiDrawItem {
     bool fillClockwise = true;
     float cornerRadius = 0;  // pixels, at most half the shorter side
     bool preserveAspect = false;
+    bool flipX = false;  // sample the sprite mirrored left to right
 
     // Text.
     std::span<const TextRun> runs;  // rich text already parsed; plain text is one run
@@ -103,6 +111,10 @@ public:
     // or holds a press that began on one; also on the frame that press is released.
     static bool IsPointerOverUi();
     static bool IsPointerOverUi(int fingerId);
+
+    // The direction of every canvas's layout; left to right after Engine::resetting().
+    static void SetLayoutDirection(LayoutDirection d);
+    static LayoutDirection layoutDirection();
 
     // Forgets presses and hover (raised with Engine::resetting()).
     static void Reset();

@@ -109,11 +109,13 @@ void NMenu::HideAll() {
     SetObjectActive(musicDisabledButton, false);
     SetObjectActive(NormalPanel, false);
     SetObjectActive(SettingsPanel, false);
+    SetObjectActive(title, false);
 }
 
 void NMenu::ShowNormal() {
     HideAll();
     SetObjectActive(NormalPanel, true);
+    SetObjectActive(title, true);
 }
 
 void NMenu::ShowSettings() {

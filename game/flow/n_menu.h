@@ -30,6 +30,7 @@ public:
     ObjectRef musicEnabledButton, musicDisabledButton;
     ObjectRef NormalPanel;
     ObjectRef SettingsPanel;
+    ObjectRef title;  // shown with the normal panel only: the settings dialog is narrower than it
 
     NMenuState State() const { return st; }
 

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/resources.h"
+#include "engine/ui/ui_system.h"
 #include "game/localization/localizator_json_data.h"
 
 namespace game {
@@ -128,6 +129,12 @@ void Localizator::EnsureResetHook() {
     engine::Engine::resetting().Subscribe([] { Reset(); });
 }
 
+void Localizator::ApplyLayoutDirection() {
+    engine::UiSystem::SetLayoutDirection(IsRightToLeft(defaultLanguage)
+                                             ? engine::LayoutDirection::RightToLeft
+                                             : engine::LayoutDirection::LeftToRight);
+}
+
 void Localizator::Reset() {
     defaultLanguage = Language::English;
     defLangLoaded = false;
@@ -197,6 +204,7 @@ void Localizator::Init() {
     LanguagesOffer = std::move(offer);
 
     ResolveLanguage();
+    ApplyLayoutDirection();
 
     std::string tokens = "Localizator: доступные токены языков: ";
     for (auto& t : offerTokens) tokens += t + "; ";
@@ -372,6 +380,7 @@ void Localizator::SetCurrentLanguage(Language lang) {
         Log::Error("Localizator: Произведено изменение языка вручную на " + Name(lang));
     else
         Log::Error("Localizator: Не получилось установить язык " + Name(lang) + " извне, выставлен English");
+    ApplyLayoutDirection();
     onChangedLang().Raise();
     engine::Prefs::SetString(kPrefsLang, Name(defaultLanguage));
     engine::Prefs::Save();

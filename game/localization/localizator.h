@@ -36,6 +36,8 @@ public:
     static bool HasString(const std::string& key, Language lang);
     static Language CheckLang(Language lang);
     static bool IsEastLanguage(Language lang);
+    // Arabic reads right to left: its screens are laid out mirrored.
+    static bool IsRightToLeft(Language lang) { return lang == Language::Arabic; }
 
     static void SetEditorDebug(bool state);
     static bool IsEditorDebug();
@@ -71,6 +73,7 @@ private:
     static bool ParseFile(const std::string& name, const std::string& text, const LanguageTable& table,
                           StringTable& out, std::string& error);
     static void EnsureResetHook();
+    static void ApplyLayoutDirection();
 
     static inline Language defaultLanguage = Language::English;
     static inline bool defLangLoaded = false;

@@ -20,10 +20,8 @@
 #include "game/persistence/player_prefs_helper.h"
 
 namespace game {
-namespace {
 
-// The states whose timer label keeps refreshing.
-bool ShowsTimer(int state) {
+bool GameController::ShowsTimer(int state) {
     switch (state) {
         case stage::kFuelSetUp:
         case stage::kFuelling:
@@ -43,8 +41,6 @@ bool ShowsTimer(int state) {
         default: return false;
     }
 }
-
-}  // namespace
 
 // --- Life cycle ---
 

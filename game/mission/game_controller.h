@@ -157,6 +157,7 @@ public:
     // --- Docking (states 19-22) ---
     ObjectRef capsuleRocketScene6, shuttleScene6, cameraScene6;
     ObjectRef startPoint, movePoint1Scene6, movePoint2Scene6;
+    ObjectRef dockedViewScene6;  // watches the capsule meet the port (none: from startPoint)
     ObjectRef doorL, doorR;
     ObjectRef aim;
     std::vector<ObjectRef> tutorScene6;
@@ -266,6 +267,8 @@ public:
     void InvokeMethodRepeating(const std::string& method, float delay, float rate);
     // "mm:ss" of a time span: minutes and seconds parts, whole seconds truncated.
     static std::string TimerText(std::chrono::milliseconds span);
+    // The states whose time the HUD timer shows (others count on the desk or not at all).
+    static bool ShowsTimer(int state);
     // The checkpoint key (progress entry, scrambled).
     static constexpr const char* kCheckpointKey = "Save_DeathLvl";
 

@@ -32,7 +32,11 @@ bool StageHint::Expired() const {
 }
 
 void StageHint::OnUpdate() {
-    if (!LevelMenuIsNormal()) return;
+    if (!LevelMenuIsNormal()) {
+        // Nothing to follow behind the pause, win or loss panel; back when play goes on.
+        if (group_) group_->alpha = 0;
+        return;
+    }
     const float dt = engine::Time::deltaTime();
     if (Expired()) {
         if (fade::Out(group_.Get(), dt, 0, fadeRate)) gameObject()->SetActive(false);

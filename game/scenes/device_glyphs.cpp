@@ -34,6 +34,7 @@ engine::SceneObject* MakeRow(engine::Transform* parent, const std::string& name,
         total += w + (widths.size() > 1 ? kGap : 0);
     }
     auto* row = MakeRect(name, parent, {0.5f, 0.5f}, {0, 0}, {total, kCapHeight});
+    row->keepLeftToRight = true;  // the left arrow key stays left of the right one
     float x = -total * 0.5f;
     for (size_t i = 0; i < caps.size(); ++i) {
         auto* cap = MakeRect("Cap" + std::to_string(i), row->transform(), {0.5f, 0.5f},

@@ -55,7 +55,10 @@ void FitFontToWidth::OnLateUpdate() {
     auto* rt = GetComponent<engine::RectTransform>();
     if (!text || !rt) return;
     if (maxFontSize <= 0) maxFontSize = text->fontSize;
-    const float width = rt->sizeDelta.x;
+    // A stretched label's width is known once a layout has placed it.
+    const bool stretched = rt->anchorMin.x != rt->anchorMax.x;
+    if (stretched && !rt->laidOut()) return;
+    const float width = stretched ? rt->rectSize().x : rt->sizeDelta.x;
     if (text->text() == fitted_ && width == fittedWidth_ && maxFontSize == fittedMax_) return;
     fitted_ = text->text();
     fittedWidth_ = width;

@@ -3,7 +3,8 @@
 // big titles and countdown words that read well in one language run past their box in a longer
 // one or on a narrow screen.
 // The width of a letter is estimated (CJK letters a little over an em, others two thirds), so the fit errs
-// on the small side. For labels with fixed anchors (their width is sizeDelta.x).
+// on the small side. A label with fixed anchors is as wide as its sizeDelta.x, a stretched one as
+// the last layout made it.
 //   label->AddComponent<FitFontToWidth>()->maxFontSize = 190;
 #include <string>
 

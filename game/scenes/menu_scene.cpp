@@ -1,5 +1,8 @@
 #include "game/scenes/menu_scene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -59,13 +62,38 @@ void MakeMainPanel(NMenu* menu, Transform* canvas) {
     ui::MakeLevelChoice(t, menu);
 }
 
-// A row of the settings dialog: its caption at the left; the control goes at the right.
-Transform* MakeRow(Transform* dialog, const std::string& name, const std::string& caption, float y) {
+// The captions of the settings rows share one font size, the largest at which each fits its box on
+// one line: a long caption in one language makes the column smaller, not one row.
+class CaptionsFitTogether : public engine::Component {
+public:
+    static constexpr int kFontSize = 30;
+    std::vector<engine::Ref<engine::Text>> captions;
+
+protected:
+    void OnLateUpdate() override {
+        int size = kFontSize;
+        for (const auto& ref : captions)
+            if (const engine::Text* c = ref.Get())
+                size = std::min(size, ui::FitFontToWidth::SizeFor(c->text(), c->rectTransform()->sizeDelta.x,
+                                                                  kFontSize, 18, false));
+        for (const auto& ref : captions)
+            if (engine::Text* c = ref.Get()) c->fontSize = size;
+    }
+};
+
+// A row of the settings dialog: its caption at the left, on one line; the control goes at the right,
+// clear of the caption's box.
+Transform* MakeRow(Transform* dialog, const std::string& name, const std::string& caption, float y,
+                   float captionWidth = 296) {
     auto* row = ui::MakePanel(name, dialog, {0.5f, 1}, {0, y}, {580, 66}, ui::palette::kRow, 20);
     row->raycastTarget = false;
-    auto* label = ui::MakeLabel("Caption", row->transform(), {0, 0.5f}, {24, 0}, {270, 60}, caption, 30,
-                                ui::palette::kText, engine::TextAnchor::MiddleLeft);
+    auto* label =
+        ui::MakeLabel("Caption", row->transform(), {0, 0.5f}, {22, 0}, {captionWidth, 60}, caption,
+                      CaptionsFitTogether::kFontSize, ui::palette::kText, engine::TextAnchor::MiddleLeft);
     label->rectTransform()->pivot = {0, 0.5f};
+    label->wrap = false;
+    if (auto* fit = dialog->gameObject()->GetComponent<CaptionsFitTogether>())
+        fit->captions.emplace_back(label);
     return row->transform();
 }
 
@@ -98,9 +126,16 @@ void MakeTermsButtons(Transform* dialog) {
                                        .label = b.label,
                                        .kind = ui::ButtonKind::Neutral,
                                        .size = {272, 58},
-                                       .fontSize = 24},
-                                      {0.5f, 1}, {b.x, -550}, nullptr);
+                                       .fontSize = 22},
+                                      {0.5f, 1}, {b.x, -532}, nullptr);
         button->gameObject()->AddComponent<GDPRWrapper::TermsButton>()->term = b.term;
+        // Long names take two lines; a long single word gets a smaller font.
+        if (auto* label = button->transform()->Find("Label")) {
+            auto* text = label->gameObject()->GetComponent<engine::Text>();
+            text->wrap = true;
+            text->lineSpacing = 0.9f;
+            label->gameObject()->AddComponent<ui::FitFontToWidth>();
+        }
     }
 }
 
@@ -109,13 +144,15 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
     auto* shade = ui::MakeFill("SettingsPanel", canvas);
     shade->gameObject()->AddComponent<engine::Image>()->color = ui::palette::kShade;
     menu->SettingsPanel = shade->gameObject();
-    auto* dialog = ui::MakeDialog("Dialog", shade->transform(), {640, 680});
+    // At most 660 units tall: a landscape screen shows 675.
+    auto* dialog = ui::MakeDialog("Dialog", shade->transform(), {640, 660});
     Ref<NMenu> m = menu;
     Transform* t = dialog->transform();
-    ui::MakeLabel("Title", t, {0.5f, 1}, {0, -52}, {560, 70}, "[settings]", 44, ui::palette::kTitle,
+    dialog->gameObject()->AddComponent<CaptionsFitTogether>();
+    ui::MakeLabel("Title", t, {0.5f, 1}, {0, -46}, {560, 70}, "[settings]", 44, ui::palette::kTitle,
                   engine::TextAnchor::MiddleCenter, true);
 
-    Transform* sound = MakeRow(t, "SoundRow", "[sound]", -120);
+    Transform* sound = MakeRow(t, "SoundRow", "[sound]", -110);
     MakeSwitchPair(
         sound, IconKind::SoundOn, IconKind::SoundOff, menu->soundEnabledButton, menu->soundDisabledButton,
         [m] {
@@ -124,7 +161,7 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
         [m] {
             if (m) m->OnSoundDisabledButton_Click();
         });
-    Transform* music = MakeRow(t, "MusicRow", "[music]", -192);
+    Transform* music = MakeRow(t, "MusicRow", "[music]", -180);
     MakeSwitchPair(
         music, IconKind::MusicOn, IconKind::MusicOff, menu->musicEnabledButton, menu->musicDisabledButton,
         [m] {
@@ -134,16 +171,16 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
             if (m) m->OnMusicDisabledButton_Click();
         });
 
-    Transform* soundVol = MakeRow(t, "SoundVolumeRow", "[sound_volume]", -264);
-    ui::MakeSlider("SoundVolume", soundVol, {1, 0.5f}, {-150, 0}, {260, 56})
+    Transform* soundVol = MakeRow(t, "SoundVolumeRow", "[sound_volume]", -250);
+    ui::MakeSlider("SoundVolume", soundVol, {1, 0.5f}, {-136, 0}, {232, 56})
         ->gameObject()
         ->AddComponent<SoundVolumeBar>();
-    Transform* musicVol = MakeRow(t, "MusicVolumeRow", "[music_volume]", -336);
-    ui::MakeSlider("MusicVolume", musicVol, {1, 0.5f}, {-150, 0}, {260, 56})
+    Transform* musicVol = MakeRow(t, "MusicVolumeRow", "[music_volume]", -320);
+    ui::MakeSlider("MusicVolume", musicVol, {1, 0.5f}, {-136, 0}, {232, 56})
         ->gameObject()
         ->AddComponent<MusicVolumeBar>();
 
-    Transform* lang = MakeRow(t, "LanguageRow", "[language]", -408);
+    Transform* lang = MakeRow(t, "LanguageRow", "[language]", -390, 260);
     auto* choice = lang->gameObject()->AddComponent<LanguageChoice>();
     Ref<LanguageChoice> c = choice;
     choice->label = ui::MakeLabel("LanguageName", lang, {1, 0.5f}, {-150, 0}, {170, 56}, "English", 28,
@@ -157,7 +194,7 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
                             if (c) c->Next();
                         });
 
-    Transform* display = MakeRow(t, "FullScreenRow", "[fullscreen]", -480);
+    Transform* display = MakeRow(t, "FullScreenRow", "[fullscreen]", -460);
     auto* fullScreen = display->gameObject()->AddComponent<ui::FullScreenSwitch>();
     NMenu::ObjectRef on, off;
     MakeSwitchPair(
@@ -173,7 +210,7 @@ void MakeSettingsPanel(NMenu* menu, Transform* canvas) {
                     .icon = IconKind::ArrowLeft,
                     .kind = ui::ButtonKind::Primary,
                     .size = {300, 80}},
-                   {0.5f, 0}, {0, 52}, [m] {
+                   {0.5f, 0}, {0, 46}, [m] {
                        if (m) m->OnBackButton_Click();
                    });
 }
@@ -191,6 +228,7 @@ void MenuScene::Build(engine::Scene&) {
     title->gameObject()->AddComponent<ui::FitFontToWidth>();
 
     auto* menu = engine::SceneObject::Create("Menu")->AddComponent<NMenu>();
+    menu->title = title->gameObject();
     MakeMainPanel(menu, canvas->transform());
     MakeSettingsPanel(menu, canvas->transform());
     engine::SceneObject::Create("DeviceControls")->AddComponent<DeviceControls>();

@@ -105,6 +105,8 @@ engine::Image* MakeIcon(const std::string& name, engine::Transform* parent, cont
     img->color = color;
     img->preserveAspect = true;
     img->raycastTarget = false;
+    // "Back", "previous" and "next" point the other way when the screen reads right to left.
+    img->flipInRightToLeft = icon == content::IconKind::ArrowLeft || icon == content::IconKind::ArrowRight;
     return img;
 }
 

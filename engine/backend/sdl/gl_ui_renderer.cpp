@@ -167,6 +167,12 @@ void GlUiRenderer::AddImage(const UiDrawItem& item, TextSystem* text) {
                          item.color, radius, 1, {0, 0});
         return;
     }
+    // A mirrored sprite samples u from the other side.
+    const auto FlipU = [&](Quad& q) {
+        if (!item.flipX || !sprite) return;
+        q.uvMin.x = 1 - q.uvMin.x;
+        q.uvMax.x = 1 - q.uvMax.x;
+    };
     if (item.imageType == ImageType::Filled) {
         const float a = std::clamp(item.fillAmount, 0.0f, 1.0f);
         if (a <= 0) return;
@@ -195,15 +201,18 @@ void GlUiRenderer::AddImage(const UiDrawItem& item, TextSystem* text) {
                 static constexpr float kStart[4] = {-1.5707963f, 0.0f, 1.5707963f, 3.1415927f};
                 float start = kStart[std::clamp(item.fillOrigin, 0, 3)];
                 if (white) q.uvMin = q.uvMax = *white;
+                FlipU(q);
                 PushQuad(item, tex, q, item.color, radius, a, {start, item.fillClockwise ? -1.0f : 1.0f});
                 return;
             }
         }
         if (white) q.uvMin = q.uvMax = *white;
+        FlipU(q);
         PushQuad(item, tex, q, item.color, radius, 1, {0, 0});
         return;
     }
     if (white) whole.uvMin = whole.uvMax = *white;
+    FlipU(whole);
     PushQuad(item, tex, whole, item.color, radius, 1, {0, 0});
 }
 

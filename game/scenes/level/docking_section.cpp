@@ -17,6 +17,7 @@
 #include "game/scenes/level/mission_hud.h"
 #include "game/scenes/level/return_props.h"
 #include "game/scenes/level/section_look.h"
+#include "game/scenes/responsive_pose.h"
 #include "game/scenes/ui_kit.h"
 
 namespace game {
@@ -36,6 +37,9 @@ constexpr glm::vec3 kCapsuleStart{6, 3, 78};
 constexpr glm::vec3 kStartView{18, 7, 96};
 constexpr glm::vec3 kStartLookAt{0, -4, 18};
 constexpr glm::vec3 kDockingView{0, 0, 34};
+constexpr glm::vec3 kDockedView{9, 4, 28};       // beside the port: the capsule, its nose and the port
+constexpr glm::vec3 kDockedViewTall{14, 6, 40};  // farther out on a narrow screen
+constexpr glm::vec3 kDockedLookAt{0, 0, 15.2f};
 constexpr glm::vec3 kHangarView{4, -26, 9};
 constexpr glm::vec3 kHangarLookAt{0, -29.5f, -12};
 constexpr glm::vec3 kShuttleParked{0, -28, -8};
@@ -249,6 +253,11 @@ void BuildCameras(GameController& gc, Transform* root) {
     gc.startPoint = Pose("StartPoint", root, kStartView, kStartLookAt);
     gc.movePoint1Scene6 = Pose("DockingView", root, kDockingView, kDockingView + glm::vec3(0, 0, -1));
     gc.movePoint2Scene6 = Pose("HangarView", root, kHangarView, kHangarLookAt);
+    gc.dockedViewScene6 = Pose("DockedView", root, kDockedView, kDockedLookAt);
+    auto* docked = gc.dockedViewScene6->AddComponent<scenes::ResponsivePose>();
+    docked->landscapePosition = kDockedView;
+    docked->portraitPosition = kDockedViewTall;
+    docked->landscapeLookAt = docked->portraitLookAt = kDockedLookAt;
     auto* cam = props::SectionCamera("DockingCamera", root, 45);
     cam->transform()->SetPosition(kStartView);
     cam->transform()->LookAt(kStartLookAt);

@@ -14,6 +14,7 @@
 #include "game/scenes/level/mission_hud.h"
 #include "game/scenes/level/return_props.h"
 #include "game/scenes/level/section_look.h"
+#include "game/scenes/responsive_layout.h"
 
 namespace game {
 namespace {
@@ -29,8 +30,12 @@ using props::Part;
 constexpr glm::vec3 kShuttleStart{0, 130, 0};
 constexpr float kGroundY = 15 - 1.25f;
 constexpr float kRunwayStart = 250, kRunwayEnd = 3400, kRunwayWidth = 46;
-constexpr glm::vec3 kCameraOffset{-34, 7, 30};  // behind, above and to the side of the shuttle
-constexpr glm::vec3 kLookAhead{14, 0, 0};
+constexpr glm::vec3 kCameraOffset{-24, 5, 21};  // behind, above and to the side of the shuttle
+constexpr glm::vec3 kLookAhead{9, -1, 0};       // a little of the runway ahead
+// A tall screen is narrow: the camera stands farther back and looks nearly at the shuttle.
+constexpr glm::vec3 kCameraOffsetTall{-30, 6, 27};
+constexpr glm::vec3 kLookAheadTall{3, -1, 0};
+constexpr float kFollowRate = 6;  // how fast the camera's height catches up with the glide
 
 // Paces the shuttle from the side, easing toward its offset so the touchdown reads.
 class LandingCamera : public engine::Component {
@@ -42,16 +47,17 @@ protected:
         SceneObject* t = target.Get();
         if (!t) return;
         const glm::vec3 p = t->transform()->position();
-        const glm::vec3 want = p + kCameraOffset;
+        const bool tall = ui::ResponsiveLayout::IsPortrait();
+        const glm::vec3 want = p + (tall ? kCameraOffsetTall : kCameraOffset);
         glm::vec3 at = transform()->position();
         if (!placed_) at = want;
         at.x = want.x;  // never falls behind along the runway
-        at.y += (want.y - at.y) * std::min(1.0f, 3 * engine::Time::deltaTime());
+        at.y += (want.y - at.y) * std::min(1.0f, kFollowRate * engine::Time::deltaTime());
         at.z = want.z;
         at.y = std::max(at.y, kGroundY + 2);
         placed_ = true;
         transform()->SetPosition(at);
-        transform()->LookAt(p + kLookAhead);
+        transform()->LookAt(p + (tall ? kLookAheadTall : kLookAhead));
     }
     void OnEnable() override { placed_ = false; }
 
@@ -168,11 +174,13 @@ void BuildLandingSection(LevelContext& ctx) {
     BuildGround(section->transform());
     BuildSurroundings(section->transform());
     BuildShuttle(gc, section->transform());
-    // The caption waits, invisible, until the glide begins and goes when the mission is won.
+    // The caption waits, invisible, until the glide begins and goes at the touchdown: the glide
+    // from 130 units down to the runway at 50 a second takes 2.3 s.
     HintDesc caption{
         .name = "LandingHint", .key = "hint_landing", .untilState = stage::kLanding, .anchor = {0.5f, 0.8f}};
     engine::SceneObject* hint = MakeStageHint(MissionHudRoot(ctx)->transform(), caption);
-    hint->GetComponent<StageHint>()->fromState = 33;
+    hint->GetComponent<StageHint>()->fromState = stage::kLanding;
+    hint->GetComponent<StageHint>()->maxSeconds = 2.6f;
     hint->SetActive(true);
 }
 

@@ -16,6 +16,7 @@
 #include "game/mission/game_controller_setter.h"
 #include "game/mission/my_button.h"
 #include "game/scenes/level/level_settings.h"
+#include "game/scenes/level/lift_off_camera.h"
 #include "game/scenes/level/mission_hud.h"
 #include "game/scenes/level/monitor_mirror.h"
 #include "game/scenes/level/panel_view_fit.h"
@@ -195,6 +196,7 @@ void BuildCamera(GameController& gc, LevelContext& ctx, Transform* root) {
     }
     cam->transform()->SetParent(mount->transform(), true);
     gc.cameraScene1 = cam;
+    cam->GetOrAddComponent<LiftOffCamera>()->rocket = gc.rocketScene3;
     auto* point = SceneObject::Create("PanelView", root);
     point->transform()->SetPosition(kPanelView);
     auto* fit = point->AddComponent<PanelViewFit>();

@@ -4,6 +4,7 @@
 
 #include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/time.h"
 #include "engine/ui/alpha_tween.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/fade_group.h"
@@ -29,6 +30,7 @@ constexpr glm::vec4 kIndicatorColor{1.0f, 0.86f, 0.35f, 1};
 constexpr int kHudOrder = 5;
 constexpr glm::vec2 kHintSize{940, 84};           // two lines of caption
 constexpr glm::vec2 kHintSizePortrait{650, 124};  // three
+constexpr float kBelowTopBarTall = -200;          // a portrait hint's centre, clear of the timer and pause
 constexpr int kBlackoutOrder = 10;                // above the rocket-choice canvas (8), below the menu (20)
 
 engine::Image* Fill(engine::Transform* parent, const char* name, glm::vec4 color, float radius) {
@@ -39,6 +41,34 @@ engine::Image* Fill(engine::Transform* parent, const char* name, glm::vec4 color
     img->raycastTarget = false;
     return img;
 }
+
+// Shows the timer only while it counts in a stage that shows it: a value that has stood still for a
+// moment belongs to a stage that is over or has not begun (the separation, the landing), and the
+// symbol task counts on the desk.
+class TimerWhileCounting : public engine::Component {
+protected:
+    void OnLateUpdate() override {
+        const GameController* gc = GameController::instance.Get();
+        auto* label = GetComponent<engine::Text>();
+        auto* panel = GetComponent<engine::Image>();
+        if (!gc || !label || !panel) return;
+        if (gc->timer != last_) {
+            last_ = gc->timer;
+            still_ = 0;
+        } else {
+            still_ += engine::Time::deltaTime();  // paused: game time stands still too
+        }
+        const bool show =
+            GameController::ShowsTimer(gc->state) && !label->text().empty() && still_ < kStillSeconds;
+        label->SetEnabled(show);
+        panel->SetEnabled(show);
+    }
+
+private:
+    static constexpr float kStillSeconds = 0.5f;
+    float last_ = -1;
+    float still_ = kStillSeconds;
+};
 
 void BuildTimer(GameController& gc, engine::Transform* hud) {
     // One object for the panel and its text, so hiding the label hides the panel too.
@@ -55,6 +85,7 @@ void BuildTimer(GameController& gc, engine::Transform* hud) {
     label->alignment = engine::TextAnchor::MiddleCenter;
     label->color = ui::palette::kText;
     label->raycastTarget = false;
+    rt->gameObject()->AddComponent<TimerWhileCounting>();
     gc.timerLabel = label;
 }
 
@@ -185,6 +216,7 @@ void BuildMissionHud(LevelContext& ctx) {
     BuildFuelGauge(gc, hud);
     BuildTimer(gc, hud);
     auto* taps = ui::MakeFill("TapIndicators", hud);
+    taps->keepLeftToRight = true;  // each "+N" rises from the touch that made it
     gc.parentTapIndicator = taps->gameObject();
     gc.tapIndicatorTemplate = kTapIndicatorTemplate;
     if (!engine::Resources::HasTemplate(kTapIndicatorTemplate))
@@ -224,7 +256,11 @@ engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& de
     // A tall screen is narrower than the caption: there it takes up to three lines.
     auto* fit = root->gameObject()->AddComponent<ui::ResponsiveLayout>();
     fit->landscape = {.anchor = desc.anchor, .pos = desc.position, .size = kHintSize};
-    fit->portrait = {.anchor = desc.anchor, .pos = desc.position, .size = kHintSizePortrait};
+    // A tall hint near the top would run under the timer and the pause button: it comes below them.
+    const bool nearTop = desc.anchor.y >= 1 && desc.position.y > kBelowTopBarTall;
+    fit->portrait = {.anchor = desc.anchor,
+                     .pos = {desc.position.x, nearTop ? kBelowTopBarTall : desc.position.y},
+                     .size = kHintSizePortrait};
     auto* hint = root->gameObject()->AddComponent<StageHint>();
     hint->untilState = desc.untilState;
     hint->gesture = desc.gesture;

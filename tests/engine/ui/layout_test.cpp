@@ -202,4 +202,61 @@ TEST(UiLayout, RectangleForgetsItsCanvasWhenNoLongerBelowAnActiveOne) {
     EXPECT_EQ(panel->canvas(), nullptr);
 }
 
+TEST(UiLayout, RightToLeftMirrorsTheLayoutExceptWhatKeepsItsSide) {
+    Harness h;
+    auto* canvas = MakeCanvas();
+    // A row at the left edge: an arrow icon at its left end and a caption aligned left.
+    auto* row = RectTransform::Create("Row", canvas->transform());
+    row->SetAnchors({0, 0.5f}, {0, 0.5f});
+    row->pivot = {0, 0.5f};
+    row->anchoredPosition = {40, 0};
+    row->sizeDelta = {400, 60};
+    auto* arrow = MakeBox(row->transform(), "Arrow", {30, 30}, {40, 40});
+    auto* arrowImg = arrow->gameObject()->AddComponent<Image>();
+    arrowImg->flipInRightToLeft = true;
+    auto* caption = RectTransform::Create("Caption", row->transform());
+    caption->SetAnchors({0, 0}, {1, 1});
+    caption->SetOffsets({60, 0}, {0, 0});
+    auto* text = caption->gameObject()->AddComponent<Text>();
+    text->SetText("Sound");
+    text->alignment = TextAnchor::MiddleLeft;
+    auto* bar = MakeBox(canvas->transform(), "Bar", {200, 100}, {300, 20});
+    auto* barImg = bar->gameObject()->AddComponent<Image>();
+    barImg->type = ImageType::Filled;
+    barImg->fillAmount = 0.3f;
+    // Placed at a touch: stays where left to right puts it.
+    auto* marker = MakeBox(canvas->transform(), "Marker", {100, 600}, {20, 20});
+    marker->keepLeftToRight = true;
+    marker->gameObject()->AddComponent<Image>();
+
+    UiSystem::Layout();
+    ExpectRect(row->screenRect(), 40, 330, 400, 60);
+    ExpectRect(arrow->screenRect(), 50, 340, 40, 40);
+    ExpectRect(caption->screenRect(), 100, 330, 340, 60);
+
+    UiSystem::SetLayoutDirection(LayoutDirection::RightToLeft);
+    const auto& items = UiSystem::CollectDrawList();
+    ExpectRect(row->screenRect(), 840, 330, 400, 60);
+    ExpectRect(arrow->screenRect(), 1190, 340, 40, 40);
+    ExpectRect(caption->screenRect(), 840, 330, 340, 60);
+    ExpectRect(bar->screenRect(), 930, 90, 300, 20);
+    ExpectRect(marker->screenRect(), 90, 590, 20, 20);
+    EXPECT_TRUE(row->mirrored());
+    EXPECT_FALSE(marker->mirrored());
+    const auto item = [&](const std::string& name) {
+        for (const UiDrawItem& it : items)
+            if (it.object->name() == name) return it;
+        ADD_FAILURE() << name << " is not drawn";
+        return UiDrawItem{};
+    };
+    EXPECT_TRUE(item("Arrow").flipX);
+    EXPECT_FALSE(item("Marker").flipX);
+    EXPECT_EQ(item("Caption").alignment, TextAnchor::MiddleRight);
+    EXPECT_EQ(item("Bar").fillOrigin, 1);  // the bar fills from the right
+
+    UiSystem::SetLayoutDirection(LayoutDirection::LeftToRight);
+    UiSystem::Layout();
+    ExpectRect(row->screenRect(), 40, 330, 400, 60);
+}
+
 }  // namespace

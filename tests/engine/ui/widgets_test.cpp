@@ -236,6 +236,28 @@ TEST(UiSlider, NarrowingTheRangeClampsTheValueAndDraggingFollowsThePointer) {
     EXPECT_EQ(seen, (std::vector<float>{50, 25, 100}));
 }
 
+TEST(UiSlider, InARightToLeftLayoutTheValueGrowsFromTheRight) {
+    Harness h;
+    UiSystem::SetLayoutDirection(LayoutDirection::RightToLeft);
+    auto* canvas = MakeCanvas();
+    auto* track = MakeBox(canvas->transform(), "Track", {980, 100}, {200, 20});  // mirrored: x 200..400
+    track->gameObject()->AddComponent<Image>();
+    auto* fill = RectTransform::Create("Fill", track->transform());
+    fill->sizeDelta = {0, 0};
+    auto* s = track->gameObject()->AddComponent<Slider>();
+    s->fillRect = fill;
+    s->SetRange(0, 100);
+    h.Step();
+    h.Press({350, 100});
+    h.Step();
+    EXPECT_NEAR(s->value(), 25, 1e-3f);
+    UiSystem::Layout();
+    EXPECT_NEAR(fill->screenRect().xMin(), 350, 1e-3f);  // the fill runs from the right end
+    EXPECT_NEAR(fill->screenRect().xMax(), 400, 1e-3f);
+    h.Release({350, 100});
+    h.Step();
+}
+
 TEST(UiToggle, ClickFlipsAndAGroupKeepsOneOn) {
     Harness h;
     auto* canvas = MakeCanvas();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ui_system.h"
 #include "tests/support/harness.h"
 
 using engine::Resources;
@@ -127,6 +128,19 @@ TEST_F(LocalizatorTest, ManualChangeStoresNameAndNotifies) {
     Localizator::SetCurrentLanguage(Language::Polish);
     EXPECT_EQ(engine::Prefs::GetString("PrefsLang"), "English");
     EXPECT_TRUE(Logged("Localizator: Не получилось установить язык Polish извне, выставлен English"));
+}
+
+TEST_F(LocalizatorTest, ArabicLaysTheScreensOutRightToLeft) {
+    using engine::LayoutDirection;
+    using engine::UiSystem;
+    Langs(R"(["EN","AR"])");
+    engine::Application::SetSystemLanguage(Language::Arabic);
+    Localizator::Init();
+    EXPECT_EQ(UiSystem::layoutDirection(), LayoutDirection::RightToLeft);
+    Localizator::SetCurrentLanguage(Language::English);
+    EXPECT_EQ(UiSystem::layoutDirection(), LayoutDirection::LeftToRight);
+    Localizator::SetCurrentLanguage(Language::Arabic);
+    EXPECT_EQ(UiSystem::layoutDirection(), LayoutDirection::RightToLeft);
 }
 
 TEST_F(LocalizatorTest, StoredLanguageDecidesOnlyInEditor) {

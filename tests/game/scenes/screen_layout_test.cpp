@@ -17,11 +17,13 @@
 #include "engine/physics/box_collider.h"
 #include "engine/ui/ui.h"
 #include "game/flow/n_game_menu.h"
+#include "game/flow/n_menu.h"
 #include "game/localization/localizator.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/mission/game_controller.h"
 #include "game/scenes/level/level_scene.h"
 #include "game/scenes/level/mission_sections.h"
+#include "game/scenes/menu_scene.h"
 #include "game/scenes/scene_list.h"
 #include "tests/support/harness.h"
 
@@ -202,6 +204,31 @@ TEST_P(ScreenLayout, TheLossPanelFitsEveryReason) {
         }
         EXPECT_FALSE(Localizator::GetString(key).empty()) << key;
     }
+    ExpectNoFaults();
+}
+
+// The settings dialog of the menu and the pause panel of a level, which the autoplay passes by.
+TEST_P(ScreenLayout, TheSettingsAndPausePanelsFit) {
+    const auto lookAWhile = [&](const std::string& where) {
+        h.StepSeconds(1);  // the panel has slid in
+        for (int look = 0; look < kPersists; ++look) {
+            h.Step(kSampleEvery);
+            Look(where);
+        }
+    };
+    SceneManager::LoadScene(MenuScene::kName);
+    h.StepSeconds(1.2);
+    NMenu* menu = FindObjectOfType<NMenu>();
+    ASSERT_TRUE(menu);
+    menu->OnSettingsButton_Click();
+    lookAWhile("settings");
+
+    SceneManager::LoadScene(LevelScene::kName);
+    h.StepSeconds(1.2);
+    NGameMenu* gameMenu = NGameMenu::Instance.Get();
+    ASSERT_TRUE(gameMenu);
+    gameMenu->OnPauseButton_Click();
+    lookAWhile("pause");
     ExpectNoFaults();
 }
 
