@@ -189,6 +189,82 @@ engine::MeshPtr MakeBox(glm::vec3 size) {
     return m;
 }
 
+engine::MeshPtr MakeBevelBox(glm::vec3 size, float bevel) {
+    size = glm::max(size, glm::vec3(0.0f));
+    bevel = std::clamp(bevel, 0.0f, std::min({size.x, size.z}) * 0.5f);
+    bevel = std::min(bevel, size.y);
+    auto m = NewMesh("bevelBox");
+    const glm::vec3 h = size * 0.5f;
+    const float rim = h.y - bevel;
+    // Corners of a rectangle at height y, counter-clockwise seen from above.
+    auto ring = [](float y, float x, float z) {
+        return std::array<glm::vec3, 4>{glm::vec3(-x, y, -z), glm::vec3(-x, y, z), glm::vec3(x, y, z),
+                                        glm::vec3(x, y, -z)};
+    };
+    // One flat face; the shape is convex around the origin, so outward is away from it.
+    auto face = [&](std::array<glm::vec3, 4> q) {
+        glm::vec3 n = glm::cross(q[1] - q[0], q[2] - q[0]);
+        if (glm::dot(n, n) <= 1e-16f) n = glm::cross(q[2] - q[0], q[3] - q[0]);
+        if (glm::dot(n, n) <= 1e-16f) return;
+        if (glm::dot(n, q[0] + q[1] + q[2] + q[3]) < 0) {
+            std::swap(q[1], q[3]);
+            n = -n;
+        }
+        n = glm::normalize(n);
+        const uint32_t base = static_cast<uint32_t>(m->positions.size());
+        for (const glm::vec3& p : q) AddVertex(*m, {p, n, glm::vec2(0.0f)});
+        AddTriangle(*m, base, base + 1, base + 2);
+        AddTriangle(*m, base, base + 2, base + 3);
+    };
+    const auto bottom = ring(-h.y, h.x, h.z), shoulder = ring(rim, h.x, h.z),
+               top = ring(h.y, h.x - bevel, h.z - bevel);
+    face({bottom[0], bottom[3], bottom[2], bottom[1]});
+    face({top[0], top[1], top[2], top[3]});
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        face({bottom[i], bottom[j], shoulder[j], shoulder[i]});
+        face({shoulder[i], shoulder[j], top[j], top[i]});
+    }
+    return m;
+}
+
+engine::MeshPtr MakePrism(const std::vector<glm::vec2>& outline, float thickness) {
+    auto m = NewMesh("prism");
+    const size_t n = outline.size();
+    if (n < 3) return m;
+    const float h = std::max(thickness, 0.0f) * 0.5f;
+    glm::vec3 centre(0.0f);
+    for (glm::vec2 p : outline) centre += glm::vec3(p.x, 0.0f, p.y) / static_cast<float>(n);
+    // A flat polygon of vertices (a fan from its first), wound to face away from the centre.
+    auto face = [&](std::vector<glm::vec3> q) {
+        glm::vec3 n3(0.0f);
+        for (size_t i = 1; i + 1 < q.size(); ++i) n3 += glm::cross(q[i] - q[0], q[i + 1] - q[0]);
+        if (glm::dot(n3, n3) <= 1e-16f) return;
+        glm::vec3 mid(0.0f);
+        for (const glm::vec3& p : q) mid += p / static_cast<float>(q.size());
+        if (glm::dot(n3, mid - centre) < 0) {
+            std::reverse(q.begin() + 1, q.end());
+            n3 = -n3;
+        }
+        n3 = glm::normalize(n3);
+        const uint32_t base = static_cast<uint32_t>(m->positions.size());
+        for (const glm::vec3& p : q) AddVertex(*m, {p, n3, glm::vec2(0.0f)});
+        for (uint32_t i = 1; i + 1 < q.size(); ++i) AddTriangle(*m, base, base + i, base + i + 1);
+    };
+    std::vector<glm::vec3> top, bottom;
+    for (glm::vec2 p : outline) {
+        top.emplace_back(p.x, h, p.y);
+        bottom.emplace_back(p.x, -h, p.y);
+    }
+    face(top);
+    face(bottom);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        face({bottom[i], bottom[j], top[j], top[i]});
+    }
+    return m;
+}
+
 engine::MeshPtr MakeSphere(float radius, int segments, int rings) {
     radius = std::max(radius, 0.0f);
     segments = std::max(segments, 3);

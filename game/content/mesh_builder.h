@@ -22,6 +22,12 @@
 namespace game::content {
 
 engine::MeshPtr MakeBox(glm::vec3 size = glm::vec3(1.0f));
+// A flat-shaded box whose top (+Y) edges are chamfered: the top face is inset by `bevel` on every
+// side and slopes down to the full sides `bevel` below it, so the block catches light on its rims.
+engine::MeshPtr MakeBevelBox(glm::vec3 size = glm::vec3(1.0f), float bevel = 0.1f);
+// A convex outline in the XZ plane (x, z pairs, in order round it) extruded `thickness` along Y,
+// centred on y = 0, flat shaded: wings, fins, plates of any shape. Fewer than three points: empty.
+engine::MeshPtr MakePrism(const std::vector<glm::vec2>& outline, float thickness);
 // UV sphere: `segments` around Y (min 3), `rings` from pole to pole (min 2).
 engine::MeshPtr MakeSphere(float radius = 0.5f, int segments = 24, int rings = 16);
 // Along Y from -height/2 to +height/2.

@@ -197,6 +197,14 @@ float Lock(vec2 p) {
     return Union(body, shackle);
 }
 
+// A bulb with a tube above it, the upper tube hollow, and three marks beside it.
+float Thermometer(vec2 p) {
+    float d = Union(Circle(p, {-0.12f, -0.5f}, 0.32f), Box(p, {-0.12f, 0.14f}, {0.17f, 0.62f}, 0.17f));
+    d = Subtract(d, Box(p, {-0.12f, 0.34f}, {0.07f, 0.36f}, 0.07f));
+    for (float y : {0.62f, 0.36f, 0.1f}) d = Union(d, Box(p, {0.32f, y}, {0.14f, 0.045f}, 0.02f));
+    return d;
+}
+
 float IconField(IconKind kind, vec2 p) {
     switch (kind) {
         case IconKind::Play: return Polygon(p, {{-0.38f, 0.6f}, {0.66f, 0.0f}, {-0.38f, -0.6f}}) - 0.06f;
@@ -228,6 +236,7 @@ float IconField(IconKind kind, vec2 p) {
         case IconKind::Check:
             return Union(Segment(p, {-0.62f, 0.02f}, {-0.2f, -0.42f}, 0.13f),
                          Segment(p, {-0.2f, -0.42f}, {0.66f, 0.5f}, 0.13f));
+        case IconKind::Thermometer: return Thermometer(p);
     }
     return 1.0f;
 }
@@ -267,9 +276,9 @@ float SymbolField(SymbolKind kind, vec2 p) {
 
 std::string IconName(IconKind kind) {
     static const std::array<const char*, kIconKindCount> names = {
-        "play",      "pause",      "gear",      "home",  "restart",    "sound_on",
-        "sound_off", "music_on",   "music_off", "close", "arrow_left", "arrow_right",
-        "arrow_up",  "arrow_down", "hand",      "lock",  "star",       "check"};
+        "play",     "pause",     "gear",  "home",       "restart",     "sound_on", "sound_off",
+        "music_on", "music_off", "close", "arrow_left", "arrow_right", "arrow_up", "arrow_down",
+        "hand",     "lock",      "star",  "check",      "thermometer"};
     const int i = static_cast<int>(kind);
     return std::string("icon_") + (i >= 0 && i < kIconKindCount ? names[static_cast<size_t>(i)] : "unknown");
 }
@@ -348,6 +357,21 @@ engine::SpritePtr MakeGradientBar(int width, int height, glm::vec4 from, glm::ve
         }
     }
     sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = radius;
+    return sprite;
+}
+
+engine::SpritePtr MakeHatch(int width, int height, float period) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    period = std::max(period, 2.0f);
+    auto sprite = NewSprite("hatch", width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // Distance across the stripes, in pixels, from the middle of the nearest one.
+            const float u = std::fmod(static_cast<float>(x + y) * 0.7071f, period * 0.7071f);
+            const float d = std::abs(u - period * 0.35355f) - period * 0.17678f;
+            sprite->texture->Pixel(x, y)[3] = ToByte(Coverage(d));
+        }
     return sprite;
 }
 

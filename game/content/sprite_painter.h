@@ -33,8 +33,9 @@ enum class IconKind {
     Lock,
     Star,
     Check,
+    Thermometer,
 };
-constexpr int kIconKindCount = static_cast<int>(IconKind::Check) + 1;
+constexpr int kIconKindCount = static_cast<int>(IconKind::Thermometer) + 1;
 
 enum class SymbolKind { Circle, Triangle, Square, Star, Diamond, Cross, Heart, Moon, Club, Lightning };
 constexpr int kSymbolKindCount = static_cast<int>(SymbolKind::Lightning) + 1;
@@ -53,6 +54,8 @@ engine::SpritePtr MakeGlowDot(int diameter);
 // A rounded bar filled with a colour gradient, left to right (or bottom to top when vertical).
 engine::SpritePtr MakeGradientBar(int width, int height, glm::vec4 from, glm::vec4 to, int radius = 0,
                                   bool vertical = false);
+// Diagonal stripes, white on clear (tint with the image colour): the mark of a danger zone.
+engine::SpritePtr MakeHatch(int width, int height, float period = 12);
 engine::SpritePtr MakeIcon(IconKind kind, int size = 128);
 engine::SpritePtr MakeSymbol(SymbolKind kind, int size = 128);
 std::vector<engine::SpritePtr> MakeIcons(int size = 128);

@@ -63,6 +63,8 @@ public:
     static constexpr int tapForWin = 10;
     static constexpr float RASHOD_TOPLIVA = 1.6f;
     static constexpr float timeScene8 = 60;
+    // Re-entry: past this temperature or acceleration the warning shows (1 ends the mission).
+    static constexpr float kReentryWarning = 0.6f;
 
     // The controller of the loaded level; empty once it is destroyed.
     static inline engine::Ref<GameController> instance;

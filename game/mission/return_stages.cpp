@@ -449,11 +449,11 @@ void GameController::StepReentry(float dt) {
 
     if (accelerationSlider) accelerationSlider->SetValue(acceleration);
     if (temperatureSlider) temperatureSlider->SetValue(temperature);
-    if (acceleration > 0.6f)
+    if (acceleration > kReentryWarning)
         fade::In(tutor1Scene8.Get(), dt, 0.7f, 4);
     else
         fade::Out(tutor1Scene8.Get(), dt, 0, 10);
-    if (temperature > 0.6f)
+    if (temperature > kReentryWarning)
         fade::In(tutor2Scene8.Get(), dt, 0.7f, 4);
     else
         fade::Out(tutor2Scene8.Get(), dt, 0, 10);

@@ -6,16 +6,50 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/content/mesh_builder.h"
 #include "game/content/sprite_painter.h"
 #include "game/flow/simple_rotator.h"
+#include "game/flow/view_load.h"
 #include "game/scenes/aspect_camera_fit.h"
+#include "game/scenes/fit_font_to_width.h"
+#include "game/scenes/responsive_layout.h"
 #include "game/scenes/responsive_pose.h"
 #include "game/scenes/rocket_models.h"
 #include "game/scenes/scene_setup.h"
 #include "game/scenes/ui_kit.h"
 
 namespace game::scenes {
+
+namespace {
+void MakeProgressBar(engine::Transform* parent) {
+    auto* track = ui::MakePanel("ProgressTrack", parent, {0.5f, 0}, {0, 110}, {560, 34},
+                                {0.05f, 0.07f, 0.18f, 0.9f}, 17);
+    track->raycastTarget = false;
+    auto* fillRt = ui::MakeFill("ProgressFill", track->transform());
+    fillRt->SetOffsets({5, 5}, {-5, -5});
+    auto* fill = fillRt->gameObject()->AddComponent<engine::Image>();
+    fill->sprite = content::MakeGradientBar(512, 24, {1.0f, 0.42f, 0.12f, 1}, {1.0f, 0.84f, 0.30f, 1}, 12);
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    fill->raycastTarget = false;
+    fillRt->gameObject()->AddComponent<ViewLoad>();
+}
+}  // namespace
+
+void MakeLoadingLayout(engine::Transform* canvas) {
+    auto* title = ui::MakeLabel("Title", canvas, {0.5f, 1}, {0, -110}, {860, 120}, "[game_title]", 76,
+                                ui::palette::kTitle, engine::TextAnchor::MiddleCenter, true);
+    auto* titleLayout = title->gameObject()->AddComponent<ui::ResponsiveLayout>();
+    titleLayout->landscape = {.anchor = {0.5f, 1}, .pos = {0, -110}, .size = {860, 120}};
+    titleLayout->portrait = {.anchor = {0.5f, 1}, .pos = {0, -190}, .size = {600, 220}};
+    title->gameObject()->AddComponent<ui::FitFontToWidth>();
+    MakeProgressBar(canvas);
+    MakeSpinner(canvas, {0.5f, 0}, {-240, 180}, 56);
+    ui::MakeLabel("Caption", canvas, {0.5f, 0}, {30, 180}, {420, 56}, "[loading]", 34, ui::palette::kTextSoft,
+                  engine::TextAnchor::MiddleLeft);
+}
 
 engine::SceneObject* MakeSpinner(engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos, float size) {
     static const engine::SpritePtr ring = content::MakeRing(128, 16);

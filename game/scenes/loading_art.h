@@ -1,6 +1,6 @@
 #pragma once
-// The look shared by both loading screens: a spinner arc, a rocket-and-planet backdrop and the
-// "[loading]" caption.
+// The look shared by both loading screens: the title, a progress bar, a spinner arc with the
+// "[loading]" caption and a rocket-and-planet backdrop.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -11,6 +11,9 @@ class Transform;
 
 namespace game::scenes {
 
+// The loading screen's layout on `canvas`: the game's title at the top, the progress bar (ViewLoad)
+// near the bottom and the spinner with its "[loading]" caption above it. Both loaders use it.
+void MakeLoadingLayout(engine::Transform* canvas);
 // A turning arc (SimpleRotator, real time) with the caption beside it, below `parent`.
 engine::SceneObject* MakeSpinner(engine::Transform* parent, glm::vec2 anchor, glm::vec2 pos, float size);
 // Camera, light, a planet and a slowly turning rocket (beside the middle on a wide screen, at

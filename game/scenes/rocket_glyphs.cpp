@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
+#include <string>
+#include <vector>
 
 namespace game::scenes {
 
@@ -102,6 +104,125 @@ engine::SpritePtr MakeRocketGlyph(RocketGlyph kind, int height) {
                 [=](glm::vec2 p) { return Circle(p, at(0, 74), 10 * k); });
     }
     return nullptr;
+}
+
+namespace {
+struct Layer {
+    std::function<float(glm::vec2)> sdf;
+    glm::vec3 color;
+};
+
+// Coloured layers painted in order over a dark outline of them all.
+engine::SpritePtr PaintLayers(const std::string& name, int s, const std::vector<Layer>& layers,
+                              float outline) {
+    auto tex = std::make_shared<engine::Texture>();
+    tex->name = name;
+    tex->width = tex->height = s;
+    tex->rgba.assign(static_cast<size_t>(s) * s * 4, 0);
+    const glm::vec3 ink(0.07f, 0.08f, 0.16f);
+    for (int y = 0; y < s; ++y)
+        for (int x = 0; x < s; ++x) {
+            const glm::vec2 p(x + 0.5f, s - y - 0.5f);
+            float all = 1e9f;
+            for (const Layer& l : layers) all = std::min(all, l.sdf(p));
+            float alpha = std::clamp(0.5f - (all - outline), 0.0f, 1.0f);
+            glm::vec3 c = ink;
+            for (const Layer& l : layers) c = glm::mix(c, l.color, std::clamp(0.5f - l.sdf(p), 0.0f, 1.0f));
+            uint8_t* q = tex->Pixel(x, y);
+            q[0] = static_cast<uint8_t>(std::lround(c.r * 255));
+            q[1] = static_cast<uint8_t>(std::lround(c.g * 255));
+            q[2] = static_cast<uint8_t>(std::lround(c.b * 255));
+            q[3] = static_cast<uint8_t>(std::lround(alpha * 255));
+        }
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = name;
+    sprite->texture = tex;
+    return sprite;
+}
+}  // namespace
+
+engine::SpritePtr MakeSectionGlyph(int section, int variant, int size) {
+    const int s = std::max(24, size);
+    const float k = s / 96.0f;
+    section = std::clamp(section, 0, 2);
+    variant = std::clamp(variant, 0, 2);
+    // The rocket models' paints.
+    const glm::vec3 white(0.93f, 0.94f, 0.96f), red(0.86f, 0.18f, 0.18f), blue(0.16f, 0.36f, 0.86f),
+        silver(0.70f, 0.73f, 0.78f), dark(0.22f, 0.23f, 0.27f), orange(1.0f, 0.55f, 0.12f),
+        glass(0.35f, 0.75f, 1.0f);
+    // Shapes on a 96 x 96 grid, y up, centred on x = 48.
+    auto at = [k](float x, float y) { return glm::vec2((48 + x) * k, y * k); };
+    auto box = [&](float x, float y, float hw, float hh, float r = 0) {
+        return [=](glm::vec2 p) { return Box(p, at(x, y), glm::vec2(hw, hh) * k, r * k); };
+    };
+    auto tri = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+        return [=](glm::vec2 p) { return Triangle(p, at(a.x, a.y), at(b.x, b.y), at(c.x, c.y)); };
+    };
+    auto circle = [&](float x, float y, float r) {
+        return [=](glm::vec2 p) { return Circle(p, at(x, y), r * k); };
+    };
+    auto quad = [&](glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d) {
+        return [=](glm::vec2 p) {
+            return std::min(Triangle(p, at(a.x, a.y), at(b.x, b.y), at(c.x, c.y)),
+                            Triangle(p, at(a.x, a.y), at(c.x, c.y), at(d.x, d.y)));
+        };
+    };
+    std::vector<Layer> l;
+    switch (section * 3 + variant) {
+        case 0:  // a red nose cone
+            l = {{tri({-24, 10}, {24, 10}, {0, 88}), red}, {box(0, 10, 24, 4, 1), white}};
+            break;
+        case 1:  // a white shoulder with a blue tip
+            l = {{quad({-24, 8}, {24, 8}, {14, 40}, {-14, 40}), white},
+                 {tri({-14, 40}, {14, 40}, {0, 82}), blue}};
+            break;
+        case 2:  // a capsule with its escape tower
+            l = {{box(0, 50, 2.5f, 24), red},
+                 {tri({-6, 66}, {6, 66}, {0, 84}), red},
+                 {quad({-24, 8}, {24, 8}, {13, 38}, {-13, 38}), silver},
+                 {circle(0, 22, 6), glass}};
+            break;
+        case 3:  // white with two red bands
+            l = {{box(0, 48, 22, 40, 2), white}, {box(0, 24, 22.5f, 5), red}, {box(0, 72, 22.5f, 5), red}};
+            break;
+        case 4:  // silver with portholes and a blue ring
+            l = {{box(0, 48, 22, 40, 2), silver},
+                 {box(0, 84, 23, 4), blue},
+                 {circle(0, 22, 7), glass},
+                 {circle(0, 44, 7), glass},
+                 {circle(0, 66, 7), glass}};
+            break;
+        case 5:  // white and dark segments
+            l = {{box(0, 18, 22, 10, 2), white},
+                 {box(0, 38, 22, 10), dark},
+                 {box(0, 58, 22, 10), white},
+                 {box(0, 78, 22, 10, 2), dark}};
+            break;
+        case 6:  // a body with red fins and a bell
+            l = {{quad({-20, 56}, {-38, 14}, {-38, 6}, {-20, 26}), red},
+                 {quad({20, 56}, {20, 26}, {38, 6}, {38, 14}), red},
+                 {box(0, 50, 20, 38, 2), white},
+                 {quad({-14, 12}, {14, 12}, {18, 0}, {-18, 0}), dark}};
+            break;
+        case 7:  // a silver skirt with an orange band and three bells
+            l = {{box(0, 52, 22, 36, 2), silver},
+                 {box(0, 78, 23, 4), orange},
+                 {quad({-22, 16}, {-8, 16}, {-4, 4}, {-26, 4}), dark},
+                 {quad({-7, 16}, {7, 16}, {10, 4}, {-10, 4}), dark},
+                 {quad({8, 16}, {22, 16}, {26, 4}, {4, 4}), dark}};
+            break;
+        default:  // a core with two orange boosters
+            l = {{box(0, 50, 16, 40, 2), white},
+                 {box(-28, 38, 10, 26, 2), orange},
+                 {tri({-38, 64}, {-18, 64}, {-28, 82}), orange},
+                 {box(28, 38, 10, 26, 2), orange},
+                 {tri({18, 64}, {38, 64}, {28, 82}), orange},
+                 {quad({-10, 10}, {10, 10}, {13, 0}, {-13, 0}), dark},
+                 {quad({-34, 12}, {-22, 12}, {-20, 4}, {-36, 4}), dark},
+                 {quad({22, 12}, {34, 12}, {36, 4}, {20, 4}), dark}};
+            break;
+    }
+    return PaintLayers("section_" + std::to_string(section) + "_" + std::to_string(variant), s, l, 3 * k);
 }
 
 engine::SpritePtr MakeTypeTile(bool selected, int size) {

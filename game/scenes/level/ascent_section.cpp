@@ -1,6 +1,8 @@
 #include "game/scenes/level/ascent_section.h"
 
+#include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
 #include "engine/core/scene_object.h"
@@ -138,11 +140,71 @@ void BuildRocket(GameController& gc, Transform* root, const LevelSettings& s) {
 // Meshes and materials shared by the pieces of one course.
 struct CourseLooks {
     engine::MeshPtr ring = content::MakeTorus(kHoopRadius, 0.2f, 40, 12);
+    engine::MeshPtr block = content::MakeBevelBox({1, 1, 1}, 0.16f);
     engine::MeshPtr box = content::MakeBox(glm::vec3(1));
-    MaterialPtr field = Glow("WallField", {1.0f, 0.22f, 0.18f, 0.55f}, {0.5f, 0.08f, 0.05f});
-    MaterialPtr edge = Glow("WallEdge", {1.0f, 0.75f, 0.2f, 1}, {0.6f, 0.4f, 0.05f});
-    CourseLooks() { field->transparent = true; }
+    // Vertex colours; a little glow of their own keeps the shaded faces red against the sky.
+    MaterialPtr painted = Glow("WallBlocks", {1, 1, 1, 1}, {0.16f, 0.05f, 0.04f});
+    MaterialPtr stripe = Glow("WallStripe", {1.0f, 0.8f, 0.16f, 1}, {0.45f, 0.32f, 0.04f});
+    MaterialPtr lamp = Glow("WallLamp", {1.0f, 0.95f, 0.8f, 1}, {1.0f, 0.85f, 0.5f});
 };
+
+constexpr float kBlockWidth = 3.5f, kBlockHeight = 2.5f, kBlockDepth = 1.0f;
+constexpr float kStripeHeight = 0.9f;  // the hazard band; its lit rim takes the first 0.12
+
+// The look of a wall from `edgeY` (its edge along the gap) `reach` units up (dir 1) or down (-1):
+// rows of bevelled blocks in two reds, laid like bricks on a dark backing, and a black-and-yellow
+// hazard band with lamps along the gap. Everything stays inside the trigger's box, so what looks
+// like the wall is the wall.
+void BuildWallLook(Transform* root, const CourseLooks& looks, float z, float edgeY, float reach, float dir,
+                   int index) {
+    auto* wall = SceneObject::Create("WallLook" + std::to_string(index), root);
+    wall->transform()->SetLocalPosition({0, edgeY, z});
+    // The blocks' bevels face the rocket (-z).
+    const glm::mat4 facing = glm::rotate(glm::mat4(1), glm::radians(-90.0f), {1, 0, 0});
+    std::vector<content::MeshPart> parts;
+    parts.push_back({.mesh = looks.box,
+                     .transform = glm::scale(glm::translate(glm::mat4(1), {0, dir * reach / 2, 0.1f}),
+                                             {2 * kWallHalfWidth, reach, 0.3f}),
+                     .color = glm::vec4(0.28f, 0.07f, 0.07f, 1)});
+    const int rows = static_cast<int>((reach - kStripeHeight) / kBlockHeight);
+    const int columns = static_cast<int>(2 * kWallHalfWidth / kBlockWidth);
+    for (int r = 0; r < rows; ++r) {
+        const float y = dir * (kStripeHeight + (r + 0.5f) * kBlockHeight);
+        const float shift = (r % 2) ? kBlockWidth / 2 : 0;
+        for (int c = -1; c <= columns; ++c) {
+            float left = -kWallHalfWidth + c * kBlockWidth + shift;
+            float right = left + kBlockWidth;
+            left = std::max(left, -kWallHalfWidth);
+            right = std::min(right, kWallHalfWidth);
+            if (right - left < 0.5f) continue;
+            // Lighter near the gap, where the eye is, and a checker of two shades to count rows by.
+            const float fade = std::max(0.55f, 1.0f - 0.04f * static_cast<float>(r));
+            const bool alt = ((r + c) % 2) != 0;
+            const glm::vec3 red = alt ? glm::vec3(1.0f, 0.38f, 0.26f) : glm::vec3(0.88f, 0.24f, 0.18f);
+            parts.push_back({.mesh = looks.block,
+                             .transform = glm::scale(
+                                 glm::translate(glm::mat4(1), {(left + right) / 2, y, -0.1f}) * facing,
+                                 {right - left - 0.18f, kBlockDepth, kBlockHeight - 0.18f}),
+                             .color = glm::vec4(red * fade, 1)});
+        }
+    }
+    // The band's black slats lie across a yellow that glows a little, and a lit rim runs along the
+    // gap, so the edge reads from afar.
+    const float bandY = dir * (0.12f + kStripeHeight) / 2;
+    for (int i = 0; i < 16; ++i) {
+        const float x = -kWallHalfWidth + (i + 0.5f) * (2 * kWallHalfWidth / 16);
+        parts.push_back({.mesh = looks.box,
+                         .transform = glm::rotate(glm::translate(glm::mat4(1), {x, bandY, -0.6f}),
+                                                  glm::radians(35.0f), {0, 0, 1}) *
+                                      glm::scale(glm::mat4(1), {0.5f, 0.55f, 0.1f}),
+                         .color = glm::vec4(0.1f, 0.1f, 0.12f, 1)});
+    }
+    Part("Blocks", wall->transform(), content::MergeMeshes(parts, "wallBlocks"), looks.painted, glm::vec3(0));
+    Part("Band", wall->transform(), looks.box, looks.stripe, {0, bandY, -0.3f},
+         {2 * kWallHalfWidth, kStripeHeight - 0.12f, 0.5f});
+    Part("Rim", wall->transform(), looks.box, looks.lamp, {0, dir * 0.06f, -0.3f},
+         {2 * kWallHalfWidth, 0.12f, 0.56f});
+}
 
 void BuildHoop(Transform* root, const CourseLooks& looks, const AscentGate& gate, int index, float fade) {
     auto* obj = SceneObject::Create("Hoop" + std::to_string(index), root);
@@ -167,22 +229,18 @@ void BuildHoop(Transform* root, const CourseLooks& looks, const AscentGate& gate
     hoop->myMesh = r;
 }
 
-// A barrier panel between bottom and top (heights) at distance z, with its trigger and a lit
-// edge at `edgeY` along the gap, so the opening reads from afar.
+// A barrier between bottom and top (heights) at distance z: its trigger, and its look from the
+// edge at `edgeY` along the gap.
 void BuildWallPanel(Transform* root, const CourseLooks& looks, float z, float bottom, float top, float edgeY,
                     int index) {
     const float h = top - bottom;
     auto* obj = SceneObject::Create("Wall" + std::to_string(index), root);
     obj->transform()->SetLocalPosition({0, (top + bottom) / 2, z});
-    auto* r = obj->AddComponent<engine::MeshRenderer>();
-    r->mesh = looks.box;
-    r->SetSharedMaterial(looks.field);
     obj->transform()->SetLocalScale({2 * kWallHalfWidth, h, 0.5f});
     auto* trigger = obj->AddComponent<engine::BoxCollider>();
     trigger->SetIsTrigger(true);
     obj->AddComponent<Wall>();
-    Part("WallEdge" + std::to_string(index), root, looks.box, looks.edge, {0, edgeY, z},
-         {2 * kWallHalfWidth, 0.35f, 0.7f});
+    BuildWallLook(root, looks, z, edgeY, h, edgeY <= bottom ? 1.0f : -1.0f, index);
 }
 
 void BuildCourse(Transform* root, float fade) {

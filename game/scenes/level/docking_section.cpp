@@ -95,6 +95,8 @@ struct Paints {
     MaterialPtr dark = Paint("Dark", {0.16f, 0.16f, 0.19f, 1});
     MaterialPtr marker = Paint("PortMarker", {1, 1, 1, 1}, {0.8f, 0.8f, 0.8f});
     MaterialPtr bayLight = Paint("BayLight", {1, 0.95f, 0.8f, 1}, {0.9f, 0.85f, 0.7f});
+    MaterialPtr guide = Paint("GuideLine", {1, 0.8f, 0.2f, 1}, {0.35f, 0.25f, 0.05f});
+    MaterialPtr warnLight = Paint("DoorLamp", {1, 0.35f, 0.2f, 1}, {1, 0.3f, 0.1f});
 };
 
 void BuildStationBody(Transform* st, const Paints& p) {
@@ -152,6 +154,41 @@ void BuildPort(GameController& gc, Transform* st, const Paints& p) {
                       props::Halo("LampHalo", {0, 1, 0, 0.4f}), glm::vec3(0));
 }
 
+// One side wall of the bay seen from inside: bevelled plates between upright ribs, a hazard band
+// along the floor and a row of lamps under the roof. `side` -1 is the left wall, whose plates face +x.
+engine::MeshPtr HangarWallLining(float side) {
+    const glm::mat4 facing = glm::rotate(glm::mat4(1), glm::radians(side < 0 ? -90.0f : 90.0f), {0, 0, 1});
+    const float x = side * 5.9f;
+    const auto plate = content::MakeBevelBox({1, 1, 1}, 0.12f);
+    const auto box = content::MakeBox();
+    std::vector<content::MeshPart> parts;
+    auto at = [](glm::vec3 p, glm::vec3 size) { return glm::scale(glm::translate(glm::mat4(1), p), size); };
+    for (int column = 0; column < 6; ++column)
+        for (int row = 0; row < 3; ++row) {
+            const float z = -18.25f + 3.5f * column, y = kHangarY - 2.7f + 3.1f * row;
+            const glm::vec4 shade =
+                (row + column) % 2 ? glm::vec4(0.74f, 0.77f, 0.82f, 1) : glm::vec4(0.64f, 0.68f, 0.74f, 1);
+            parts.push_back({.mesh = plate,
+                             .transform = glm::scale(glm::translate(glm::mat4(1), {x, y, z}) * facing,
+                                                     {2.9f, 0.2f, 3.3f}),
+                             .color = shade});
+        }
+    for (int i = 0; i <= 6; ++i) {  // ribs between the plates, and their ends on the outer skin
+        parts.push_back({.mesh = box,
+                         .transform = at({x + side * -0.05f, kHangarY, -20 + 3.5f * i}, {0.45f, 9.8f, 0.35f}),
+                         .color = glm::vec4(0.32f, 0.34f, 0.40f, 1)});
+        parts.push_back({.mesh = box,
+                         .transform = at({side * 6.5f, kHangarY, -20 + 3.5f * i}, {0.2f, 9.9f, 0.5f}),
+                         .color = glm::vec4(0.55f, 0.56f, 0.60f, 1)});
+    }
+    for (int i = 0; i < 14; ++i)  // the band: yellow with dark slats
+        parts.push_back(
+            {.mesh = box,
+             .transform = at({x + side * -0.12f, kHangarY - 4.15f, -19.25f + 1.5f * i}, {0.2f, 0.6f, 0.75f}),
+             .color = i % 2 ? glm::vec4(0.15f, 0.15f, 0.17f, 1) : glm::vec4(1.0f, 0.78f, 0.15f, 1)});
+    return content::MergeMeshes(parts, side < 0 ? "HangarLiningL" : "HangarLiningR");
+}
+
 void BuildHangar(GameController& gc, Transform* st, const Paints& p) {
     const auto box = content::MakeBox();
     auto* bay = SceneObject::Create("Hangar", st);
@@ -161,11 +198,37 @@ void BuildHangar(GameController& gc, Transform* st, const Paints& p) {
     Part("Roof", h, box, p.hull, {0, kHangarY + 4.7f, -9}, {12.4f, 0.4f, 22});
     Part("WallL", h, box, p.foil, {-6.2f, kHangarY, -9}, {0.4f, 9.8f, 22});
     Part("WallR", h, box, p.foil, {6.2f, kHangarY, -9}, {0.4f, 9.8f, 22});
-    Part("Rail", h, box, p.dark, {0, kHangarY - 4.45f, -9}, {1.2f, 0.12f, 21});
-    for (float z : {-16.0f, -9.0f, -2.0f})
-        Part("BayLight", h, box, p.bayLight, {0, kHangarY + 4.45f, z}, {5, 0.08f, 0.4f});
+    const MaterialPtr lined = Paint("HangarLining", {1, 1, 1, 1}, {0.06f, 0.06f, 0.07f});  // vertex colours
     for (float side : {-1.0f, 1.0f})
+        Part(side < 0 ? "LiningL" : "LiningR", h, HangarWallLining(side), lined, glm::vec3(0));
+    Part("Rail", h, box, p.dark, {0, kHangarY - 4.45f, -9}, {1.2f, 0.12f, 21});
+    // Deck plates along the rail and guide lines that lead out through the doors.
+    for (int i = 0; i < 7; ++i)
+        for (float side : {-1.0f, 1.0f}) {
+            Part("DeckPlate", h, box, p.frame, {side * 3.2f, kHangarY - 4.48f, -18.5f + 3.0f * i},
+                 {4.4f, 0.06f, 2.7f});
+            Part("GuideLine", h, box, p.guide, {side * 1.0f, kHangarY - 4.47f, -18.5f + 3.0f * i},
+                 {0.16f, 0.06f, 1.8f});
+        }
+    // Roof beams across the bay, each with a lamp under it.
+    for (int i = 0; i <= 6; ++i) {
+        const float z = -20 + 3.5f * i;
+        Part("RoofBeam", h, box, p.dark, {0, kHangarY + 4.35f, z}, {12, 0.5f, 0.4f});
+        for (float side : {-1.0f, 1.0f})
+            Part("WallLamp", h, box, p.bayLight, {side * 5.55f, kHangarY + 3.7f, z + 1.75f},
+                 {0.2f, 0.25f, 1.2f});
+    }
+    for (float z : {-16.0f, -9.0f, -2.0f})
+        Part("BayLight", h, box, p.bayLight, {0, kHangarY + 4.15f, z}, {5, 0.08f, 0.4f});
+    // The open end: a frame round the mouth of the bay.
+    Part("MouthTop", h, box, p.frame, {0, kHangarY + 4.6f, 2}, {12.6f, 0.7f, 0.6f});
+    Part("MouthBottom", h, box, p.frame, {0, kHangarY - 4.6f, 2}, {12.6f, 0.7f, 0.6f});
+    for (float side : {-1.0f, 1.0f}) {
+        Part("MouthPost", h, box, p.frame, {side * 6.2f, kHangarY, 2}, {0.7f, 9.8f, 0.6f});
         Part("DoorPost", h, box, p.frame, {side * 5.6f, kHangarY, kDoorZ}, {0.8f, 9.8f, 0.8f});
+        Part("DoorLamp", h, content::MakeSphere(0.22f, 12, 8), p.warnLight,
+             {side * 5.1f, kHangarY + 3.9f, kDoorZ + 0.5f});
+    }
     Part("DoorLintel", h, box, p.frame, {0, kHangarY + 4.6f, kDoorZ}, {12, 0.7f, 0.8f});
 
     // Leaves hinged at the posts; at 100 degrees (doorR) and -100 (doorL) they meet in the middle.
@@ -191,25 +254,28 @@ void BuildHangar(GameController& gc, Transform* st, const Paints& p) {
     for (int i = 0; i < 3; ++i) {
         auto* flame = props::Plume("Engine" + std::to_string(i), shuttle->transform(),
                                    props::kShuttleNozzles[i], {0, 0, 1},
+                                   // Many small, soft puffs: a jet, not a row of balls.
                                    {.lifetime = 0,
-                                    .rate = 50,
+                                    .rate = 120,
                                     .speed = 7,
-                                    .size = 0.55f,
-                                    .endScale = 2.2f,
-                                    .start = {0.75f, 0.85f, 1, 1},
-                                    .end = {0.3f, 0.4f, 1, 0}});
+                                    .size = 0.3f,
+                                    .endScale = 3.4f,
+                                    .angle = 6,
+                                    .radius = 0.18f,
+                                    .start = {0.7f, 0.85f, 1, 0.75f},
+                                    .end = {0.25f, 0.3f, 0.8f, 0}});
         flame->gameObject()->SetActive(false);
         gc.flameShuttleScene6[static_cast<size_t>(i)] = flame;
     }
     gc.glowShuttleScene6 = props::Plume("Glow", shuttle->transform(), {0, 0.3f, 3.4f}, {0, 0, 1},
                                         {.lifetime = 0,
-                                         .rate = 30,
+                                         .rate = 45,
                                          .speed = 0.6f,
-                                         .size = 2.2f,
-                                         .endScale = 1.4f,
+                                         .size = 1.1f,
+                                         .endScale = 1.8f,
                                          .angle = 30,
-                                         .radius = 0.5f,
-                                         .start = {1, 0.7f, 0.35f, 0.5f},
+                                         .radius = 0.6f,
+                                         .start = {1, 0.7f, 0.35f, 0.28f},
                                          .end = {1, 0.4f, 0.1f, 0},
                                          .world = false});
 }

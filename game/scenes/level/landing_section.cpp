@@ -1,7 +1,9 @@
 #include "game/scenes/level/landing_section.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
@@ -83,11 +85,43 @@ void BuildGround(Transform* root) {
             Part("Threshold", root, box, paint,
                  {kRunwayStart + 20, kGroundY + 0.01f, side * (4.0f + 3.2f * i)}, {28, 0.02f, 1.6f});
     }
-    const MaterialPtr lamp = Paint("RunwayLamp", {1, 0.85f, 0.4f, 1}, {1, 0.8f, 0.3f});
-    const auto bulb = content::MakeSphere(0.35f, 8, 6);
-    for (float x = kRunwayStart; x < kRunwayEnd; x += 100)
-        for (float side : {-1.0f, 1.0f})
-            Part("EdgeLamp", root, bulb, lamp, {x, kGroundY + 0.3f, side * (kRunwayWidth / 2 + 2)});
+    // Aiming-point blocks and touchdown-zone bars, where the wheels meet the runway.
+    std::vector<content::MeshPart> marks;
+    auto mark = [&](float x, float z, glm::vec3 size) {
+        marks.push_back(
+            {.mesh = box,
+             .transform = glm::scale(glm::translate(glm::mat4(1), {x, kGroundY + 0.01f, z}), size)});
+    };
+    for (float side : {-1.0f, 1.0f}) {
+        mark(kRunwayStart + 160, side * 7, {45, 0.02f, 3.5f});
+        for (int row = 0; row < 3; ++row)
+            for (int bar = 0; bar < 3 - row / 2; ++bar)
+                mark(kRunwayStart + 300 + 150.0f * row, side * (4.5f + 2.2f * bar), {22, 0.02f, 1.2f});
+    }
+    Part("TouchdownMarks", root, content::MergeMeshes(marks, "touchdownMarks"), paint, glm::vec3(0));
+
+    // Edge lights on short posts along both sides, green across the threshold and red at the end.
+    const auto post = content::MakeBox({0.25f, 0.6f, 0.25f});
+    const auto head = content::MakeBox({1.1f, 0.3f, 0.6f});
+    std::vector<content::MeshPart> posts, edgeHeads, greenHeads, redHeads;
+    auto light = [&](std::vector<content::MeshPart>& heads, float x, float z) {
+        posts.push_back({.mesh = post, .transform = glm::translate(glm::mat4(1), {x, kGroundY + 0.3f, z})});
+        heads.push_back({.mesh = head, .transform = glm::translate(glm::mat4(1), {x, kGroundY + 0.7f, z})});
+    };
+    for (float x = kRunwayStart; x < kRunwayEnd; x += 50)
+        for (float side : {-1.0f, 1.0f}) light(edgeHeads, x, side * (kRunwayWidth / 2 + 2));
+    for (float z = -kRunwayWidth / 2 + 2; z <= kRunwayWidth / 2 - 2; z += 4) {
+        light(greenHeads, kRunwayStart - 3, z);
+        light(redHeads, kRunwayEnd + 3, z);
+    }
+    Part("LightPosts", root, content::MergeMeshes(posts, "lightPosts"),
+         Paint("LightPost", {0.25f, 0.26f, 0.28f, 1}), glm::vec3(0));
+    Part("EdgeLights", root, content::MergeMeshes(edgeHeads, "edgeLights"),
+         Paint("EdgeLight", {1, 0.95f, 0.8f, 1}, {0.9f, 0.85f, 0.6f}), glm::vec3(0));
+    Part("ThresholdLights", root, content::MergeMeshes(greenHeads, "thresholdLights"),
+         Paint("ThresholdLight", {0.3f, 1, 0.45f, 1}, {0.2f, 0.85f, 0.35f}), glm::vec3(0));
+    Part("EndLights", root, content::MergeMeshes(redHeads, "endLights"),
+         Paint("EndLight", {1, 0.3f, 0.25f, 1}, {0.9f, 0.15f, 0.1f}), glm::vec3(0));
 }
 
 void BuildSurroundings(Transform* root) {
@@ -140,15 +174,16 @@ void BuildShuttle(GameController& gc, Transform* root) {
     auto* trails = SceneObject::Create("Trails", shuttle->transform());
     for (float side : {-1.0f, 1.0f})
         props::Plume("Smoke", trails->transform(), {-1.0f, -1.2f, side * 1.0f}, {-1, 0.3f, 0},
+                     // Many faint puffs that swell as they fade: a haze, not a trail of balls.
                      {.lifetime = 2.2f,
-                      .rate = 45,
+                      .rate = 110,
                       .speed = 3,
-                      .size = 1.2f,
-                      .endScale = 4,
-                      .angle = 20,
-                      .radius = 0.3f,
-                      .start = {0.92f, 0.92f, 0.92f, 0.7f},
-                      .end = {0.85f, 0.85f, 0.85f, 0}});
+                      .size = 0.9f,
+                      .endScale = 6,
+                      .angle = 25,
+                      .radius = 0.4f,
+                      .start = {0.9f, 0.9f, 0.92f, 0.4f},
+                      .end = {0.8f, 0.8f, 0.82f, 0}});
     trails->SetActive(false);
     gc.trails = trails;
 

@@ -135,17 +135,17 @@ void MakeSectionRow(Transform* panel, const std::string& name, const std::string
     highlight->selectedColor = ui::palette::kSelected;
     for (int i = 0; i < scenes::kSectionVariants; ++i) {
         auto* button = ui::MakeButton(row->transform(),
-                                      {.name = "Variant" + std::to_string(i),
-                                       .label = std::to_string(i + 1),
-                                       .size = {88, 64},
-                                       .fontSize = 32,
-                                       .radius = 18},
+                                      {.name = "Variant" + std::to_string(i), .size = {88, 64}, .radius = 18},
                                       {0.5f, 0}, {(i - 1) * 100.0f, 36}, [b, choose, i] {
                                           if (b) (b.Get()->*choose)(i);
                                       });
-        // The digit needs little room: the kit's side margins would squeeze it out of a compact key.
-        if (Transform* label = button->transform()->Find("Label"))
-            engine::RectTransform::Of(label->gameObject())->SetOffsets({4, 0}, {-4, 0});
+        // Each key shows the part it fits.
+        auto* preview = ui::MakeFill("Preview", button->transform());
+        preview->SetOffsets({4, 4}, {-4, -4});
+        auto* picture = preview->gameObject()->AddComponent<engine::Image>();
+        picture->sprite = scenes::MakeSectionGlyph(index, i);
+        picture->preserveAspect = true;
+        picture->raycastTarget = false;
         auto* buttonLayout = button->gameObject()->AddComponent<ui::ResponsiveLayout>();
         buttonLayout->landscape = {.anchor = {0.5f, 0}, .pos = {(i - 1) * 100.0f, 36}, .size = {88, 64}};
         buttonLayout->portrait = {.anchor = {0.5f, 0}, .pos = {(i - 1) * 64.0f, 34}, .size = {58, 58}};

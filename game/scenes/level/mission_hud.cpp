@@ -13,6 +13,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/mission/game_controller.h"
+#include "game/mission/stage.h"
 #include "game/mission/tap_indicator_fuel.h"
 #include "game/scenes/device_glyphs.h"
 #include "game/scenes/fit_font_to_width.h"
@@ -133,6 +134,27 @@ void BuildCountdown(GameController& gc, engine::Transform* hud) {
     gc.countdown = text;
 }
 
+// The fuel gauge's danger zone: the fuel the rest of the ascent burns (all of it while the tank
+// is filled). A tank that ends in the zone runs dry before the top; above it, the gap stays as
+// the fuel and the time run down together.
+class FuelReserveZone : public engine::Component {
+public:
+    engine::Ref<engine::RectTransform> zone;
+
+protected:
+    void OnLateUpdate() override {
+        const GameController* gc = GameController::instance.Get();
+        engine::RectTransform* z = zone.Get();
+        if (!gc || !z || !gc->MaxFuelTank) return;
+        const float capacity = gc->MaxFuelTank->Value();
+        const bool flying = gc->state >= stage::kAscentFadeIn && gc->state <= stage::kAscentEnd;
+        const float seconds = flying ? std::max(gc->timer, 0.0f) : gc->timeScene4;
+        const float share =
+            capacity > 0 ? std::clamp(GameController::RASHOD_TOPLIVA * seconds / capacity, 0.0f, 1.0f) : 0;
+        z->SetAnchors({0, 0}, {share, 1});
+    }
+};
+
 void BuildFuelGauge(GameController& gc, engine::Transform* hud) {
     auto* root = ui::MakeRect("FuelGauge", hud, {0, 0}, {40, 70}, {300, 70}, {0, 0.5f});
     auto* group = root->gameObject()->AddComponent<engine::FadeGroup>();
@@ -152,7 +174,9 @@ void BuildFuelGauge(GameController& gc, engine::Transform* hud) {
                                                         .pivot = {0, 0.5f},
                                                         .from = {0.95f, 0.25f, 0.12f, 1},
                                                         .to = {1.0f, 0.85f, 0.2f, 1},
-                                                        .cornerRadius = 13});
+                                                        .cornerRadius = 13,
+                                                        .dangerTo = 0.4f});
+    root->gameObject()->AddComponent<FuelReserveZone>()->zone = GaugeDangerZone(gc.indicatorFuel.Get());
 }
 
 void BuildBlackout(GameController& gc, LevelContext& ctx) {
@@ -196,6 +220,30 @@ engine::Slider* MakeGaugeBar(engine::Transform* parent, const GaugeBarDesc& d) {
     fillImg->type = engine::ImageType::Sliced;
     fillImg->cornerRadius = d.cornerRadius;
     fillImg->raycastTarget = false;
+    if (d.dangerTo > d.dangerFrom) {
+        static const engine::SpritePtr hatch = content::MakeHatch(128, 32, 14);
+        auto* zone = engine::RectTransform::Create("Danger", track->transform());
+        zone->SetAnchors({d.dangerFrom, 0}, {d.dangerTo, 1});
+        zone->sizeDelta = {0, 0};
+        auto* shade = zone->gameObject()->AddComponent<engine::Image>();
+        shade->color = {0.9f, 0.1f, 0.08f, 0.3f};
+        shade->cornerRadius = d.cornerRadius;
+        shade->raycastTarget = false;
+        auto* stripes = ui::MakeFill("Stripes", zone->transform());
+        auto* stripesImg = stripes->gameObject()->AddComponent<engine::Image>();
+        stripesImg->sprite = hatch;
+        stripesImg->color = {0.75f, 0.05f, 0.05f, 0.75f};
+        stripesImg->raycastTarget = false;
+        // The edge toward the safe side stands out above and below the bar.
+        const bool low = d.dangerFrom <= 0;
+        auto* mark = engine::RectTransform::Create("Edge", zone->transform());
+        mark->SetAnchors({low ? 1.0f : 0.0f, 0}, {low ? 1.0f : 0.0f, 1});
+        mark->sizeDelta = {5, 14};
+        auto* markImg = mark->gameObject()->AddComponent<engine::Image>();
+        markImg->color = ui::palette::kDanger;
+        markImg->cornerRadius = 2;
+        markImg->raycastTarget = false;
+    }
     auto* slider = track->gameObject()->AddComponent<engine::Slider>();
     slider->fillRect = fill;
     slider->SetRange(0, 1);
@@ -203,6 +251,11 @@ engine::Slider* MakeGaugeBar(engine::Transform* parent, const GaugeBarDesc& d) {
     slider->SetInteractable(false);  // a gauge, not a control
     slider->transition = engine::Transition::None;
     return slider;
+}
+
+engine::RectTransform* GaugeDangerZone(engine::Slider* gauge) {
+    engine::Transform* zone = gauge ? gauge->transform()->Find("Danger") : nullptr;
+    return zone ? engine::RectTransform::Of(zone->gameObject()) : nullptr;
 }
 
 engine::SceneObject* MissionHudRoot(LevelContext& ctx) {

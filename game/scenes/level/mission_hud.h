@@ -18,6 +18,7 @@
 
 namespace engine {
 class SceneObject;
+class RectTransform;
 class Slider;
 class Transform;
 }  // namespace engine
@@ -52,7 +53,12 @@ struct GaugeBarDesc {
     glm::vec2 anchor{0, 0}, position{0, 0}, size{240, 28}, pivot{0, 0};
     glm::vec4 from{1}, to{1};
     float cornerRadius = 14;
+    // The stretch of the bar (fractions, low to high) where the value is a danger: hatched in red
+    // over the fill, with a mark at its edge toward the safe side. None when it is empty.
+    float dangerFrom = 0, dangerTo = 0;
 };
+// The danger zone of a gauge made with one (the "Danger" child of the track), else null.
+engine::RectTransform* GaugeDangerZone(engine::Slider* gauge);
 engine::Slider* MakeGaugeBar(engine::Transform* parent, const GaugeBarDesc& desc);
 
 // An inactive hint below `parent` (a stage shows it with SetActive(true)).

@@ -203,7 +203,12 @@ Gauge MakeGauge(const char* name, Transform* hud, glm::vec2 anchor, glm::vec2 po
     ui::MakeIcon("Icon", root->transform(), icon, {0, 0.5f}, {38, -10}, 44, to);
     ui::MakeLabel("Caption", root->transform(), {0.5f, 1}, {24, -22}, {260, 34}, std::string("[") + key + "]",
                   26, ui::palette::kTextSoft, engine::TextAnchor::MiddleCenter, true);
-    auto* slider = MakeGaugeBar(root->transform(), {.position = {70, 18}, .from = from, .to = to});
+    // Red from where the warning shows to the loss at the top.
+    auto* slider = MakeGaugeBar(root->transform(), {.position = {70, 18},
+                                                    .from = from,
+                                                    .to = to,
+                                                    .dangerFrom = GameController::kReentryWarning,
+                                                    .dangerTo = 1});
     return {slider, group};
 }
 
@@ -226,8 +231,9 @@ engine::FadeGroup* MakeWarning(const char* name, Transform* hud, glm::vec2 ancho
 
 void BuildHud(GameController& gc, LevelContext& ctx) {
     Transform* hud = MissionHudRoot(ctx)->transform();
-    const Gauge heat = MakeGauge("TemperatureGauge", hud, {0, 0}, {30, 30}, "temperature",
-                                 {1, 0.85f, 0.3f, 1}, {0.95f, 0.2f, 0.12f, 1}, content::IconKind::Star);
+    const Gauge heat =
+        MakeGauge("TemperatureGauge", hud, {0, 0}, {30, 30}, "temperature", {1, 0.85f, 0.3f, 1},
+                  {0.95f, 0.2f, 0.12f, 1}, content::IconKind::Thermometer);
     const Gauge force =
         MakeGauge("AccelerationGauge", hud, {1, 0}, {-30, 30}, "acceleration", {0.3f, 0.85f, 0.5f, 1},
                   {0.95f, 0.25f, 0.3f, 1}, content::IconKind::ArrowDown);

@@ -198,17 +198,20 @@ void BuildBackdrop(Transform* root) {
          Paint("Earth", {0.16f, 0.36f, 0.72f, 1}), glm::vec3(0), glm::vec3(480));
     Part("Air", earth->transform(), content::MakeSphere(1, 48, 24),
          props::Halo("EarthAir", {0.5f, 0.75f, 1, 0.2f}), glm::vec3(0), glm::vec3(495));
-    // Far rocks that the flight slides past, so the motion reads.
-    const auto rocks = content::MakeRocks(6, 11);
-    const MaterialPtr stone = Paint("FarRock", {0.38f, 0.36f, 0.34f, 1});
+    // Far rocks that the flight slides past, so the motion reads. They are scenery, and look it:
+    // far behind the lane and at the screen's top and bottom edges, big, smooth, in the dusky blue
+    // of the distance, where the debris is near, faceted, grey and glows red.
+    const auto rocks = content::MakeRocks(6, 11, false);
+    const MaterialPtr stone = Paint("FarRock", {0.20f, 0.22f, 0.34f, 1}, {0.03f, 0.035f, 0.07f});
     for (int i = 0; i < 36; ++i) {
-        const float x = -60 - 80 * engine::Random::Value();
-        const float y = -28 + 56 * engine::Random::Value();
+        const float x = -170 - 60 * engine::Random::Value();
+        const float side = i % 2 ? 1.0f : -1.0f;
+        const float y = side * (100 + 40 * engine::Random::Value());  // past the lane's top and bottom
         const float z = 60 - 11 * static_cast<float>(i);
-        const float size = 1.5f + 3 * engine::Random::Value();
+        const float size = 7 + 12 * engine::Random::Value();
         auto* r = Part("FarRock", root, rocks[static_cast<size_t>(i) % rocks.size()], stone, {x, y, z},
                        glm::vec3(size));
-        r->gameObject()->AddComponent<TumbleSpin>()->degreesPerSecond = RandomSpin(8);
+        r->gameObject()->AddComponent<TumbleSpin>()->degreesPerSecond = RandomSpin(4);
     }
 }
 

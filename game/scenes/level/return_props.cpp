@@ -70,6 +70,40 @@ engine::Camera* SectionCamera(const std::string& name, engine::Transform* parent
     return cam;
 }
 
+namespace {
+constexpr glm::vec4 kWingWhite{0.93f, 0.93f, 0.95f, 1};
+constexpr glm::vec4 kTiles{0.12f, 0.12f, 0.14f, 1};
+
+// Light on top, tiled underneath.
+engine::MeshPtr TwoTone(engine::MeshPtr mesh, glm::vec4 top, glm::vec4 below) {
+    mesh->colors.resize(mesh->positions.size());
+    for (size_t i = 0; i < mesh->positions.size(); ++i)
+        mesh->colors[i] = mesh->normals[i].y < -0.5f ? below : top;
+    return mesh;
+}
+
+// One swept delta wing (side -1 left, 1 right) from the fuselage's side, a tile strip along its
+// leading edge; the nose is toward -z.
+engine::MeshPtr DeltaWing(float side) {
+    const glm::vec2 rootFront{0.6f, -1.7f}, tipFront{3.5f, 2.3f}, tipBack{3.5f, 3.0f}, rootBack{0.6f, 3.2f};
+    auto mirror = [side](std::vector<glm::vec2> outline) {
+        for (glm::vec2& p : outline) p.x *= side;
+        return outline;
+    };
+    // The strip runs back along the leading edge, a little thicker than the wing so it shows.
+    const glm::vec2 along = glm::normalize(tipFront - rootFront);
+    const glm::vec2 inward{-along.y, along.x};  // toward the trailing edge
+    const float strip = 0.32f;
+    const std::vector<glm::vec2> edge = {rootFront, tipFront, tipFront + inward * strip,
+                                         rootFront + inward * strip};
+    return content::MergeMeshes(
+        {{.mesh = TwoTone(content::MakePrism(mirror({rootFront, tipFront, tipBack, rootBack}), 0.16f),
+                          kWingWhite, kTiles)},
+         {.mesh = content::MakePrism(mirror(edge), 0.19f), .color = kTiles}},
+        side < 0 ? "WingL" : "WingR");
+}
+}  // namespace
+
 engine::SceneObject* ShuttleModel(const std::string& name, engine::Transform* parent, bool gearDown) {
     static const engine::MaterialPtr white = Paint("ShuttleWhite", {0.93f, 0.93f, 0.95f, 1});
     static const engine::MaterialPtr black = Paint("ShuttleTiles", {0.12f, 0.12f, 0.14f, 1});
@@ -87,19 +121,24 @@ engine::SceneObject* ShuttleModel(const std::string& name, engine::Transform* pa
     Part("Belly", t, content::MakeBox(), black, {0, -0.72f, 0.2f}, {1.5f, 0.3f, 5.6f});
     Part("Cockpit", t, content::MakeBox(), glass, {0, 0.55f, -2.15f}, {0.95f, 0.28f, 0.6f}, {-18, 0, 0});
     Part("Stripe", t, content::MakeBox(), flag, {0, 0.2f, -0.6f}, {1.74f, 0.12f, 0.3f});
-    // Delta wings: flattened boxes swept back, with dark leading edges.
+    // Delta wings: white on top, black tiles underneath and along the leading edge.
+    static const engine::MaterialPtr tiled = Paint("ShuttleWing", {1, 1, 1, 1});  // vertex colours
     for (float side : {-1.0f, 1.0f}) {
-        Part(side < 0 ? "WingL" : "WingR", t, content::MakeBox(), white, {side * 1.9f, -0.55f, 1.4f},
-             {2.8f, 0.16f, 3.2f}, {0, side * -28, 0});
-        Part(side < 0 ? "WingEdgeL" : "WingEdgeR", t, content::MakeBox(), black,
-             {side * 1.55f, -0.55f, 0.05f}, {2.6f, 0.18f, 0.35f}, {0, side * -40, 0});
+        Part(side < 0 ? "WingL" : "WingR", t, DeltaWing(side), tiled, {0, -0.55f, 0});
         Part(side < 0 ? "PodL" : "PodR", t, content::MakeCylinder(0.35f, 1.6f, 16), white,
              {side * 0.75f, 0.75f, 2.5f}, glm::vec3(1), {90, 0, 0});
     }
     Part("Tail", t, content::MakeBox(), white, {0, 1.35f, 2.2f}, {0.16f, 1.9f, 1.6f}, {-20, 0, 0});
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         Part("Nozzle" + std::to_string(i), t, content::MakeCone(0.28f, 0.38f, 0.5f, 16), engineGrey,
              kShuttleNozzles[i] - glm::vec3(0, 0, 0.25f), glm::vec3(1), {90, 0, 0});
+        // The dark throat, so the bell reads as open from behind.
+        Part("Throat" + std::to_string(i), t, content::MakeCylinder(0.31f, 0.02f, 16), black,
+             kShuttleNozzles[i] + glm::vec3(0, 0, 0.015f), glm::vec3(1), {90, 0, 0});
+    }
+    for (float side : {-1.0f, 1.0f})  // the pods' small engines
+        Part(side < 0 ? "PodNozzleL" : "PodNozzleR", t, content::MakeCone(0.16f, 0.24f, 0.3f, 12), engineGrey,
+             {side * 0.75f, 0.75f, 3.45f}, glm::vec3(1), {90, 0, 0});
     if (gearDown) {
         const auto wheel = content::MakeCylinder(0.28f, 0.22f, 14);
         for (glm::vec3 p :

@@ -66,19 +66,45 @@ engine::MeshRenderer* Part(const std::string& name, Transform* parent, MeshPtr m
     return r;
 }
 
-// The triangles of a shell on one side of its local x = 0 plane (side -1 or +1): one fairing half.
-MeshPtr Half(const engine::Mesh& mesh, float side) {
+// The triangles of a mesh whose centres pass `keep`.
+template <class Keep> MeshPtr Triangles(const engine::Mesh& mesh, const std::string& name, Keep keep) {
     auto out = std::make_shared<engine::Mesh>(mesh);
-    out->name = mesh.name + (side < 0 ? "_left" : "_right");
+    out->name = name;
     out->indices.clear();
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const float cx = mesh.positions[mesh.indices[i]].x + mesh.positions[mesh.indices[i + 1]].x +
-                         mesh.positions[mesh.indices[i + 2]].x;
-        if (cx * side > 0)
+        const glm::vec3 centre = (mesh.positions[mesh.indices[i]] + mesh.positions[mesh.indices[i + 1]] +
+                                  mesh.positions[mesh.indices[i + 2]]) /
+                                 3.0f;
+        if (keep(centre))
             out->indices.insert(out->indices.end(),
                                 {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
     }
     return out;
+}
+
+// The triangles of a shell on one side of its local x = 0 plane (side -1 or +1): one fairing half,
+// with a darker inside, so the open half shows as a shell and not as a sliver.
+MeshPtr Half(const engine::Mesh& mesh, float side) {
+    MeshPtr half = Triangles(mesh, mesh.name + (side < 0 ? "_left" : "_right"),
+                             [side](glm::vec3 c) { return c.x * side > 0; });
+    const size_t n = half->positions.size(), count = half->indices.size();
+    half->colors.resize(n, glm::vec4(1));
+    for (size_t i = 0; i < n; ++i) {
+        half->positions.push_back(half->positions[i]);
+        half->normals.push_back(i < half->normals.size() ? -half->normals[i] : glm::vec3(0, -1, 0));
+        if (!half->uvs.empty()) half->uvs.push_back(half->uvs[i]);
+        half->colors.push_back(glm::vec4(glm::vec3(half->colors[i]) * 0.45f, 1));
+    }
+    for (size_t i = 0; i + 2 < count; i += 3)
+        half->indices.insert(half->indices.end(), {half->indices[i] + static_cast<uint32_t>(n),
+                                                   half->indices[i + 2] + static_cast<uint32_t>(n),
+                                                   half->indices[i + 1] + static_cast<uint32_t>(n)});
+    return half;
+}
+
+// The triangles of a mesh above the height y: the top of a shell.
+MeshPtr Above(const engine::Mesh& mesh, float y) {
+    return Triangles(mesh, mesh.name, [y](glm::vec3 c) { return c.y > y; });
 }
 
 // One top-section variant as the separation needs it: the nose split into two fairing halves
@@ -187,37 +213,116 @@ void BuildStandardRocket(GameController& gc, Rig& rig) {
     }
 }
 
-// A special rocket in three painted pieces per section; the paint replaces the white.
+// Unpainted trim of the special rockets: fins, bands, bells and windows keep their colours
+// whatever the paint.
+struct Trim {
+    MaterialPtr white = engine::Material::Create("TrimWhite", kWhite);
+    MaterialPtr dark = engine::Material::Create("TrimDark", kDark);
+    MaterialPtr silver = engine::Material::Create("TrimSilver", kSilver);
+    MaterialPtr glass = engine::Material::Create("TrimGlass", {0.35f, 0.75f, 1.0f, 1});
+};
+
+// Three fins round a stage, swept back like the pad model's.
+void TrimFins(Transform* parent, const MaterialPtr& m, float y, float reach, glm::vec3 size, float phase) {
+    const MeshPtr box = content::MakeBox();
+    for (int i = 0; i < 3; ++i) {
+        auto* pivot = SceneObject::Create("Fin" + std::to_string(i), parent);
+        pivot->transform()->SetLocalPosition({0, y, 0});
+        pivot->transform()->SetLocalEulerAngles({0, phase + 120.0f * i, 0});
+        Part("Blade", pivot->transform(), box, m, {reach, 0, 0}, size, {0, 0, -18});
+    }
+}
+
+// A special rocket: the painted pieces of each section (the paint replaces their white) with
+// their trim below them, so it shows and falls with them. The arrow: a slim body with swept fins,
+// a cockpit and a pointed nose; the retro rocket: a round hull with a porthole on three legs.
 void BuildSpecialRockets(GameController& gc, Rig& rig) {
     using content::MakeCone;
     using content::MakeCylinder;
-    const MeshPtr bottom =
-        content::MergeMeshes({{MakeCylinder(0.5f, 1.6f, 32), glm::mat4(1), kWhite}}, "specialBottom");
-    const MeshPtr center =
-        content::MergeMeshes({{MakeCylinder(0.5f, 2.0f, 32), glm::mat4(1), kWhite}}, "specialCenter");
-    const MeshPtr noses[2] = {
-        content::MergeMeshes({{MakeCone(0.5f, 0, 1.5f, 32), At(0.75f), kWhite}}, "arrowNose"),
-        content::MergeMeshes(
-            {{content::MakeSphere(0.5f, 32, 16), glm::scale(At(0.1f), {1.1f, 1.8f, 1.1f}), kWhite}},
-            "retroNose"),
+    const Trim trim;
+    auto painted = [&](const std::string& name, Transform* parent, const MeshPtr& mesh) {
+        return Part(name, parent, mesh, rig.vertexColored)->gameObject();
+    };
+    auto white = [](MeshPtr mesh, glm::mat4 at, const char* name) {
+        return content::MergeMeshes({{mesh, at, kWhite}}, name);
+    };
+    // The nose in two fairing halves, each with its half of the trim.
+    auto noseHalves = [&](const std::string& name, const MeshPtr& nose, const MeshPtr& trimMesh,
+                          const MaterialPtr& trimPaint, RocketsInScene3& r) {
+        for (float side : {-1.0f, 1.0f}) {
+            SceneObject* half = painted(name + (side < 0 ? "Left" : "Right"), side < 0 ? rig.left : rig.right,
+                                        Half(*nose, side));
+            Part("Trim", half->transform(), Half(*trimMesh, side), trimPaint);
+            r.topDetail.emplace_back(half);
+        }
     };
     gc.rocketsInScene3.clear();
-    for (int k = 0; k < scenes::kSpecialRockets; ++k) {
-        const std::string n = std::to_string(k);
+
+    {  // The arrow.
         RocketsInScene3 r;
-        r.botDetail.emplace_back(
-            Part("Special" + n + "Bottom", rig.stage1, bottom, rig.vertexColored)->gameObject());
-        r.midDetail.emplace_back(
-            Part("Special" + n + "Center", rig.stage2, center, rig.vertexColored)->gameObject());
-        const MeshPtr& nose = noses[k % 2];
-        r.topDetail.emplace_back(
-            Part("Special" + n + "Left", rig.left, Half(*nose, -1), rig.vertexColored)->gameObject());
-        r.topDetail.emplace_back(
-            Part("Special" + n + "Right", rig.right, Half(*nose, 1), rig.vertexColored)->gameObject());
-        for (auto* list : {&r.botDetail, &r.midDetail, &r.topDetail})
-            for (const ObjectRef& o : *list) o->SetActive(false);
+        SceneObject* bottom = painted("Special0Bottom", rig.stage1,
+                                      white(MakeCylinder(0.45f, 1.6f, 32), glm::mat4(1), "arrowBottom"));
+        TrimFins(bottom->transform(), trim.white, -0.35f, 0.68f, {0.72f, 1.1f, 0.08f}, 90);
+        Part("Bell", bottom->transform(), MakeCone(0.3f, 0.16f, 0.4f, 24), trim.dark, {0, -0.95f, 0});
+        Part("Seam", bottom->transform(), MakeCylinder(0.46f, 0.08f, 32), trim.dark, {0, 0.76f, 0});
+        r.botDetail.emplace_back(bottom);
+        SceneObject* center = painted("Special0Center", rig.stage2,
+                                      white(MakeCylinder(0.45f, 2.0f, 32), glm::mat4(1), "arrowCenter"));
+        Part("Collar", center->transform(), MakeCylinder(0.46f, 0.14f, 32), trim.white, {0, 0.86f, 0});
+        Part("Cockpit", center->transform(), content::MakeSphere(0.5f, 20, 12), trim.glass, {0, 0.35f, 0.38f},
+             {0.36f, 0.5f, 0.2f});
+        Part("Seam", center->transform(), MakeCylinder(0.46f, 0.08f, 32), trim.dark, {0, -0.96f, 0});
+        r.midDetail.emplace_back(center);
+        // A collar and a long point, wide enough at the base to hold the craft.
+        const MeshPtr nose = content::MergeMeshes({{MakeCylinder(0.5f, 0.3f, 32), At(0.15f), kWhite},
+                                                   {MakeCone(0.5f, 0, 1.5f, 32), At(1.05f), kWhite}},
+                                                  "arrowNose");
+        const MeshPtr band =
+            content::MergeMeshes({{MakeCylinder(0.52f, 0.1f, 32), At(0.05f), kWhite}}, "arrowBand");
+        noseHalves("Special0", nose, band, trim.white, r);
         gc.rocketsInScene3.push_back(std::move(r));
     }
+    {  // The retro rocket.
+        RocketsInScene3 r;
+        SceneObject* skirt = painted("Special1Bottom", rig.stage1,
+                                     white(MakeCone(0.56f, 0.5f, 1.6f, 32), glm::mat4(1), "retroBottom"));
+        Part("Bell", skirt->transform(), MakeCone(0.32f, 0.18f, 0.4f, 24), trim.dark, {0, -0.95f, 0});
+        r.botDetail.emplace_back(skirt);
+        const MeshPtr pod = white(content::MakeSphere(0.5f, 16, 10),
+                                  glm::scale(glm::mat4(1), {0.34f, 0.6f, 0.34f}), "retroPod");
+        for (int i = 0; i < 3; ++i) {
+            auto* pivot = SceneObject::Create("Leg" + std::to_string(i), skirt->transform());
+            pivot->transform()->SetLocalPosition({0, -0.2f, 0});
+            pivot->transform()->SetLocalEulerAngles({0, 30.0f + 120.0f * i, 0});
+            Part("Strut", pivot->transform(), content::MakeBox(), trim.white, {0.72f, -0.05f, 0},
+                 {0.6f, 0.12f, 0.12f}, {0, 0, -40});
+            SceneObject* p = painted("Pod", pivot->transform(), pod);
+            p->transform()->SetLocalPosition({0.98f, -0.35f, 0});
+            r.botDetail.emplace_back(p);
+        }
+        SceneObject* hull = painted("Special1Center", rig.stage2,
+                                    white(MakeCylinder(0.6f, 2.0f, 32), glm::mat4(1), "retroCenter"));
+        Part("Window", hull->transform(), content::MakeSphere(0.5f, 20, 12), trim.glass, {0, 0.2f, 0.56f},
+             {0.46f, 0.46f, 0.2f});
+        Part("WindowRim", hull->transform(), content::MakeTorus(0.5f, 0.06f, 32, 8), trim.silver,
+             {0, 0.2f, 0.56f}, glm::vec3(0.52f), {90, 0, 0});
+        Part("Band", hull->transform(), MakeCylinder(0.62f, 0.12f, 32), trim.silver, {0, -0.94f, 0});
+        r.midDetail.emplace_back(hull);
+        // A round nose, big enough to hold the craft, on a silver rim with a tip.
+        const MeshPtr dome = Above(*content::MergeMeshes({{content::MakeSphere(0.5f, 32, 18),
+                                                           glm::scale(At(0.35f), {1.2f, 1.5f, 1.2f})}}),
+                                   0.35f);
+        const MeshPtr nose = content::MergeMeshes(
+            {{MakeCylinder(0.6f, 0.35f, 32), At(0.175f), kWhite}, {dome, glm::mat4(1), kWhite}}, "retroNose");
+        const MeshPtr tip = content::MergeMeshes({{MakeCylinder(0.62f, 0.12f, 32), At(0.06f), kWhite},
+                                                  {content::MakeSphere(0.09f, 12, 8), At(1.1f), kWhite}},
+                                                 "retroTrim");
+        noseHalves("Special1", nose, tip, trim.silver, r);
+        gc.rocketsInScene3.push_back(std::move(r));
+    }
+    for (RocketsInScene3& r : gc.rocketsInScene3)
+        for (auto* list : {&r.botDetail, &r.midDetail, &r.topDetail})
+            for (const ObjectRef& o : *list) o->SetActive(false);
 }
 
 // The craft that crosses the field: a small capsule with its engine, tagged for the asteroids.

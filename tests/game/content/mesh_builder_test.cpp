@@ -100,6 +100,21 @@ TEST(MeshBuilder, PrimitivesAreWellFormedOutwardAndTheRightSize) {
          {0.5f, 1.0f, 0.25f},
          1.0f,
          FromCentre},
+        {"bevelled box",
+         [] {
+             return MakeBevelBox({2.0f, 1.0f, 0.8f}, 0.2f);
+         },
+         {1.0f, 0.5f, 0.4f},
+         // The upright part and the chamfered rim (a prismatoid: h/6 (base + 4 middle + top)).
+         2.0f * 0.8f * 0.8f + 0.2f / 6.0f * (2.0f * 0.8f + 4 * 1.8f * 0.6f + 1.6f * 0.4f),
+         FromCentre},
+        {"prism",
+         [] {
+             return MakePrism({{-1.0f, 0.0f}, {0.0f, 0.5f}, {1.0f, 0.0f}, {0.0f, -0.5f}}, 0.2f);
+         },
+         {1.0f, 0.1f, 0.5f},
+         0.2f,
+         FromCentre},
         {"sphere",
          [] { return MakeSphere(0.5f, 32, 20); },
          {0.5f, 0.5f, 0.5f},

@@ -15,11 +15,13 @@
 #include "game/flow/n_game_menu.h"
 #include "game/localization/localizator.h"
 #include "game/mission/game_controller.h"
+#include "game/mission/stage.h"
 #include "game/persistence/player_prefs_helper.h"
 #include "game/rocket/build_rocket_controller.h"
 #include "game/rocket/color_customize.h"
 #include "game/rocket/default_rocket.h"
 #include "game/rocket/inapp_rocket.h"
+#include "game/scenes/level/mission_hud.h"
 #include "game/scenes/scene_list.h"
 #include "game/scenes/ui_kit.h"
 #include "tests/support/harness.h"
@@ -223,6 +225,24 @@ TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
             }
         }
     }
+}
+
+// The red zone of the fuel gauge is the fuel the rest of the ascent burns: all of it while the tank
+// fills, what the ascent's clock has left once it flies.
+TEST_F(Level, TheFuelGaugeMarksTheFuelTheRestOfTheAscentNeeds) {
+    TapAt("StartButton");
+    ASSERT_TRUE(h.StepUntil([&] { return gc->state == stage::kFuelling; }, 600));
+    h.Step();
+    RectTransform* zone = GaugeDangerZone(gc->indicatorFuel.Get());
+    ASSERT_NE(zone, nullptr);
+    const float capacity = gc->MaxFuelTank->Value();
+    ASSERT_GT(capacity, 0);
+    EXPECT_NEAR(zone->anchorMax.x, GameController::RASHOD_TOPLIVA * gc->timeScene4 / capacity, 1e-4f);
+    EXPECT_EQ(zone->anchorMin.x, 0);
+    gc->state = stage::kAscentEnd;
+    gc->timer = 5;
+    h.Step();
+    EXPECT_NEAR(zone->anchorMax.x, GameController::RASHOD_TOPLIVA * 5 / capacity, 1e-4f);
 }
 
 // The win panel's result line: the time and whether the run was clean (the stars above it are the
