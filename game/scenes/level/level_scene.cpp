@@ -408,8 +408,11 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
                                 ui::palette::kTitle, engine::TextAnchor::MiddleCenter, true);
     title->wrap = false;
     title->gameObject()->AddComponent<ui::FitFontToWidth>();
-    stars->result = ui::MakeLabel("Result", d, {0.5f, 1}, {0, -208}, {540, 44}, "", 24,
-                                  ui::palette::kTextSoft, engine::TextAnchor::MiddleCenter, true);
+    auto* result = ui::MakeLabel("Result", d, {0.5f, 1}, {0, -208}, {540, 44}, "", 24, ui::palette::kTextSoft,
+                                 engine::TextAnchor::MiddleCenter, true);
+    result->wrap = false;  // one line between the title and the buttons, smaller when long
+    result->gameObject()->AddComponent<ui::FitFontToWidth>();
+    stars->result = result;
     stars->parSeconds = LevelSettings::Load().Float("parSeconds", stars->parSeconds);
     ui::MakeButton(d,
                    {.name = "NextLevelButton",

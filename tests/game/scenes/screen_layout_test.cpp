@@ -231,6 +231,23 @@ TEST_P(ScreenLayout, TheLossPanelFitsEveryReason) {
     ExpectNoFaults();
 }
 
+// The win panel of a run resumed from a checkpoint: its result line is the longer one.
+TEST_P(ScreenLayout, TheWinPanelFitsAResumedRun) {
+    SceneManager::LoadScene(LevelScene::kName);
+    h.StepSeconds(1.2);
+    GameController* gc = GameController::instance.Get();
+    NGameMenu* menu = NGameMenu::Instance.Get();
+    ASSERT_TRUE(gc && menu);
+    gc->resumedRun = true;
+    menu->OnWon();
+    h.StepSeconds(1);
+    for (int look = 0; look < kPersists; ++look) {
+        h.Step(kSampleEvery);
+        Look("win panel of a resumed run");
+    }
+    ExpectNoFaults();
+}
+
 // The settings dialog of the menu and the pause panel of a level, which the autoplay passes by.
 TEST_P(ScreenLayout, TheSettingsAndPausePanelsFit) {
     const auto lookAWhile = [&](const std::string& where) {
