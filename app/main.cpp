@@ -409,6 +409,12 @@ int main(int argc, char** argv) {
     }
     if (opts->autoplay && !opts->input.empty())
         return Fail("--autoplay and --input both drive the input; pick one");
+    // RM_AUTOPLAY_STYLE=blind-rhythm or blind-weave plays one stage without watching it.
+    const char* styleName = std::getenv("RM_AUTOPLAY_STYLE");
+    const auto style = game::AutoplayDriver::StyleNamed(styleName ? styleName : "watching");
+    if (!style)
+        return Fail(std::string("RM_AUTOPLAY_STYLE is watching, blind-rhythm or blind-weave, not '") +
+                    styleName + "'");
     if (opts->level && !opts->scene.empty())
         return Fail("--level and --scene both pick the first scene; pick one");
     if (opts->headless && !opts->screenshot.empty())
@@ -449,7 +455,7 @@ int main(int argc, char** argv) {
     if (run->script) Input::SetSource(&*run->script);
     if (opts->autoplay)
         Input::SetSource(&run->autoplay.emplace(game::AutoplayDriver::Options{
-            .seed = runSeed, .trace = std::getenv("RM_AUTOPLAY_TRACE") != nullptr}));
+            .seed = runSeed, .trace = std::getenv("RM_AUTOPLAY_TRACE") != nullptr, .style = *style}));
     if (opts->level)
         game::CustomLevelLoader::LoadLevel(game::Campaign::LevelName(opts->level));
     else if (opts->scene.empty())

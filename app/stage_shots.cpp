@@ -10,6 +10,7 @@ using namespace engine;
 namespace {
 constexpr double kFirstTake = 1.2;   // seconds after a screen begins: its hint is up
 constexpr double kSecondTake = 6.0;  // well into the stage
+constexpr double kLaterTakes = 6;    // and then every so often while a long stage lasts
 }  // namespace
 
 void StageShots::AfterFrame() {
@@ -27,8 +28,8 @@ void StageShots::AfterFrame() {
     }
     if (taken_ == 0 && now - since_ >= kFirstTake)
         Save('a');
-    else if (taken_ == 1 && now - since_ >= kSecondTake)
-        Save('b');
+    else if (taken_ >= 1 && taken_ < 26 && now - since_ >= kSecondTake + kLaterTakes * (taken_ - 1))
+        Save(static_cast<char>('a' + taken_));
 }
 
 void StageShots::Save(char take) {

@@ -1,5 +1,8 @@
 #pragma once
 // Decoded sound: interleaved float samples in [-1, 1].
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +14,31 @@ struct AudioClip {
     int frequency = 44100;
     int channels = 1;
     std::vector<float> samples;  // frames * channels
+    // The samples as a device plays them, held instead of `samples` by long clips that are only
+    // played (music): half the memory, and the same sound.
+    std::vector<int16_t> pcm16;
     // Frames of silence held by length only (no samples stored), for runs nobody hears.
     size_t silentFrames = 0;
 
     size_t frames() const {
-        if (samples.empty()) return silentFrames;
-        return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+        const size_t stored = !samples.empty() ? samples.size() : pcm16.size();
+        if (stored == 0) return silentFrames;
+        return channels > 0 ? stored / static_cast<size_t>(channels) : 0;
+    }
+    static int16_t ToPcm16(float s) {
+        if (!std::isfinite(s)) s = 0;
+        return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    }
+    // Sample `at` (frame * channels + channel) in 16 bits; 0 past the end.
+    int16_t Pcm16At(size_t at) const {
+        if (!samples.empty()) return at < samples.size() ? ToPcm16(samples[at]) : 0;
+        return at < pcm16.size() ? pcm16[at] : 0;
+    }
+    // Moves the float samples into pcm16.
+    void KeepAs16Bit() {
+        pcm16.resize(samples.size());
+        std::transform(samples.begin(), samples.end(), pcm16.begin(), ToPcm16);
+        std::vector<float>().swap(samples);
     }
     // Seconds.
     float length() const {

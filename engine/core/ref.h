@@ -3,6 +3,8 @@
 // has been destroyed (swept at the end of the frame), so "a destroyed instance counts as none".
 //   Ref<Fuel> fuel = obj->GetComponent<Fuel>();
 //   if (fuel) fuel->Add(1);
+// The raw pointer (Get(), or an explicit cast) is for calls within the frame: anything kept across
+// frames (members, captures, containers) keeps the handle, which cannot dangle.
 #include <type_traits>
 
 #include "engine/core/object.h"
@@ -31,7 +33,7 @@ public:
         return *p;
     }
     explicit operator bool() const { return Get() != nullptr; }
-    operator T*() const { return Get(); }
+    explicit operator T*() const { return Get(); }
     void Reset(T* p = nullptr) {
         if (!p) {
             slot_ = kNone;

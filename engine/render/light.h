@@ -26,6 +26,8 @@ public:
 
     // Lights that count this frame, in creation order.
     static std::vector<Light*> allLights();
+    // Every light alive, counting or not, in creation order (no copy: for per-frame walks).
+    static const std::vector<Light*>& everyLight() { return Registry(); }
 
 private:
     static std::vector<Light*>& Registry();

@@ -12,6 +12,17 @@ RM_ENGINE_LAYER_CHECK();
 
 namespace engine {
 namespace {
+// Stable like std::stable_sort, without the buffer that takes each call; the lists are short.
+template <class T, class Less> void StableSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i) {
+        if (!less(v[i], v[i - 1])) continue;
+        T x = std::move(v[i]);
+        size_t j = i;
+        for (; j > 0 && less(x, v[j - 1]); --j) v[j] = std::move(v[j - 1]);
+        v[j] = std::move(x);
+    }
+}
+
 const Material& DefaultMaterial() {
     static const Material white;
     return white;
@@ -38,8 +49,8 @@ void CollectCamera(RenderFrame& f) {
 void CollectLights(RenderFrame& f) {
     for (int pass = 0; pass < 2; ++pass) {
         const LightType wanted = pass == 0 ? LightType::Directional : LightType::Point;
-        for (Light* l : Light::allLights()) {
-            if (l->type != wanted) continue;
+        for (Light* l : Light::everyLight()) {
+            if (l->type != wanted || !l->isActiveAndEnabled()) continue;
             LightInfo info;
             info.type = l->type;
             info.position = l->transform()->position();
@@ -67,8 +78,9 @@ void CollectMeshes(RenderFrame& f) {
         d.viewDepth = glm::dot(glm::vec3(d.world[3]) - f.camera.position, f.camera.forward);
         (m.IsTransparent() ? f.transparent : f.opaque).push_back(d);
     }
-    std::stable_sort(f.transparent.begin(), f.transparent.end(),
-                     [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
+    StableSort(f.transparent, [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth > b.viewDepth; });
+    // Nearest first: what they hide is then rejected by the depth test before it is shaded.
+    StableSort(f.opaque, [](const MeshDraw& a, const MeshDraw& b) { return a.viewDepth < b.viewDepth; });
 }
 
 void CollectParticles(RenderFrame& f) {
@@ -82,9 +94,8 @@ void CollectParticles(RenderFrame& f) {
         b.viewDepth = glm::dot(e->transform()->position() - f.camera.position, f.camera.forward);
         f.particles.push_back(b);
     }
-    std::stable_sort(
-        f.particles.begin(), f.particles.end(),
-        [](const ParticleBatch& a, const ParticleBatch& b) { return a.viewDepth > b.viewDepth; });
+    StableSort(f.particles,
+               [](const ParticleBatch& a, const ParticleBatch& b) { return a.viewDepth > b.viewDepth; });
 }
 }  // namespace
 

@@ -57,10 +57,11 @@ void CreateContext() {
         if (ImFont* f = io.Fonts->AddFontFromFileTTF(path.c_str(), 40.0f, &cfg)) s.sizes.push_back(f);
         break;
     }
-    // The atlas must exist before the first frame; a renderer uploads the same pixels later.
+    // The atlas must exist before the first frame; a renderer uploads the same pixels later (and
+    // may drop them then: a later renderer builds them again).
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
 }
 
 // Headless: a fixed display of the Screen's size, the primary pointer, typed text.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <mutex>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <optional>
 #include <string>
 #include <thread>
@@ -72,6 +75,8 @@ const Clips& Render(Rendered& r, const std::function<void(float)>& report) {
             for (int i = 0; i < content::kMusicPiecesPerMood; ++i) {
                 made.push_back(silent ? content::MakeSilentMusicPiece(mood, i)
                                       : content::MakeMusicPiece(mood, i));
+                // Music is only played: held as the device's 16-bit samples it takes half the memory.
+                if (made.back()) made.back()->KeepAs16Bit();
                 if (report)
                     report(static_cast<float>(i + 1) / static_cast<float>(content::kMusicPiecesPerMood));
             }
@@ -165,6 +170,11 @@ void PrepareAudioContent(const std::function<void(float)>& progress) {
             if (progress) progress(p.from + (p.to - p.from) * t);
         });
     }
+#if defined(__GLIBC__)
+    // Rendering music takes tens of MB for a moment; give the pages back instead of keeping them
+    // in this thread's arena for the rest of the run.
+    malloc_trim(0);
+#endif
     if (progress) progress(1.0f);
 }
 

@@ -37,6 +37,13 @@ const AutoplayDriver::Policy* AutoplayDriver::PolicyFor(int state) {
     return nullptr;
 }
 
+std::optional<AutoplayDriver::Style> AutoplayDriver::StyleNamed(std::string_view name) {
+    if (name == "watching") return Style::Watching;
+    if (name == "blind-rhythm") return Style::BlindRhythm;
+    if (name == "blind-weave") return Style::BlindWeave;
+    return std::nullopt;
+}
+
 AutoplayDriver::AutoplayDriver(Options options)
     : options_(options), rng_(options.seed * 0x9E3779B97F4A7C15ull + 0x6A09E667F3BCC909ull) {
     RegisterAutoplayPolicies();

@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -29,10 +31,21 @@ class GameController;
 
 class AutoplayDriver : public engine::InputSource {
 public:
+    // How the re-entry and the asteroid field are played. The blind styles do not look at the
+    // screen there: they show whether a stage can be won without watching it.
+    enum class Style {
+        Watching,     // every stage read from the screen
+        BlindRhythm,  // the re-entry as a fixed rhythm: hold 0.5 s, let go 0.5 s
+        BlindWeave,   // the asteroid field as a steady left-right weave across the lane
+    };
+    // "watching", "blind-rhythm", "blind-weave"; nothing for any other name.
+    static std::optional<Style> StyleNamed(std::string_view name);
+
     struct Options {
         uint64_t seed = 1;
         double maxSeconds = 1200;  // simulated seconds before the run is given up as stuck
         bool trace = false;        // log every stage change (with the simulated time)
+        Style style = Style::Watching;
     };
     enum class Result { Running, Win, Loss, Stuck };
 
@@ -51,6 +64,7 @@ public:
     void Poll() override;
 
     bool finished() const { return result_ != Result::Running; }
+    Style style() const { return options_.style; }
     Result result() const { return result_; }
     // The last stage the machine was seen in (0 and the lost-ascent state 99 not counted).
     int stage() const { return stage_; }

@@ -169,13 +169,32 @@ void DodgeAsteroids(AutoplayDriver& d, GameController& gc) {
     Slide(d, {goal > 0 ? 1.0f : -1.0f, 0});
 }
 
+// Slides right and left in turn across the lane without looking at the rocks; the length of a
+// sweep and where the weave starts are seeded.
+void WeaveBlind(AutoplayDriver& d) {
+    auto& m = d.memo();
+    if (m.v.y == 0) {
+        m.v.y = d.Reaction(0.7f, 1.1f);  // seconds of one sweep
+        m.v.z = d.Random01() * 2 * m.v.y;
+    }
+    const double t = std::fmod(d.now() - m.since + m.v.z, 2.0 * m.v.y);
+    Slide(d, {t < m.v.y ? 1.0f : -1.0f, 0});
+}
+
+void CrossField(AutoplayDriver& d, GameController& gc) {
+    if (d.style() == AutoplayDriver::Style::BlindWeave)
+        WeaveBlind(d);
+    else
+        DodgeAsteroids(d, gc);
+}
+
 void StepFlightAutoplay(AutoplayDriver& d, GameController& gc) {
     switch (gc.state) {
         case stage::kAscent: SteerAscent(d, gc); break;
         case stage::kSeparation:
-            if (gc.tempState >= 12) DodgeAsteroids(d, gc);
+            if (gc.tempState >= 12) CrossField(d, gc);
             break;
-        case stage::kAsteroidField: DodgeAsteroids(d, gc); break;
+        case stage::kAsteroidField: CrossField(d, gc); break;
         default:
             if (d.holding()) d.Release();  // countdowns, separation and fly-out need no hands
             break;

@@ -237,11 +237,31 @@ void BalanceReentry(AutoplayDriver& d, GameController& gc) {
     }
 }
 
+// Hold 0.5 s, let go 0.5 s, whatever the gauges say; the rhythm starts at a seeded point of its
+// cycle, as a player's would.
+void ReentryRhythm(AutoplayDriver& d) {
+    auto& m = d.memo();
+    if (m.counter == 0) {
+        m.counter = 1;
+        m.v.x = d.Random01();
+    }
+    const double beat = std::fmod(d.now() - m.since + m.v.x, 1.0);
+    if (beat < 0.5)
+        d.Hold(ScreenCentre());
+    else
+        d.Release();
+}
+
 void StepReturnAutoplay(AutoplayDriver& d, GameController& gc) {
     switch (gc.state) {
         case stage::kDocking: SteerDocking(d, gc); break;
         case stage::kRescue: FlyRescue(d, gc); break;
-        case stage::kReentry: BalanceReentry(d, gc); break;
+        case stage::kReentry:
+            if (d.style() == AutoplayDriver::Style::BlindRhythm)
+                ReentryRhythm(d);
+            else
+                BalanceReentry(d, gc);
+            break;
         default:
             if (d.holding()) d.Release();  // approach, cut-scenes, countdowns and the landing
             break;

@@ -63,7 +63,7 @@ engine::SceneObject* PointerHit(const ObjectRef& cam, float distance) {
 void GameController::StepLaunch() {
     const float dt = engine::Time::deltaTime();
     switch (state) {
-        case stage::kFuelSetUp: fade::In(indicatorFuelAlpha, dt); break;
+        case stage::kFuelSetUp: fade::In(indicatorFuelAlpha.Get(), dt); break;
         case stage::kFuelling:
             ActionState4();
             SetTimer(timer - dt);
@@ -254,7 +254,7 @@ void GameController::CreateTapIndicator(glm::vec2 position) {
 }
 
 void GameController::StepCameraToPanel(float dt) {
-    fade::Out(indicatorFuelAlpha, dt);
+    fade::Out(indicatorFuelAlpha.Get(), dt);
     if (!cameraScene1 || !movePoint1Scene2) return;
     engine::Transform* cam = cameraScene1->transform();
     const glm::vec3 target = movePoint1Scene2->transform()->position();
@@ -392,7 +392,7 @@ void GameController::StepLiftOff(float dt) {
         rocketScene3->transform()->SetPosition(tempVector3);
         return;
     }
-    if (!fade::In(blackout, dt)) return;
+    if (!fade::In(blackout.Get(), dt)) return;
     SetActive(gameScenes[0], false);
     SetActive(gameScenes[1], true);
     if (inappRocketNumber != 0) {

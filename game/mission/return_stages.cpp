@@ -129,24 +129,24 @@ void GameController::StepReturn() {
         case stage::kDocked: StepDocked(dt); break;
         case stage::kRescueSetUp: StepRescueSetUp(); break;
         case stage::kRescueFadeIn:
-            fade::Out(blackout, dt);
-            fade::In(cosmonautLabelAlpha, dt);
+            fade::Out(blackout.Get(), dt);
+            fade::In(cosmonautLabelAlpha.Get(), dt);
             break;  // the countdown moves on to 25
         case stage::kRescue: StepRescue(dt); break;
         case stage::kRescueLabelOut:
             if (cosmonautLabelAlpha && cosmonautLabelAlpha->alpha > 0)
-                fade::Out(cosmonautLabelAlpha, dt);
+                fade::Out(cosmonautLabelAlpha.Get(), dt);
             else
                 state += 1;
             break;
         case stage::kRescueFadeOut:
-            if (fade::In(blackout, dt)) state += 1;
+            if (fade::In(blackout.Get(), dt)) state += 1;
             break;
         case stage::kReentrySetUp: StepReentrySetUp(); break;
         case stage::kReentryFadeIn:
-            fade::Out(blackout, dt);
-            fade::In(temperatureSliderAlpha, dt);
-            fade::In(accelerationSliderAlpha, dt);
+            fade::Out(blackout.Get(), dt);
+            fade::In(temperatureSliderAlpha.Get(), dt);
+            fade::In(accelerationSliderAlpha.Get(), dt);
             break;  // the countdown moves on to 30
         case stage::kReentry: StepReentry(dt); break;
         case stage::kReentryOver: StepReentryOver(dt); break;
@@ -169,7 +169,7 @@ void GameController::StepDockingSetUp() {
 }
 
 void GameController::StepDockingApproach(float dt) {
-    fade::Out(blackout, dt);
+    fade::Out(blackout.Get(), dt);
     const glm::vec3 viewPoint = movePoint1Scene6 ? movePoint1Scene6->transform()->position() : glm::vec3(0);
     engine::Transform* capsule = capsuleRocketScene6 ? capsuleRocketScene6->transform() : nullptr;
     const float capsuleDistance = capsule ? SquaredDistance(capsule->position(), viewPoint) : 0;
@@ -300,7 +300,7 @@ void GameController::StepDocked(float dt) {
             if (capsuleRocketScene6 && capsuleRocketScene6->transform()->position().z > kDockedZ) {
                 tempVector3.z -= dt;
                 PlaceAt(capsuleRocketScene6, tempVector3);
-                ReduceCapsuleFlame(flameRocketScene6, dt);
+                ReduceCapsuleFlame(flameRocketScene6.Get(), dt);
             } else {
                 MissionSound::Play("station1");
                 tempState = 2;
@@ -309,7 +309,7 @@ void GameController::StepDocked(float dt) {
             break;
         case 2: break;  // the capsule settles for 3 s
         case 3:
-            ReduceCapsuleFlame(flameRocketScene6, dt);
+            ReduceCapsuleFlame(flameRocketScene6.Get(), dt);
             if (StepToPose(cameraScene6, movePoint2Scene6, 15, 6, 0.01f, dt)) {
                 tempState = 4;
                 MissionSound::Play("station2");
@@ -353,7 +353,7 @@ void GameController::StepDocked(float dt) {
             }
             break;
         case 8:
-            if (fade::In(blackout, dt)) state += 1;
+            if (fade::In(blackout.Get(), dt)) state += 1;
             tempVector3.z -= 5 * dt;
             PlaceAt(shuttleScene6, tempVector3);
             break;
@@ -441,7 +441,7 @@ void GameController::StepReentry(float dt) {
     }
     if (platform != engine::RuntimePlatform::Android && derectionalLight)
         derectionalLight->color = glm::vec3(color1.r, color1.g, color1.b) / 255.0f;
-    SetShake(tweenShuttleScene8, temperature > 0.3f ? 3 * temperature : 0);
+    SetShake(tweenShuttleScene8.Get(), temperature > 0.3f ? 3 * temperature : 0);
 
     speedScene8 += 0.1f * dt;
     tempVector3.z -= 10 * speedScene8 * dt;
@@ -450,13 +450,13 @@ void GameController::StepReentry(float dt) {
     if (accelerationSlider) accelerationSlider->SetValue(acceleration);
     if (temperatureSlider) temperatureSlider->SetValue(temperature);
     if (acceleration > 0.6f)
-        fade::In(tutor1Scene8, dt, 0.7f, 4);
+        fade::In(tutor1Scene8.Get(), dt, 0.7f, 4);
     else
-        fade::Out(tutor1Scene8, dt, 0, 10);
+        fade::Out(tutor1Scene8.Get(), dt, 0, 10);
     if (temperature > 0.6f)
-        fade::In(tutor2Scene8, dt, 0.7f, 4);
+        fade::In(tutor2Scene8.Get(), dt, 0.7f, 4);
     else
-        fade::Out(tutor2Scene8, dt, 0, 10);
+        fade::Out(tutor2Scene8.Get(), dt, 0, 10);
 
     SetTimer(timer - dt);
     // Burn-up ends the machine at once; a pending move to the descent would start it again.
@@ -484,13 +484,13 @@ void GameController::StepReentry(float dt) {
 void GameController::StepReentryOver(float dt) {
     if (acceleration > 0) {
         acceleration -= 100 * dt;
-        SetShake(tweenShuttleScene8, 2 * acceleration);
+        SetShake(tweenShuttleScene8.Get(), 2 * acceleration);
     } else {
-        SetShake(tweenShuttleScene8, 0);
+        SetShake(tweenShuttleScene8.Get(), 0);
         acceleration = 0;
     }
-    fade::Out(tutor2Scene8, dt, 0, 10);
-    fade::Out(tutor1Scene8, dt, 0, 10);
+    fade::Out(tutor2Scene8.Get(), dt, 0, 10);
+    fade::Out(tutor1Scene8.Get(), dt, 0, 10);
     // The camera rig stays behind while the shuttle drops away. It moves to the section root
     // rather than out of the scene, so it still goes away with the section.
     if (cameraScene8) {
@@ -500,8 +500,8 @@ void GameController::StepReentryOver(float dt) {
     }
     tempVector3.z -= 5 * speedScene8 * dt;
     PlaceAt(shuttleScene8, tempVector3);
-    fade::Out(accelerationSliderAlpha, dt, 0, 0.5f);
-    fade::Out(temperatureSliderAlpha, dt, 0, 0.5f);
+    fade::Out(accelerationSliderAlpha.Get(), dt, 0, 0.5f);
+    fade::Out(temperatureSliderAlpha.Get(), dt, 0, 0.5f);
 }
 
 void GameController::StepToLanding(float dt) {
@@ -511,7 +511,7 @@ void GameController::StepToLanding(float dt) {
         MissionSound::Play("lose");
         ReportLoss();
     }
-    if (!fade::In(blackout, dt)) return;
+    if (!fade::In(blackout.Get(), dt)) return;
     SetActive(gameScenes[5], false);
     SetActive(gameScenes[6], true);
     if (shuttleScene9) tempVector3 = shuttleScene9->transform()->position();
@@ -522,7 +522,7 @@ void GameController::StepToLanding(float dt) {
 // --- Landing (states 33, 34) ---
 
 void GameController::StepLanding(float dt) {
-    fade::Out(blackout, dt);
+    fade::Out(blackout.Get(), dt);
     if (tempVector3.y > 15) {
         tempVector3.y -= 50 * dt;
     } else {

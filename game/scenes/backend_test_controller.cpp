@@ -35,14 +35,20 @@ void BackendTestController::OnGui() {
 }
 
 void BackendTestController::OnStart() {
+    // The slider and the button may outlive this controller: their handlers hold a handle to it.
+    engine::Ref<BackendTestController> self = this;
     if (spinSlider) {
         spinSlider->SetValueWithoutNotify(spinSpeed);
-        spinSlider->onValueChanged += [this](float v) {
-            spinSpeed = v;
-            ShowSpeed();
+        spinSlider->onValueChanged += [self](float v) {
+            if (!self) return;
+            self->spinSpeed = v;
+            self->ShowSpeed();
         };
     }
-    if (soundButton) soundButton->onClick += [this] { PlaySound(); };
+    if (soundButton)
+        soundButton->onClick += [self] {
+            if (self) self->PlaySound();
+        };
     ShowSpeed();
     ApplyLayout(Screen::height() > Screen::width());
 }

@@ -37,6 +37,9 @@ void main() {
 }
 )";
 
+// Compiled once per combination of TEXTURED, LIT and FOG (0 none, 1 linear, 2 exponential): a
+// software rasterizer runs both sides of a branch for every pixel, so what a draw does not use
+// is left out rather than skipped.
 const char* kMeshFs = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -44,40 +47,39 @@ in vec4 vColor;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uUnlit;
-uniform int uHasTex;
 uniform sampler2D uTex;
 uniform vec3 uLightDir;    // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCamPos;
-uniform int uFogMode;      // 0 none, 1 linear, 2 exponential
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;   // start, end, density
 out vec4 oColor;
 void main() {
     vec4 base = uColor * vColor;
-    if (uHasTex == 1) base *= texture(uTex, vUv);
+#ifdef TEXTURED
+    base *= texture(uTex, vUv);
+#endif
     vec3 rgb = base.rgb;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 l = -uLightDir;
-        float diffuse = max(dot(n, l), 0.0);
-        vec3 v = normalize(uCamPos - vWorld);
-        vec3 h = normalize(l + v);
-        float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.3 : 0.0;
-        // A soft rim keeps silhouettes readable against a dark sky.
-        float r = 1.0 - max(dot(n, v), 0.0);
-        float rim = r * r * r * 0.15;
-        rgb = rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + rgb * rim * uAmbient;
-    }
-    if (uFogMode > 0) {
-        float d = length(vWorld - uCamPos);
-        float f = uFogMode == 1 ? clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0)
-                                : 1.0 - exp(-uFogParams.z * d);
-        rgb = mix(rgb, uFogColor, f);
-    }
+#ifdef LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -uLightDir;
+    float diffuse = max(dot(n, l), 0.0);
+    vec3 v = normalize(uCamPos - vWorld);
+    vec3 h = normalize(l + v);
+    float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.3 : 0.0;
+    // A soft rim keeps silhouettes readable against a dark sky.
+    float r = 1.0 - max(dot(n, v), 0.0);
+    float rim = r * r * r * 0.15;
+    rgb = rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + rgb * rim * uAmbient;
+#endif
+#if FOG == 1
+    float d = length(vWorld - uCamPos);
+    rgb = mix(rgb, uFogColor, clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0));
+#elif FOG == 2
+    rgb = mix(rgb, uFogColor, 1.0 - exp(-uFogParams.z * length(vWorld - uCamPos)));
+#endif
     oColor = vec4(rgb + uEmission, base.a);
 }
 )";
@@ -93,7 +95,8 @@ void main() {
     // Before the divide the far point is linear across the screen, so is this ray.
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vRay = far.xyz - uCamPos * far.w;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the opaque meshes, it fills only what they left uncovered.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -125,6 +128,7 @@ out float vBright;
 void main() {
     vec3 v = mat3(uViewRot) * aStar.xyz;
     gl_Position = uProj * vec4(v * uDist, 1.0);
+    gl_Position.z = gl_Position.w;  // behind everything, like the sky
     float twinkle = 0.75 + 0.25 * sin(uTime * (1.0 + fract(aStar.w * 17.0) * 3.0) + aStar.w * 100.0);
     // Stars show where the sky is dark.
     vec3 sky = mix(uBottom, uTop, smoothstep(-0.35, 0.85, aStar.y));
@@ -158,21 +162,21 @@ void main() {
 }
 )";
 
+// Textured, or with DOT a soft round dot (built as two programs: see kMeshFs).
 const char* kSpriteFs = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform int uMode;  // 0 textured, 1 soft round dot
 uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
     vec4 c = vColor;
-    if (uMode == 1) {
-        vec2 p = vUv * 2.0 - 1.0;
-        float a = clamp(1.0 - dot(p, p), 0.0, 1.0);
-        c.a *= a * a;
-    } else {
-        c *= texture(uTex, vUv);
-    }
+#ifdef DOT
+    vec2 p = vUv * 2.0 - 1.0;
+    float a = clamp(1.0 - dot(p, p), 0.0, 1.0);
+    c.a *= a * a;
+#else
+    c *= texture(uTex, vUv);
+#endif
     oColor = c;
 }
 )";
@@ -236,32 +240,51 @@ bool GlSceneRenderer::Ensure(GlShader& s, const char* name, const char* vs, cons
     return false;
 }
 
-bool GlSceneRenderer::EnsureMesh() {
-    if (mesh_.shader.valid()) return true;
-    if (meshTried_) return false;
-    meshTried_ = true;
-    if (!Ensure(mesh_.shader, "mesh", kMeshVs, kMeshFs)) return false;
-    GlShader& s = mesh_.shader;
-    mesh_.model = s.Loc("uModel");
-    mesh_.viewProj = s.Loc("uViewProj");
-    mesh_.normalMat = s.Loc("uNormalMat");
-    mesh_.color = s.Loc("uColor");
-    mesh_.emission = s.Loc("uEmission");
-    mesh_.unlit = s.Loc("uUnlit");
-    mesh_.hasTex = s.Loc("uHasTex");
-    mesh_.lightDir = s.Loc("uLightDir");
-    mesh_.lightColor = s.Loc("uLightColor");
-    mesh_.ambient = s.Loc("uAmbient");
-    mesh_.camPos = s.Loc("uCamPos");
-    mesh_.fogMode = s.Loc("uFogMode");
-    mesh_.fogColor = s.Loc("uFogColor");
-    mesh_.fogParams = s.Loc("uFogParams");
+GlSceneRenderer::MeshProgram* GlSceneRenderer::MeshVariant(bool textured, bool lit, int fog) {
+    const size_t i = (textured ? 1u : 0u) + (lit ? 2u : 0u) + static_cast<size_t>(std::clamp(fog, 0, 2)) * 4u;
+    MeshProgram& p = meshes_[i];
+    if (p.shader.valid()) return &p;
+    if (p.tried) return nullptr;
+    p.tried = true;
+    std::string fs = std::string(textured ? "#define TEXTURED\n" : "") + (lit ? "#define LIT\n" : "") +
+                     "#define FOG " + std::to_string(std::clamp(fog, 0, 2)) + "\n" + kMeshFs;
+    if (!Ensure(p.shader, "mesh", kMeshVs, fs.c_str())) return nullptr;
+    GlShader& s = p.shader;
+    p.model = s.Loc("uModel");
+    p.viewProj = s.Loc("uViewProj");
+    p.normalMat = s.Loc("uNormalMat");
+    p.color = s.Loc("uColor");
+    p.emission = s.Loc("uEmission");
+    p.lightDir = s.Loc("uLightDir");
+    p.lightColor = s.Loc("uLightColor");
+    p.ambient = s.Loc("uAmbient");
+    p.camPos = s.Loc("uCamPos");
+    p.fogColor = s.Loc("uFogColor");
+    p.fogParams = s.Loc("uFogParams");
     s.Use();
     glUniform1i(s.Loc("uTex"), 0);
-    return true;
+    return &p;
 }
 
-void GlSceneRenderer::Clear(const RenderFrame& f, double seconds) {
+void GlSceneRenderer::UseMeshVariant(const RenderFrame& f, MeshProgram& p) {
+    p.shader.Use();
+    if (p.frameSet == frameCount_) return;
+    p.frameSet = frameCount_;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
+    glm::vec3 lightDir(0, -1, 0), lightColor(0);
+    if (!f.lights.empty() && f.lights[0].type == LightType::Directional) {
+        lightDir = glm::normalize(f.lights[0].direction);
+        lightColor = f.lights[0].color;
+    }
+    glUniform3fv(p.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(f.ambient));
+    glUniform3fv(p.camPos, 1, glm::value_ptr(f.camera.position));
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(f.fog.color));
+    glUniform3f(p.fogParams, f.fog.start, f.fog.end, f.fog.density);
+}
+
+bool GlSceneRenderer::Clear(const RenderFrame& f) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     if (f.hasCamera && f.camera.clearMode == CameraClear::SolidColor) {
@@ -269,22 +292,18 @@ void GlSceneRenderer::Clear(const RenderFrame& f, double seconds) {
         glClearColor(c.r, c.g, c.b, 1);
     }
     const bool sky = f.hasCamera && f.camera.clearMode == CameraClear::Sky;
-    // The sky covers every pixel: clearing colour first would only be overwritten.
-    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (sky) {
-        DrawSky(f);
-        if (f.sky.stars && !f.camera.orthographic) DrawStars(f, seconds);
-    }
+    const bool skyLater = sky && Ensure(sky_, "sky", kSkyVs, kSkyFs);
+    if (sky && !skyLater) glClearColor(f.sky.bottom.r, f.sky.bottom.g, f.sky.bottom.b, 1);
+    // The sky covers every pixel the opaque meshes leave: clearing colour first would only be
+    // overwritten.
+    glClear(skyLater ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return skyLater;
 }
 
 void GlSceneRenderer::DrawSky(const RenderFrame& f) {
-    if (!Ensure(sky_, "sky", kSkyVs, kSkyFs)) {
-        glClearColor(f.sky.bottom.r, f.sky.bottom.g, f.sky.bottom.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        return;
-    }
     if (!emptyVao_) glGenVertexArrays(1, &emptyVao_);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     sky_.Use();
@@ -338,34 +357,22 @@ void GlSceneRenderer::DrawStars(const RenderFrame& f, double seconds) {
 }
 
 void GlSceneRenderer::DrawMeshes(const RenderFrame& f, const std::vector<MeshDraw>& draws, GlResources& res) {
-    if (draws.empty() || !EnsureMesh()) return;
-    MeshProgram& p = mesh_;
-    p.shader.Use();
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
-    glm::vec3 lightDir(0, -1, 0), lightColor(0);
-    if (!f.lights.empty() && f.lights[0].type == LightType::Directional) {
-        lightDir = glm::normalize(f.lights[0].direction);
-        lightColor = f.lights[0].color;
-    }
-    glUniform3fv(p.lightDir, 1, glm::value_ptr(lightDir));
-    glUniform3fv(p.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(p.ambient, 1, glm::value_ptr(f.ambient));
-    glUniform3fv(p.camPos, 1, glm::value_ptr(f.camera.position));
-    glUniform1i(p.fogMode, f.fog.enabled ? (f.fog.mode == FogMode::Linear ? 1 : 2) : 0);
-    glUniform3fv(p.fogColor, 1, glm::value_ptr(f.fog.color));
-    glUniform3f(p.fogParams, f.fog.start, f.fog.end, f.fog.density);
+    if (draws.empty()) return;
+    const int fog = f.fog.enabled ? (f.fog.mode == FogMode::Linear ? 1 : 2) : 0;
     glActiveTexture(GL_TEXTURE0);
     GLuint boundTex = 0;
+    MeshProgram* current = nullptr;
     for (const MeshDraw& d : draws) {
+        MeshProgram* p = MeshVariant(d.texture != nullptr, !d.unlit, fog);
+        if (!p) continue;
         const GlResources::MeshBuffers* mb = res.Mesh(*d.mesh);
         if (!mb) continue;
-        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.world));
+        if (p != current) UseMeshVariant(f, *(current = p));
+        glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d.world));
         glm::mat4 nm = glm::mat4(glm::inverseTranspose(glm::mat3(d.world)));
-        glUniformMatrix4fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
-        glUniform4fv(p.color, 1, glm::value_ptr(d.color));
-        glUniform3fv(p.emission, 1, glm::value_ptr(d.emission));
-        glUniform1i(p.unlit, d.unlit ? 1 : 0);
-        glUniform1i(p.hasTex, d.texture ? 1 : 0);
+        glUniformMatrix4fv(p->normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+        glUniform4fv(p->color, 1, glm::value_ptr(d.color));
+        glUniform3fv(p->emission, 1, glm::value_ptr(d.emission));
         if (d.texture) {
             GLuint t = res.Texture(d.texture);
             if (t != boundTex) glBindTexture(GL_TEXTURE_2D, boundTex = t);
@@ -404,15 +411,14 @@ void GlSceneRenderer::StreamSprites(size_t quadCount) {
 }
 
 void GlSceneRenderer::DrawParticles(const RenderFrame& f, GlResources& res) {
-    if (f.particles.empty() || !Ensure(sprite_, "sprite", kSpriteVs, kSpriteFs)) return;
+    if (f.particles.empty() || !Ensure(sprite_, "sprite", kSpriteVs, kSpriteFs) ||
+        !Ensure(dot_, "dot", kSpriteVs, (std::string("#define DOT\n") + kSpriteFs).c_str()))
+        return;
     const glm::mat4 invView = glm::inverse(f.camera.view);
     const glm::vec3 right = glm::vec3(invView[0]), up = glm::vec3(invView[1]);
     spriteVerts_.clear();
-    struct Batch {
-        const Texture* texture;
-        size_t firstQuad, quads;
-    };
-    std::vector<Batch> batches;
+    std::vector<SpriteBatch>& batches = spriteBatches_;
+    batches.clear();
     for (const ParticleBatch& b : f.particles) {
         size_t first = spriteVerts_.size() / 4;
         for (const Particle& p : *b.particles) {
@@ -427,21 +433,25 @@ void GlSceneRenderer::DrawParticles(const RenderFrame& f, GlResources& res) {
                                         {uvs[k][0], uvs[k][1]},
                                         {col[0], col[1], col[2], col[3]}});
         }
-        batches.push_back({b.texture, first, spriteVerts_.size() / 4 - first});
+        batches.push_back({b.texture, 0, first, spriteVerts_.size() / 4 - first});
     }
     if (spriteVerts_.empty()) return;
     StreamSprites(spriteVerts_.size() / 4);
-    sprite_.Use();
-    glUniformMatrix4fv(sprite_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
-    glUniform1i(sprite_.Loc("uTex"), 0);
+    for (GlShader* s : {&dot_, &sprite_}) {
+        s->Use();
+        glUniformMatrix4fv(s->Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
+        glUniform1i(s->Loc("uTex"), 0);
+    }
+    const GlShader* used = &sprite_;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
-    for (const Batch& b : batches) {
-        glUniform1i(sprite_.Loc("uMode"), b.texture ? 0 : 1);
+    for (const SpriteBatch& b : batches) {
+        const GlShader* want = b.texture ? &sprite_ : &dot_;
+        if (want != used) (used = want)->Use();
         if (b.texture) glBindTexture(GL_TEXTURE_2D, res.Texture(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(b.firstQuad * 6 * sizeof(uint32_t)));
@@ -456,11 +466,7 @@ void GlSceneRenderer::DrawWorldTexts(const RenderFrame& f, const std::vector<Wor
                                      GlResources& res, TextSystem& text) {
     if (texts.empty() || !Ensure(sprite_, "sprite", kSpriteVs, kSpriteFs)) return;
     spriteVerts_.clear();
-    struct Batch {
-        int page;
-        size_t firstQuad, quads;
-    };
-    std::vector<Batch> batches;
+    std::vector<SpriteBatch>& batches = spriteBatches_;
     for (int pass = 0; pass < 2; ++pass) {
         const uint32_t generation = text.atlasGeneration();
         spriteVerts_.clear();
@@ -494,7 +500,7 @@ void GlSceneRenderer::DrawWorldTexts(const RenderFrame& f, const std::vector<Wor
             const glm::mat4 m = wt->transform()->localToWorldMatrix();
             for (const GlyphQuad& q : layout_.quads) {
                 if (batches.empty() || batches.back().page != q.page)
-                    batches.push_back({q.page, spriteVerts_.size() / 4, 0});
+                    batches.push_back({nullptr, q.page, spriteVerts_.size() / 4, 0});
                 uint8_t col[4] = {ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a)};
                 const glm::vec2 pts[4] = {
                     {q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
@@ -523,13 +529,12 @@ void GlSceneRenderer::DrawWorldTexts(const RenderFrame& f, const std::vector<Wor
     sprite_.Use();
     glUniformMatrix4fv(sprite_.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.camera.viewProjection));
     glUniform1i(sprite_.Loc("uTex"), 0);
-    glUniform1i(sprite_.Loc("uMode"), 0);
     EnableAlphaBlend();
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
-    for (const Batch& b : batches) {
+    for (const SpriteBatch& b : batches) {
         glBindTexture(GL_TEXTURE_2D, res.Texture(atlas.page(b.page).get()));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(b.firstQuad * 6 * sizeof(uint32_t)));
@@ -577,9 +582,10 @@ void GlSceneRenderer::DrawDebugLines(const RenderFrame& f) {
 void GlSceneRenderer::Draw(const RenderFrame& f, const std::vector<WorldText*>& texts, GlResources& res,
                            TextSystem* text, double seconds) {
     stats_ = {};
+    ++frameCount_;
     glViewport(0, 0, f.width, f.height);
     glDisable(GL_SCISSOR_TEST);
-    Clear(f, seconds);
+    const bool sky = Clear(f);
     if (!f.hasCamera) return;
 
     glEnable(GL_DEPTH_TEST);
@@ -589,6 +595,10 @@ void GlSceneRenderer::Draw(const RenderFrame& f, const std::vector<WorldText*>& 
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     DrawMeshes(f, f.opaque, res);
+    if (sky) {
+        DrawSky(f);
+        if (f.sky.stars && !f.camera.orthographic) DrawStars(f, seconds);
+    }
 
     EnableAlphaBlend();
     glDepthMask(GL_FALSE);

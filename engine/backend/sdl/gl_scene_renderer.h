@@ -5,6 +5,8 @@
 // scene without particles or text never pays for theirs.
 //   GlSceneRenderer scene;
 //   scene.Draw(frame, worldTexts, resources, text, seconds);
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,12 +41,17 @@ public:
 private:
     struct MeshProgram {
         GlShader shader;
-        GLint model, viewProj, normalMat, color, emission, unlit, hasTex, lightDir, lightColor, ambient,
-            camPos, fogMode, fogColor, fogParams;
+        bool tried = false;
+        uint64_t frameSet = 0;  // the frame whose camera, light and fog it holds
+        GLint model = -1, viewProj = -1, normalMat = -1, color = -1, emission = -1, lightDir = -1,
+              lightColor = -1, ambient = -1, camPos = -1, fogColor = -1, fogParams = -1;
     };
     bool Ensure(GlShader& s, const char* name, const char* vs, const char* fs);
-    bool EnsureMesh();
-    void Clear(const RenderFrame& f, double seconds);
+    // The mesh program for one kind of draw, built on first need; null when it does not build.
+    MeshProgram* MeshVariant(bool textured, bool lit, int fog);
+    void UseMeshVariant(const RenderFrame& f, MeshProgram& p);
+    // True when the sky is to be drawn (after the opaque meshes) instead of a clear colour.
+    bool Clear(const RenderFrame& f);
     void DrawSky(const RenderFrame& f);
     void DrawStars(const RenderFrame& f, double seconds);
     void DrawMeshes(const RenderFrame& f, const std::vector<MeshDraw>& draws, GlResources& res);
@@ -55,9 +62,9 @@ private:
     void EnsureQuadIndices(size_t quads);
     void StreamSprites(size_t quadCount);
 
-    MeshProgram mesh_;
-    bool meshTried_ = false;
-    GlShader sky_, stars_, sprite_, lines_;
+    std::array<MeshProgram, 12> meshes_;
+    uint64_t frameCount_ = 0;
+    GlShader sky_, stars_, sprite_, dot_, lines_;
     std::vector<std::string> failed_;  // programs that would not build (reported once)
     GLuint emptyVao_ = 0;
     GLuint starVao_ = 0, starVbo_ = 0;
@@ -72,6 +79,12 @@ private:
         uint8_t color[4];
     };
     std::vector<SpriteVertex> spriteVerts_;
+    struct SpriteBatch {
+        const Texture* texture = nullptr;  // particles
+        int page = 0;                      // world texts: the glyph page
+        size_t firstQuad = 0, quads = 0;
+    };
+    std::vector<SpriteBatch> spriteBatches_;  // kept between frames so drawing allocates nothing
     TextLayout layout_;
     Stats stats_;
 };

@@ -35,6 +35,9 @@ void main() {
 }
 )";
 
+// Built three times: plain (texture times colour), ROUNDED (corners by signed distance) and RADIAL
+// (rounded and a radial fill). A software rasterizer works out both sides of a branch for every
+// pixel, so glyphs and plain panels must not pay for shaping they do not use.
 const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -46,17 +49,21 @@ out vec4 oColor;
 void main() {
     vec4 c = texture(uTex, vUv) * vColor;
     float a = 1.0;
+#if defined(ROUNDED) || defined(RADIAL)
     if (vShape.z > 0.0) {
         // Rounded rectangle by signed distance, one pixel of anti-aliasing.
         vec2 q = abs(vLocal) - vShape.xy + vShape.z;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
         a = clamp(0.5 - d, 0.0, 1.0);
     }
+#endif
+#ifdef RADIAL
     if (vFill.y != 0.0) {
         float ang = atan(vLocal.y, vLocal.x);
         float rel = mod((ang - vFill.x) * vFill.y, 6.2831853);
         if (rel > vShape.w * 6.2831853) a = 0.0;
     }
+#endif
     oColor = vec4(c.rgb, c.a * a);
 }
 )";
@@ -76,9 +83,10 @@ GlUiRenderer::~GlUiRenderer() {
 void GlUiRenderer::PushQuad(const UiDrawItem& item, const Texture* tex, const Quad& q, glm::vec4 color,
                             float radius, float fillAmount, glm::vec2 fill) {
     if (q.max.x <= q.min.x || q.max.y <= q.min.y || color.a <= 0) return;
+    const int shape = fill.y != 0 ? 2 : radius > 0 ? 1 : 0;
     if (batches_.empty() || batches_.back().texture != tex || batches_.back().clipped != item.clipped ||
-        (item.clipped && !SameClip(batches_.back().clip, item.clip)))
-        batches_.push_back({tex, item.clipped, item.clip, verts_.size() / 4, 0});
+        batches_.back().shape != shape || (item.clipped && !SameClip(batches_.back().clip, item.clip)))
+        batches_.push_back({tex, item.clipped, item.clip, shape, verts_.size() / 4, 0});
     ++batches_.back().quads;
     const glm::vec2 center = item.rect.center();
     const float rad = glm::radians(item.rotation);
@@ -208,8 +216,22 @@ void GlUiRenderer::AddImage(const UiDrawItem& item, TextSystem* text) {
     PushQuad(item, tex, whole, item.color, radius, 1, {0, 0});
 }
 
-void GlUiRenderer::AddText(const UiDrawItem& item, TextSystem& text) {
-    if (item.runs.empty() || item.fontSize <= 0) return;
+bool GlUiRenderer::CachedText::Matches(const UiDrawItem& item, uint32_t atlasGeneration) const {
+    return generation == atlasGeneration && fontSize == item.fontSize && rect == item.rect &&
+           alignment == item.alignment && wrap == item.wrap && lineSpacing == item.lineSpacing &&
+           color == item.color && textAlpha == item.textAlpha && font == (item.font ? *item.font : "") &&
+           std::equal(runs.begin(), runs.end(), item.runs.begin(), item.runs.end());
+}
+
+const std::vector<GlyphQuad>& GlUiRenderer::LaidOut(const UiDrawItem& item, TextSystem& text) {
+    // Most texts stay as they are from frame to frame: laying one out again would cost a few
+    // allocations per word.
+    const uint32_t generation = text.atlasGeneration();
+    for (CachedText& c : texts_)
+        if (c.Matches(item, generation)) {
+            c.lastUsed = frame_;
+            return c.quads;
+        }
     TextBlockDesc d;
     d.runs = item.runs;
     d.fontSize = item.fontSize;
@@ -221,8 +243,34 @@ void GlUiRenderer::AddText(const UiDrawItem& item, TextSystem& text) {
     d.color = item.color;
     d.textAlpha = item.textAlpha;
     text.Layout(d, layout_);
+    // Laid out again, the atlas may have been refilled: the entry then names the new generation.
+    if (texts_.size() >= kCachedTexts) {
+        auto oldest = std::min_element(
+            texts_.begin(), texts_.end(),
+            [](const CachedText& a, const CachedText& b) { return a.lastUsed < b.lastUsed; });
+        texts_.erase(oldest);
+    }
+    CachedText& c = texts_.emplace_back();
+    c.runs.assign(item.runs.begin(), item.runs.end());
+    c.fontSize = item.fontSize;
+    c.rect = item.rect;
+    c.alignment = item.alignment;
+    c.wrap = item.wrap;
+    c.lineSpacing = item.lineSpacing;
+    c.font = item.font ? *item.font : "";
+    c.color = item.color;
+    c.textAlpha = item.textAlpha;
+    c.generation = text.atlasGeneration();
+    c.lastUsed = frame_;
+    c.quads = layout_.quads;
+    return c.quads;
+}
+
+void GlUiRenderer::AddText(const UiDrawItem& item, TextSystem& text) {
+    if (item.runs.empty() || item.fontSize <= 0) return;
+    const std::vector<GlyphQuad>& quads = LaidOut(item, text);
     FontAtlas& atlas = text.atlas();
-    for (const GlyphQuad& g : layout_.quads) {
+    for (const GlyphQuad& g : quads) {
         const Texture* page = atlas.page(g.page).get();
         PushQuad(item, page, {g.min, g.max, {g.uvMin.x, g.uvMax.y}, {g.uvMax.x, g.uvMin.y}}, g.color, 0, 1,
                  {0, 0});
@@ -230,6 +278,7 @@ void GlUiRenderer::AddText(const UiDrawItem& item, TextSystem& text) {
 }
 
 void GlUiRenderer::Build(std::span<const UiDrawItem> items, TextSystem* text) {
+    ++frame_;
     for (int pass = 0; pass < 2; ++pass) {
         verts_.clear();
         batches_.clear();
@@ -247,14 +296,16 @@ void GlUiRenderer::Build(std::span<const UiDrawItem> items, TextSystem* text) {
 }
 
 bool GlUiRenderer::EnsureProgram() {
-    if (shader_.valid()) return true;
+    if (vao_) return true;
     if (tried_) return false;
     tried_ = true;
     std::string why;
-    if (!shader_.Build("ui", kUiVs, kUiFs, &why)) {
-        Log::Error(why);
-        return false;
-    }
+    const char* defines[3] = {"", "#define ROUNDED\n", "#define RADIAL\n"};
+    for (int i = 0; i < 3; ++i)
+        if (!shaders_[i].Build("ui", kUiVs, std::string(defines[i]) + kUiFs, &why)) {
+            Log::Error(why);
+            return false;
+        }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -290,14 +341,17 @@ void GlUiRenderer::Draw(std::span<const UiDrawItem> items, GlResources& res, Tex
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
                  GL_STREAM_DRAW);
 
-    shader_.Use();
-    glUniform2f(shader_.Loc("uScreen"), static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(shader_.Loc("uTex"), 0);
+    for (GlShader& shader : shaders_) {
+        shader.Use();
+        glUniform2f(shader.Loc("uScreen"), static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(shader.Loc("uTex"), 0);
+    }
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     EnableAlphaBlend();
     glActiveTexture(GL_TEXTURE0);
+    int shape = 2;  // the program last in use
     for (const Batch& b : batches_) {
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
@@ -307,6 +361,7 @@ void GlUiRenderer::Draw(std::span<const UiDrawItem> items, GlResources& res, Tex
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
+        if (b.shape != shape) shaders_[static_cast<size_t>(shape = b.shape)].Use();
         glBindTexture(GL_TEXTURE_2D, res.Texture(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(b.firstQuad * 6 * sizeof(uint32_t)));

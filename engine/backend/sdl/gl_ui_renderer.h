@@ -1,9 +1,11 @@
 #pragma once
 // The screen-space UI in one batched pass over the draw list: every image and glyph goes into
-// one vertex buffer; a draw call is issued only when the texture or the clip rectangle changes.
+// one vertex buffer; a draw call is issued only when the texture, the clip rectangle or the kind of
+// shaping changes.
 // Rounded corners and radial fills are shaped in the fragment shader, so panels need no sprite.
 //   GlUiRenderer ui;
 //   ui.Draw(UiSystem::CollectDrawList(), resources, &text, Screen::width(), Screen::height());
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,6 +41,7 @@ public:
         const Texture* texture = nullptr;  // null: white
         bool clipped = false;
         UiRect clip;
+        int shape = 0;  // 0 plain, 1 rounded corners, 2 radial fill: which program draws it
         size_t firstQuad = 0, quads = 0;
     };
     void Build(std::span<const UiDrawItem> items, TextSystem* text);
@@ -52,17 +55,37 @@ private:
     };
     void AddImage(const UiDrawItem& item, TextSystem* text);
     void AddText(const UiDrawItem& item, TextSystem& text);
+    // A text's glyphs, laid out again only when the text, its box, style or the atlas changed.
+    struct CachedText {
+        std::vector<TextRun> runs;
+        float fontSize = 0;
+        UiRect rect;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool wrap = false;
+        float lineSpacing = 1;
+        std::string font;
+        glm::vec4 color{1};
+        float textAlpha = 1;
+        uint32_t generation = 0;  // of the atlas the quads point into
+        uint64_t lastUsed = 0;
+        std::vector<GlyphQuad> quads;
+        bool Matches(const UiDrawItem& item, uint32_t atlasGeneration) const;
+    };
+    static constexpr size_t kCachedTexts = 96;  // more than a screen shows; the oldest go first
+    const std::vector<GlyphQuad>& LaidOut(const UiDrawItem& item, TextSystem& text);
     void PushQuad(const UiDrawItem& item, const Texture* tex, const Quad& q, glm::vec4 color, float radius,
                   float fillAmount, glm::vec2 fill);
     bool EnsureProgram();
 
-    GlShader shader_;
+    std::array<GlShader, 3> shaders_;  // by Batch::shape
     bool tried_ = false;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t indexCapacity_ = 0;
     std::vector<Vertex> verts_;
     std::vector<Batch> batches_;
     TextLayout layout_;
+    std::vector<CachedText> texts_;
+    uint64_t frame_ = 0;
     int drawCalls_ = 0;
 };
 

@@ -43,10 +43,7 @@ std::vector<uint8_t> ToWav(const AudioClip& clip) {
     for (size_t f = 0; f < frames; ++f)
         for (int c = 0; c < ch; ++c) {
             const size_t at = f * static_cast<size_t>(clip.channels) + static_cast<size_t>(c);
-            float s = at < clip.samples.size() ? clip.samples[at] : 0.0f;
-            if (!std::isfinite(s)) s = 0;
-            Put16(b, static_cast<uint16_t>(
-                         static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+            Put16(b, static_cast<uint16_t>(clip.Pcm16At(at)));
         }
     return b;
 }
@@ -71,7 +68,11 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string* error) {
     Uint16 format = AUDIO_S16SYS;
     int channels = 2;
     Mix_QuerySpec(&b->frequency_, &format, &channels);
+    b->format_ = format;
+    b->deviceChannels_ = channels;
     b->bytesPerFrame_ = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels);
+    b->silence_.assign(static_cast<size_t>(b->bytesPerFrame_) * 1024, 0);
+    b->silentLoop_ = Mix_QuickLoad_RAW(b->silence_.data(), static_cast<Uint32>(b->silence_.size()));
     b->channels_ = Mix_AllocateChannels(32);
     b->channelOwner_.assign(static_cast<size_t>(b->channels_), 0);
     return b;
@@ -84,6 +85,7 @@ SdlAudioBackend::~SdlAudioBackend() {
     voices_.clear();
     for (auto& [clip, c] : cache_) Mix_FreeChunk(c.chunk);
     cache_.clear();
+    if (silentLoop_) Mix_FreeChunk(silentLoop_);
     Mix_CloseAudio();
     if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -93,10 +95,63 @@ void SdlAudioBackend::CountBytes(int channel, void*, int len, void*) {
         bytesPlayed_[static_cast<size_t>(channel)] += static_cast<uint64_t>(len);
 }
 
+void SdlAudioBackend::FillStream(int, void* stream, int len, void* udata) {
+    static_cast<Stream*>(udata)->Fill(static_cast<uint8_t*>(stream), len);
+}
+
+SdlAudioBackend::Stream::~Stream() {
+    if (convert) SDL_FreeAudioStream(convert);
+}
+
+void SdlAudioBackend::Stream::Restart(size_t frame, bool looping) {
+    SDL_AudioStreamClear(convert);
+    next = frame;
+    flushed = false;
+    loop = looping;
+    drained = false;
+}
+
+bool SdlAudioBackend::Stream::Feed() {
+    const AudioClip& c = *clip;
+    const size_t frames = c.frames();
+    if (next >= frames) return false;
+    // The same 16-bit samples a converted clip is made from, so both sound the same.
+    const int ch = std::clamp(c.channels, 1, 2);
+    const size_t count = std::min(frames - next, block.size() / static_cast<size_t>(ch));
+    for (size_t f = 0; f < count; ++f)
+        for (int k = 0; k < ch; ++k) {
+            const size_t at = (next + f) * static_cast<size_t>(c.channels) + static_cast<size_t>(k);
+            block[f * static_cast<size_t>(ch) + static_cast<size_t>(k)] = c.Pcm16At(at);
+        }
+    next += count;
+    return SDL_AudioStreamPut(convert, block.data(), static_cast<int>(count * static_cast<size_t>(ch) * 2)) ==
+           0;
+}
+
+void SdlAudioBackend::Stream::Fill(uint8_t* out, int len) {
+    int got = 0;
+    while (got < len && !drained) {
+        const int n = SDL_AudioStreamGet(convert, out + got, len - got);
+        if (n < 0) break;
+        if (n > 0) {
+            got += n;
+        } else if (Feed()) {
+        } else if (!flushed) {
+            SDL_AudioStreamFlush(convert);  // the converter's last samples
+            flushed = true;
+        } else if (loop && clip->frames() > 0) {
+            Restart(0, true);  // the whole clip again, as a looping channel repeats its chunk
+        } else {
+            drained = true;
+        }
+    }
+    if (got < len) std::memset(out + got, 0, static_cast<size_t>(len - got));
+}
+
 Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipPtr& clip) {
     auto it = cache_.find(clip.get());
     if (it != cache_.end()) {
-        if (!it->second.clip.expired() && it->second.sampleCount == clip->samples.size())
+        if (!it->second.clip.expired() && it->second.sampleCount == clip->samples.size() + clip->pcm16.size())
             return it->second.chunk;
         Mix_FreeChunk(it->second.chunk);
         cache_.erase(it);
@@ -105,7 +160,7 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipPtr& clip) {
     std::vector<uint8_t> wav = ToWav(*clip);
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
     if (!chunk) return nullptr;
-    cache_[clip.get()] = {clip, chunk, clip->samples.size()};
+    cache_[clip.get()] = {clip, chunk, clip->samples.size() + clip->pcm16.size()};
     return chunk;
 }
 
@@ -120,6 +175,24 @@ int SdlAudioBackend::FreeChannel() {
 }
 
 bool SdlAudioBackend::PlayOn(Voice& v, double offset, bool loop) {
+    if (v.stream) {
+        const double length = v.clip->length();
+        offset = std::clamp(offset, 0.0, length);
+        // The channel is idle here, so effects set now are there from its first block on.
+        Mix_UnregisterAllEffects(v.channel);
+        v.stream->Restart(static_cast<size_t>(offset * v.clip->frequency), loop);
+        bytesPlayed_[static_cast<size_t>(v.channel)] = 0;
+        Mix_RegisterEffect(v.channel, &SdlAudioBackend::FillStream, nullptr, v.stream.get());
+        Mix_RegisterEffect(v.channel, &SdlAudioBackend::CountBytes, nullptr, nullptr);
+        if (Mix_PlayChannel(v.channel, silentLoop_, -1) < 0) {
+            Mix_UnregisterAllEffects(v.channel);
+            return false;
+        }
+        v.startOffset = offset;
+        ApplyParams(v);
+        if (v.paused || masterPaused_) Mix_Pause(v.channel);
+        return true;
+    }
     if (v.partial) {
         Mix_FreeChunk(v.partial);
         v.partial = nullptr;
@@ -147,14 +220,23 @@ bool SdlAudioBackend::PlayOn(Voice& v, double offset, bool loop) {
 
 VoiceId SdlAudioBackend::Start(const AudioClipPtr& clip, const VoiceParams& params, float startSeconds) {
     if (!clip) return 0;
-    Mix_Chunk* chunk = ChunkFor(clip);
-    int channel = chunk ? FreeChannel() : -1;
+    const bool streamed = silentLoop_ && Streamed(*clip) && clip->frames() > 0 && clip->frequency > 0;
+    Mix_Chunk* chunk = streamed ? nullptr : ChunkFor(clip);
+    int channel = chunk || streamed ? FreeChannel() : -1;
     if (channel < 0) return 0;
     Voice v;
     v.clip = clip;
     v.chunk = chunk;
     v.channel = channel;
     v.params = params;
+    if (streamed) {
+        v.stream = std::make_unique<Stream>();
+        v.stream->clip = clip;
+        v.stream->convert =
+            SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(std::clamp(clip->channels, 1, 2)),
+                               clip->frequency, format_, static_cast<Uint8>(deviceChannels_), frequency_);
+        if (!v.stream->convert) return 0;
+    }
     if (!PlayOn(v, startSeconds, params.loop)) {
         if (v.partial) Mix_FreeChunk(v.partial);
         return 0;
@@ -168,6 +250,8 @@ VoiceId SdlAudioBackend::Start(const AudioClipPtr& clip, const VoiceParams& para
 void SdlAudioBackend::ReleaseChannel(Voice& v) {
     if (v.channel >= 0) {
         Mix_HaltChannel(v.channel);
+        // From here on the mixer no longer reads the stream.
+        if (v.stream) Mix_UnregisterAllEffects(v.channel);
         channelOwner_[static_cast<size_t>(v.channel)] = 0;
     }
     if (v.partial) Mix_FreeChunk(v.partial);
@@ -213,7 +297,9 @@ void SdlAudioBackend::SetParams(VoiceId voice, const VoiceParams& params) {
     const bool wasLoop = v.params.loop;
     v.params = params;
     ApplyParams(v);
-    if (wasLoop && !params.loop && !v.partial) {
+    if (v.stream) {
+        v.stream->loop = params.loop;  // a pass under way still plays to its end
+    } else if (wasLoop && !params.loop && !v.partial) {
         // The channel repeats forever: let it end at the end of the current pass.
         double length = v.clip->length();
         double into = length > 0 ? std::fmod(Played(v) + v.startOffset, length) : 0;
@@ -246,6 +332,7 @@ double SdlAudioBackend::Played(const Voice& v) const {
 bool SdlAudioBackend::IsPlaying(VoiceId voice) const {
     auto it = voices_.find(voice);
     if (it == voices_.end() || it->second.ended) return false;
+    if (it->second.stream) return !it->second.stream->drained;
     // A loop part-way is restarted by Update; until then it still counts as playing.
     return it->second.params.loop || Mix_Playing(it->second.channel);
 }
@@ -274,9 +361,9 @@ void SdlAudioBackend::SetMasterPause(bool paused) {
 void SdlAudioBackend::Update(double) {
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
-        if (!v.ended && !Mix_Playing(v.channel)) {
+        if (!v.ended && (v.stream ? v.stream->drained.load() : !Mix_Playing(v.channel))) {
             // The tail of a loop started part-way is done: go on with the whole clip.
-            if (v.params.loop && PlayOn(v, 0, true)) {
+            if (!v.stream && v.params.loop && PlayOn(v, 0, true)) {
                 ++it;
                 continue;
             }

@@ -8,6 +8,9 @@
 //   else Log::Warning(why);   // the game runs silent on the headless clock
 // SDL_AUDIODRIVER=dummy opens a device that plays at real-time pace without a sound card.
 // Pitch is not supported by the mixer: voices play at speed 1.
+// Long clips (music) are not converted whole: converted at the device rate they would take four
+// times their size or more. Their channel plays a short silent loop whose samples a channel effect
+// replaces with the clip, converted a block at a time on the mixer's thread.
 #include <SDL_mixer.h>
 
 #include <array>
@@ -47,6 +50,9 @@ public:
     int voiceCount() const { return static_cast<int>(voices_.size()); }
     // The mixer channel of a voice, -1 when it has none.
     int ChannelOf(VoiceId voice) const;
+    // Clips at least this long are streamed (default kStreamedSeconds).
+    void SetStreamedFrom(float seconds) { streamedFrom_ = seconds; }
+    static constexpr float kStreamedSeconds = 8.0f;
 
 private:
     struct Converted {
@@ -54,10 +60,26 @@ private:
         Mix_Chunk* chunk = nullptr;
         size_t sampleCount = 0;  // to notice a clip whose samples were replaced
     };
+    // A clip fed to the device a block at a time; read and written on the mixer's thread while its
+    // channel plays, on the main thread only while it is halted.
+    struct Stream {
+        AudioClipPtr clip;
+        SDL_AudioStream* convert = nullptr;
+        size_t next = 0;  // next clip frame to convert
+        bool flushed = false;
+        std::atomic<bool> loop{false};
+        std::atomic<bool> drained{false};  // a clip that does not loop was played to its end
+        std::array<int16_t, 2048> block{};
+        ~Stream();
+        void Restart(size_t frame, bool looping);
+        void Fill(uint8_t* out, int len);
+        bool Feed();  // converts the next block; false at the clip's end
+    };
     struct Voice {
         AudioClipPtr clip;
-        Mix_Chunk* chunk = nullptr;    // the whole clip (owned by the cache)
-        Mix_Chunk* partial = nullptr;  // the tail after a start offset (owned here)
+        std::unique_ptr<Stream> stream;  // set for streamed clips (no chunk)
+        Mix_Chunk* chunk = nullptr;      // the whole clip (owned by the cache)
+        Mix_Chunk* partial = nullptr;    // the tail after a start offset (owned here)
         int channel = -1;
         VoiceParams params;
         double startOffset = 0;  // seconds into the clip where the channel began
@@ -72,9 +94,16 @@ private:
     void ApplyParams(const Voice& v);
     double Played(const Voice& v) const;  // seconds consumed on the channel since it began
     static void CountBytes(int channel, void* stream, int len, void* udata);
+    static void FillStream(int channel, void* stream, int len, void* udata);
+    bool Streamed(const AudioClip& clip) const { return clip.length() >= streamedFrom_; }
 
     int frequency_ = 44100;
     int bytesPerFrame_ = 4;
+    Uint16 format_ = AUDIO_S16SYS;
+    int deviceChannels_ = 2;
+    float streamedFrom_ = kStreamedSeconds;
+    std::vector<uint8_t> silence_;  // what a streamed voice's channel loops
+    Mix_Chunk* silentLoop_ = nullptr;
     int channels_ = 0;
     bool masterPaused_ = false;
     bool ownsAudio_ = false;

@@ -66,7 +66,8 @@ bool SdlBackend::Init(const BackendDesc& desc) {
                                .fullscreen = Screen::fullScreen(),
                                .iconSize = desc.iconSize,
                                .iconRgba = desc.iconRgba,
-                               .preferGles = EnvFlag("RM_GLES", kBrowser)},
+                               .preferGles = EnvFlag("RM_GLES", kBrowser),
+                               .videoUp = [this] { StartDevices(); }},
                               &why);
     if (!window_) {
         Log::Error(why);
@@ -76,9 +77,6 @@ bool SdlBackend::Init(const BackendDesc& desc) {
     fullScreen_ = Screen::fullScreen();
     UpdateScreenSize();
     Screen::SetDpi(window_->displayDpi());
-    // Controllers plugged in now arrive as device-added events on the first poll.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log::Warning(std::string("No game controllers: ") + SDL_GetError());
     pacer_.emplace(FramePacer::Desc{
         .vsync = desc_.vsync && !kBrowser, .refreshRate = window_->refreshRate(), .firstDelta = desc.dt});
 
@@ -86,8 +84,6 @@ bool SdlBackend::Init(const BackendDesc& desc) {
     text_.SetFontDirectory(Resources::assetsRoot() + "/fonts");
     renderer_ = std::make_unique<GlRenderer>();
     renderer_->Init(&text_, MultisampleCount());
-
-    StartAudio();
     AudioSystem::EnsureHook();
 
     InitImmediateGui();
@@ -124,6 +120,16 @@ int SdlBackend::MultisampleCount() const {
                            }) != 0;
 #endif
     return software ? 0 : 4;
+}
+
+void SdlBackend::StartDevices() {
+    // Controllers plugged in now arrive as device-added events on the first poll.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("No game controllers: ") + SDL_GetError());
+    // Events stay up while the audio device may still be opening (it posts device events), even
+    // after the window and video are gone.
+    ownsEvents_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    StartAudio();
 }
 
 void SdlBackend::StartAudio() {
@@ -219,6 +225,7 @@ void SdlBackend::DrawImmediateGui() {
     if (!imguiDeviceObjects_) {
         ImGui_ImplOpenGL3_NewFrame();  // compiles its program and uploads the font atlas once
         imguiDeviceObjects_ = true;
+        ImGui::GetIO().Fonts->ClearTexData();  // the GL copy is the one used (5 MB)
     }
     ImGui_ImplOpenGL3_RenderDrawData(dd);
 }
@@ -235,7 +242,8 @@ void SdlBackend::Render() {
     // pixels of the frame to be saved now.
     // A run that quits by itself ends with this frame, whatever its frame count.
     const bool last = desc_.frames <= 0 || framesDrawn_ >= desc_.frames || Application::quitRequested();
-    if (!desc_.screenshotPath.empty() && last) {
+    if ((!desc_.screenshotPath.empty() && last) || captureNext_) {
+        captureNext_ = false;
         if (renderer_->ReadPixels(w, h, captured_)) {
             capturedW_ = w;
             capturedH_ = h;
@@ -277,9 +285,6 @@ void SdlBackend::Shutdown() {
         ImmediateGui::SetPlatform({});
     }
     imguiRenderer_ = imguiPlatform_ = imguiDeviceObjects_ = false;
-    // A device still opening is waited for and closed unused.
-    if (audioThread_.joinable()) audioThread_.join();
-    openedAudio_.reset();
     // The mixer closes before SDL does; sources go on with the headless clock.
     if (ownsAudio_) AudioSystem::SetBackend(nullptr);
     ownsAudio_ = false;
@@ -287,6 +292,12 @@ void SdlBackend::Shutdown() {
     input_.CloseGamepads();
     window_.reset();
     pacer_.reset();
+    // The window is gone by now: a device still opening (it began before the window was made, so
+    // it is seldom still at it) is waited for out of sight and closed unused.
+    if (audioThread_.joinable()) audioThread_.join();
+    openedAudio_.reset();
+    if (ownsEvents_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    ownsEvents_ = false;
     if (ownsSdl_) {
         SDL_Quit();
         ownsSdl_ = false;

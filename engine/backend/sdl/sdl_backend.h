@@ -5,8 +5,8 @@
 //   if (!backend->Init({.width = 1280, .height = 720})) return 2;   // no display: logged
 // Frame hooks: Events (SDL events -> Input, pause/quit, F11 fullscreen, resize) and Render (draw,
 // immediate GUI, screenshot capture, swap). Audio runs in AudioSystem's own hook.
-// Start-up is kept short: the audio device opens in the background, and multisampling starts
-// with the second frame (the first one goes straight to the window).
+// Start-up is kept short: the audio device opens in the background from before the window is
+// made, and multisampling starts with the second frame (the first one goes straight to the window).
 // Environment:
 //   RM_VSYNC=0             no vsync and no frame pacing (benchmarks)
 //   RM_GLES=1              ask for OpenGL ES 3.0 before OpenGL 3.3 core
@@ -49,6 +49,8 @@ public:
     TextSystem& text() { return text_; }
     GlRenderer* renderer() { return renderer_.get(); }
     int framesDrawn() const { return framesDrawn_; }
+    // Keeps the pixels of the next frame drawn for SaveScreenshot (benchmarks that look at many).
+    void CaptureNextFrame() { captureNext_ = true; }
 
 private:
     void PumpEvents();
@@ -57,8 +59,10 @@ private:
     void DrawImmediateGui();
     void InitImmediateGui();
     int MultisampleCount() const;
-    // The audio device opens on a worker thread (driver probing can take 100 ms) and is handed
-    // to AudioSystem on the main thread once ready; until then sources run on the headless clock.
+    // Game controllers, and the audio device, which opens on a worker thread (driver probing can
+    // take 100 ms) while the window and GL context are made, and is handed to AudioSystem on the
+    // main thread once ready; until then sources run on the headless clock.
+    void StartDevices();
     void StartAudio();
     void TakeAudioIfReady();
     void AdoptOpenedAudio();  // hands the device just opened to AudioSystem, or logs why none
@@ -74,12 +78,14 @@ private:
     bool imguiPlatform_ = false, imguiRenderer_ = false, imguiDeviceObjects_ = false;
     bool ownsSdl_ = false;
     bool ownsAudio_ = false;
+    bool ownsEvents_ = false;
     std::thread audioThread_;
     std::atomic<bool> audioDone_{false};
     std::unique_ptr<SdlAudioBackend> openedAudio_;
     std::string audioError_;
     bool reportFirstFrame_ = false;
     int framesDrawn_ = 0;
+    bool captureNext_ = false;
     std::vector<uint8_t> captured_;
     int capturedW_ = 0, capturedH_ = 0;
 };

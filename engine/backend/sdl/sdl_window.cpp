@@ -2,8 +2,36 @@
 
 #include "engine/backend/sdl/gl_api.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
+
 namespace engine {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Leak reports name the library of every allocation, and the GL driver's lifetime allocations are
+// suppressed by library name (.ci/lsan.supp). The driver is unloaded with the last context, and
+// from then on its frames read "<unknown module>", which no suppression can match: every library
+// loaded once a context is made stays mapped until exit.
+void KeepLibrariesMapped() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void KeepLibrariesMapped() {}
+#endif
 
 void SetContextAttributes(bool gles) {
     SDL_GL_ResetAttributes();
@@ -48,6 +76,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowDesc& desc, std::string* 
             return nullptr;
         }
     }
+    if (desc.videoUp) desc.videoUp();
     if (!win->CreateContext(desc, error)) return nullptr;
 
     // Adaptive vsync first, then plain.
@@ -87,6 +116,7 @@ bool SdlWindow::CreateContext(const WindowDesc& desc, std::string* error) {
         if (context_ && SDL_GL_MakeCurrent(window_, context_) == 0) {
             gl::SetGles(gles);
             if (gl::LoadGl(&missing)) {
+                KeepLibrariesMapped();
                 gles_ = gles;
                 return true;
             }

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@ struct WindowDesc {
     int iconSize = 0;  // the window's icon: iconSize x iconSize RGBA, rows from the top
     std::vector<uint8_t> iconRgba;
     bool preferGles = false;  // try OpenGL ES 3.0 first (testing the ES path on a desktop)
+    // Called once video is up, before the window and its GL context are made (the slowest part of
+    // opening): work for other threads can start there.
+    std::function<void()> videoUp;
 };
 
 class SdlWindow {

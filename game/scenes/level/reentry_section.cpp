@@ -22,6 +22,7 @@
 #include "game/scenes/level/explosion_burst.h"
 #include "game/scenes/level/level_settings.h"
 #include "game/scenes/level/mission_hud.h"
+#include "game/scenes/level/reentry_descent.h"
 #include "game/scenes/level/return_props.h"
 #include "game/scenes/level/section_look.h"
 #include "game/scenes/ui_kit.h"
@@ -71,6 +72,7 @@ class ReentryHeat : public engine::Component {
 public:
     engine::Ref<engine::MeshRenderer> glow;
     engine::Ref<engine::ParticleEmitter> plasma;
+    engine::Ref<engine::ParticleEmitter> sparks;  // glowing bits torn off the nose, hot hull only
 
 protected:
     void OnLateUpdate() override {
@@ -82,6 +84,7 @@ protected:
             p->rateOverTime = 8 + 110 * t;
             p->startColor = {1, 0.8f - 0.4f * t, 0.4f - 0.3f * t, 0.3f + 0.6f * t};
         }
+        if (engine::ParticleEmitter* p = sparks.Get()) p->rateOverTime = 240 * std::max(0.0f, t - 0.2f);
         engine::RenderSettings::skyBottomColor = kSkyBottomCool + (kSkyBottomHot - kSkyBottomCool) * t;
     }
 };
@@ -122,6 +125,16 @@ void BuildShuttle(GameController& gc, Transform* root) {
                                  .radius = 1.0f,
                                  .start = {1, 0.7f, 0.3f, 0.6f},
                                  .end = {1, 0.25f, 0.05f, 0}});
+    heat->sparks = props::Plume("Sparks", model->transform(), {0, -0.6f, -3.2f}, {0, 0.15f, 1},
+                                {.lifetime = 0.35f,
+                                 .rate = 0,
+                                 .speed = 26,
+                                 .size = 0.14f,
+                                 .endScale = 0.5f,
+                                 .angle = 35,
+                                 .radius = 1.2f,
+                                 .start = {1, 0.95f, 0.7f, 1},
+                                 .end = {1, 0.45f, 0.1f, 0}});
     gc.flameShuttleScene8 = props::Plume("Flame", model->transform(), {0, 0.4f, 3.5f}, {0, 0, 1},
                                          {.lifetime = 0.2f,
                                           .rate = 60,
@@ -164,12 +177,11 @@ void BuildWorld(GameController& gc, SceneObject* section) {
     gc.derectionalLight = sun;
     section->AddComponent<SoleSun>()->sun = sun;
 
-    auto* earth = SceneObject::Create("Earth", root);
-    earth->transform()->SetLocalPosition({0, -2600, -1800});
-    Part("Ground", earth->transform(), content::MakeSphere(1, 72, 36),
-         Paint("Earth", {0.18f, 0.36f, 0.62f, 1}), glm::vec3(0), glm::vec3(2500));
-    Part("Air", earth->transform(), content::MakeSphere(1, 48, 24),
-         props::Halo("EarthAir", {1, 0.55f, 0.3f, 0.18f}), glm::vec3(0), glm::vec3(2530));
+    auto* descent = section->AddComponent<ReentryDescent>();
+    descent->earth = ReentryDescent::BuildEarth(root);
+    descent->shuttle = gc.shuttleScene8;
+    descent->camera = gc.cameraScene8 ? gc.cameraScene8->gameObject() : nullptr;
+    descent->cameraAim = kCameraAim;
 }
 
 struct Gauge {
@@ -197,7 +209,8 @@ Gauge MakeGauge(const char* name, Transform* hud, glm::vec2 anchor, glm::vec2 po
 
 engine::FadeGroup* MakeWarning(const char* name, Transform* hud, glm::vec2 anchor, glm::vec2 pos,
                                const char* key) {
-    auto* root = ui::MakeRect(name, hud, anchor, pos, {330, 64}, anchor);
+    // Two lines tall: the long languages wrap the warning.
+    auto* root = ui::MakeRect(name, hud, anchor, pos, {330, 84}, anchor);
     auto* group = root->gameObject()->AddComponent<engine::FadeGroup>();
     group->alpha = 0;
     group->blocksRaycasts = false;
@@ -206,8 +219,8 @@ engine::FadeGroup* MakeWarning(const char* name, Transform* hud, glm::vec2 ancho
     back->color = ui::palette::kDanger;
     back->cornerRadius = 22;
     back->raycastTarget = false;
-    ui::MakeLabel("Text", root->transform(), {0.5f, 0.5f}, {0, 0}, {320, 60}, std::string("[") + key + "]",
-                  30, ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
+    ui::MakeLabel("Text", root->transform(), {0.5f, 0.5f}, {0, 0}, {320, 80}, std::string("[") + key + "]",
+                  24, ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
     return group;
 }
 
@@ -244,8 +257,8 @@ void BuildReentrySection(LevelContext& ctx) {
 
     SceneObject* section = ctx.sections[5];
     section->AddComponent<SectionLook>()->look = ReentryLook();
-    BuildWorld(gc, section);
     BuildShuttle(gc, section->transform());
+    BuildWorld(gc, section);
     BuildHud(gc, ctx);
 }
 

@@ -25,6 +25,7 @@
 #include "game/scenes/level/level_settings.h"
 #include "game/scenes/level/mission_hud.h"
 #include "game/scenes/level/section_look.h"
+#include "game/scenes/level/separation_show.h"
 #include "game/scenes/rocket_models.h"
 
 namespace game {
@@ -292,6 +293,38 @@ void BuildRig(GameController& gc, Transform* section, Rig& rig) {
     BuildCraft(gc, rig, section);
 }
 
+// The camera's moves during the separation and the bursts at the joints, ending where the
+// follow camera starts: `distance` behind and `height` above the point over the craft.
+void AddSeparationShow(SceneObject* cam, Transform* section, float distance, float height) {
+    auto* show = cam->AddComponent<SeparationShow>();
+    show->handOverPosition = {0, 6 + height, distance};
+    show->handOverAim = {0, 6, 0};
+    auto burst = [section](const char* name, const engine::ParticleEmitterDesc& d) {
+        auto* e = SceneObject::Create(name, section)->AddComponent<engine::ParticleEmitter>();
+        e->Setup(d);
+        e->rateOverTime = 0;  // bursts only
+        return e;
+    };
+    show->puffs = burst("SeparationPuffs", {.startLifetime = 1.4f,
+                                            .startSpeed = 2.2f,
+                                            .startSize = 0.45f,
+                                            .endSizeScale = 4,
+                                            .startColor = {0.95f, 0.95f, 1, 0.55f},
+                                            .endColor = {0.6f, 0.65f, 0.8f, 0},
+                                            .shape = engine::EmitterShape::Sphere,
+                                            .shapeRadius = 0.45f,
+                                            .world = true});
+    show->sparks = burst("SeparationSparks", {.startLifetime = 0.45f,
+                                              .startSpeed = 7,
+                                              .startSize = 0.12f,
+                                              .endSizeScale = 0.4f,
+                                              .startColor = {1, 0.9f, 0.5f, 1},
+                                              .endColor = {1, 0.35f, 0.05f, 0},
+                                              .shape = engine::EmitterShape::Sphere,
+                                              .shapeRadius = 0.3f,
+                                              .world = true});
+}
+
 void BuildCamera(GameController& gc, Transform* section, const LevelSettings& s) {
     auto* cam = SceneObject::Create("SeparationCamera", section);
     cam->SetTag("MainCamera");
@@ -307,6 +340,7 @@ void BuildCamera(GameController& gc, Transform* section, const LevelSettings& s)
     follow->Height = s.Float("followHeight", 0);
     follow->SetEnabled(false);  // switched on when the field begins
     gc.cameraScene5 = cam;
+    AddSeparationShow(cam, section, follow->Distance, follow->Height);
 }
 
 // The field's rocks (with the hit) and the background rocks, as object templates.

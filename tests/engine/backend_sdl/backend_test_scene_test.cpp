@@ -7,6 +7,7 @@
 #include "engine/core/core.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/scenes/backend_test_controller.h"
@@ -70,6 +71,22 @@ TEST_F(BackendTestSceneTest, TheButtonPlaysASoundAndTheSliderSetsTheSpeed) {
     const float still = SpinAngle(rocket);
     h.Step(10);
     EXPECT_FLOAT_EQ(SpinAngle(rocket), still);
+}
+
+// The slider and the button stay when only the controller goes: their handlers must not reach it.
+TEST_F(BackendTestSceneTest, TheControlsOutliveTheController) {
+    const Ref<BackendTestController> handle = ctl;
+    const Ref<Slider> slider = ctl->spinSlider;
+    const Ref<Text> label = ctl->spinLabel;
+    const std::string shown = label->text();
+    Destroy(ctl);
+    h.Step();
+    ASSERT_FALSE(handle);
+    UiRect track = RectOf(BackendTestScene::kSpinSlider);
+    h.Swipe(track.center(), {track.xMax() + 40, track.center().y});
+    h.Tap(RectOf(BackendTestScene::kSoundButton).center());
+    EXPECT_FLOAT_EQ(slider->value(), 240);
+    EXPECT_EQ(label->text(), shown);
 }
 
 TEST_F(BackendTestSceneTest, EveryScriptRowHoldsItsText) {

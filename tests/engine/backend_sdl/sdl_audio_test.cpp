@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -50,22 +52,29 @@ protected:
 
 }  // namespace
 
-TEST_F(SdlAudioTest, AClipPlaysAdvancesAndEnds) {
-    AudioClipPtr clip = Tone(0.25f);
-    VoiceId v = audio->Start(clip, {}, 0);
-    ASSERT_NE(v, 0u);
-    EXPECT_TRUE(audio->IsPlaying(v));
-    EXPECT_TRUE(WaitFor([&] { return audio->Position(v) > 0.05f; }));
-    EXPECT_LE(audio->Position(v), clip->length());
-    EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(v); }));
-    EXPECT_EQ(audio->voiceCount(), 0);
-    EXPECT_EQ(audio->ChannelOf(v), -1);
+// Long clips are streamed instead of converted whole; both ways must behave alike.
+constexpr float kWhole = SdlAudioBackend::kStreamedSeconds, kStreamed = 0.0f;
 
-    // Started part-way, a clip ends sooner and reports positions from there.
-    VoiceId late = audio->Start(clip, {}, 0.2f);
-    ASSERT_NE(late, 0u);
-    EXPECT_GE(audio->Position(late), 0.2f);
-    EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(late); }));
+TEST_F(SdlAudioTest, AClipPlaysAdvancesAndEnds) {
+    for (float streamedFrom : {kWhole, kStreamed}) {
+        SCOPED_TRACE(streamedFrom == kStreamed ? "streamed" : "converted whole");
+        audio->SetStreamedFrom(streamedFrom);
+        AudioClipPtr clip = Tone(0.25f);
+        VoiceId v = audio->Start(clip, {}, 0);
+        ASSERT_NE(v, 0u);
+        EXPECT_TRUE(audio->IsPlaying(v));
+        EXPECT_TRUE(WaitFor([&] { return audio->Position(v) > 0.05f; }));
+        EXPECT_LE(audio->Position(v), clip->length());
+        EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(v); }));
+        EXPECT_EQ(audio->voiceCount(), 0);
+        EXPECT_EQ(audio->ChannelOf(v), -1);
+
+        // Started part-way, a clip ends sooner and reports positions from there.
+        VoiceId late = audio->Start(clip, {}, 0.2f);
+        ASSERT_NE(late, 0u);
+        EXPECT_GE(audio->Position(late), 0.2f);
+        EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(late); }));
+    }
 }
 
 TEST_F(SdlAudioTest, EachVoiceHasItsOwnChannelAndVolume) {
@@ -89,26 +98,94 @@ TEST_F(SdlAudioTest, EachVoiceHasItsOwnChannelAndVolume) {
 }
 
 TEST_F(SdlAudioTest, PausesHoldThePosition) {
-    AudioClipPtr clip = Tone(3.0f);
-    VoiceId v = audio->Start(clip, {.loop = true}, 0);
-    ASSERT_TRUE(WaitFor([&] { return audio->Position(v) > 0.05f; }));
-    for (bool master : {false, true}) {
-        SCOPED_TRACE(master ? "listener pause" : "voice pause");
-        if (master)
-            audio->SetMasterPause(true);
-        else
-            audio->SetPaused(v, true);
-        SDL_Delay(30);  // let a mixing pass that was under way finish
-        const float held = audio->Position(v);
-        SDL_Delay(150);
-        EXPECT_FLOAT_EQ(audio->Position(v), held);
-        EXPECT_TRUE(audio->IsPlaying(v));  // held voices still count as playing
-        if (master)
-            audio->SetMasterPause(false);
-        else
-            audio->SetPaused(v, false);
-        EXPECT_TRUE(WaitFor([&] { return audio->Position(v) > held + 0.05f; }));
+    for (float streamedFrom : {kWhole, kStreamed}) {
+        SCOPED_TRACE(streamedFrom == kStreamed ? "streamed" : "converted whole");
+        audio->SetStreamedFrom(streamedFrom);
+        AudioClipPtr clip = Tone(3.0f);
+        VoiceId v = audio->Start(clip, {.loop = true}, 0);
+        ASSERT_TRUE(WaitFor([&] { return audio->Position(v) > 0.05f; }));
+        for (bool master : {false, true}) {
+            SCOPED_TRACE(master ? "listener pause" : "voice pause");
+            if (master)
+                audio->SetMasterPause(true);
+            else
+                audio->SetPaused(v, true);
+            SDL_Delay(30);  // let a mixing pass that was under way finish
+            const float held = audio->Position(v);
+            SDL_Delay(150);
+            EXPECT_FLOAT_EQ(audio->Position(v), held);
+            EXPECT_TRUE(audio->IsPlaying(v));  // held voices still count as playing
+            if (master)
+                audio->SetMasterPause(false);
+            else
+                audio->SetPaused(v, false);
+            EXPECT_TRUE(WaitFor([&] { return audio->Position(v) > held + 0.05f; }));
+        }
+        audio->Stop(v);
     }
+}
+
+// What the device is given, from the mixer's thread.
+struct Capture {
+    std::mutex mutex;
+    std::vector<int16_t> samples;
+    static void Take(void* udata, Uint8* stream, int len) {
+        auto* c = static_cast<Capture*>(udata);
+        std::lock_guard lock(c->mutex);
+        const auto* s = reinterpret_cast<const int16_t*>(stream);
+        c->samples.insert(c->samples.end(), s, s + len / 2);
+    }
+    // From the first sound on.
+    std::vector<int16_t> Heard() {
+        std::lock_guard lock(mutex);
+        auto first = std::find_if(samples.begin(), samples.end(), [](int16_t v) { return v != 0; });
+        return {first, samples.end()};
+    }
+};
+
+TEST_F(SdlAudioTest, AStreamedClipSoundsAsTheWholeConversionAndLoopsUntilToldToEnd) {
+    Uint16 format = 0;
+    int freq = 0, channels = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    AudioClipPtr clip = Tone(0.3f);
+    clip->samples[100] = 3.0f;  // clipped
+    clip->samples[101] = std::nanf("");
+    // Streamed from its 16-bit copy, as music is held.
+    auto compact = std::make_shared<AudioClip>(*clip);
+    compact->KeepAs16Bit();
+    ASSERT_TRUE(compact->samples.empty());
+    EXPECT_EQ(compact->frames(), clip->frames());
+    std::vector<int16_t> heard[2];
+    for (int streamed : {0, 1}) {
+        audio->SetStreamedFrom(streamed ? kStreamed : kWhole);
+        Capture capture;
+        Mix_SetPostMix(&Capture::Take, &capture);
+        VoiceId v = audio->Start(streamed ? compact : clip, {}, 0);
+        ASSERT_NE(v, 0u);
+        EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(v); }));
+        SDL_Delay(60);
+        Mix_SetPostMix(nullptr, nullptr);
+        heard[streamed] = capture.Heard();
+    }
+    // The clip at the device rate, channel for channel.
+    const size_t expected = static_cast<size_t>(0.3 * freq) * static_cast<size_t>(channels);
+    ASSERT_GE(heard[0].size(), expected * 9 / 10);
+    ASSERT_GE(heard[1].size(), expected * 9 / 10);
+    int worst = 0;
+    for (size_t i = 0; i < expected * 9 / 10; ++i)
+        worst = std::max(worst, std::abs(heard[0][i] - heard[1][i]));
+    EXPECT_LE(worst, 2);
+
+    // A streamed loop repeats the whole clip and ends at the end of the pass it is in.
+    audio->SetStreamedFrom(kStreamed);
+    VoiceId loop = audio->Start(clip, {.loop = true}, 0.1f);
+    ASSERT_NE(loop, 0u);
+    SDL_Delay(500);
+    audio->Update(0.5);
+    EXPECT_TRUE(audio->IsPlaying(loop));
+    audio->SetParams(loop, {.loop = false});
+    EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(loop); }, 1000));
 }
 
 TEST(SdlAudioSystemTest, SourcesPlayOneShotsThatOverlapAndEndThroughTheMixer) {

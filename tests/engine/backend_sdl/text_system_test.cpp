@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "engine/backend/sdl/gl_ui_renderer.h"
 #include "engine/backend/sdl/text_script.h"
 
 using namespace engine;
@@ -214,3 +216,46 @@ TEST_F(TextSystemTest, AFullAtlasIsRefilledInsteadOfDroppingText) {
 }
 
 }  // namespace
+
+// The UI renderer keeps laid-out texts between frames: what it draws must still follow every change.
+TEST_F(TextSystemTest, TheUiRendererRedrawsATextWhenItsWordsBoxOrColourChange) {
+    std::vector<TextRun> runs = Plain("Hold the button");
+    UiDrawItem item;
+    item.kind = UiDrawKind::Text;
+    item.runs = runs;
+    item.fontSize = 24;
+    item.rect = {10, 10, 400, 60};
+    auto draw = [&](GlUiRenderer& r) {
+        r.Build(std::span<const UiDrawItem>(&item, 1), &text);
+        std::vector<float> v;
+        for (const auto& q : r.vertices())
+            v.insert(v.end(), {q.pos[0], q.pos[1], q.uv[0], float(q.color[1] + q.color[3])});
+        return v;
+    };
+    GlUiRenderer kept;
+    const auto first = draw(kept);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(draw(kept), first);  // unchanged: the same quads
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"words", [&] { runs[0].text = "Hold the lever"; }},
+        {"box", [&] { item.rect.x += 37; }},
+        {"colour",
+         [&] {
+             item.color = {1, 0.5f, 0, 0.5f};
+         }},
+        {"size", [&] { item.fontSize = 30; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const auto before = draw(kept);
+        c.apply();
+        GlUiRenderer fresh;
+        const auto now = draw(kept);
+        EXPECT_NE(now, before);
+        EXPECT_EQ(now, draw(fresh));
+    }
+}

@@ -122,7 +122,7 @@ TEST_F(MusicTest, PieceFadesOutItsFadeTimeBeforeTheEndThenTheNextFadesIn) {
     h.Step();
     CustomMusicSource* track = Track();
     ASSERT_NE(track, nullptr);
-    AudioSource* s = track->s;
+    Ref<AudioSource> s = track->s;
     // Faded in over 1.5 s to the full volume.
     h.StepSeconds(0.75);
     EXPECT_NEAR(s->volume(), 0.4f, 0.03f);
@@ -151,7 +151,7 @@ TEST_F(MusicTest, SwitchingMusicOffMutesAtOnceEvenDuringAFadeAndOnRestoresTheVol
     ASSERT_NE(StartPlayer(), nullptr);
     h.Step();
     CustomMusicSource* track = Track();
-    AudioSource* s = track->s;
+    Ref<AudioSource> s = track->s;
     h.StepSeconds(0.5);
     ASSERT_TRUE(track->IsFading());
     ASSERT_GT(audio_test::Gain(*s), 0.0f);

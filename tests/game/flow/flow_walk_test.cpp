@@ -48,7 +48,7 @@ TEST(FlowWalk, LoadingMenuPlayLoadingLevelPauseMenu) {
 
     ASSERT_TRUE(h.StepUntil([] { return NGameMenu::Instance && GameController::instance; }, 10));
     h.Step(2);
-    NGameMenu* menu = NGameMenu::Instance.Get();
+    Ref<NGameMenu> menu = NGameMenu::Instance;
     EXPECT_EQ(menu->State(), NGameMenuState::Normal);
     EXPECT_TRUE(SceneObject::Find("ChooseRocketsPanel"));  // a fresh mission opens on the rocket choice
     h.Tap(CentreOf("PauseButton"));

@@ -105,8 +105,8 @@ protected:
         PrepareAudioContent();
         SceneManager::LoadScene(LevelScene::kName);
         h.StepSeconds(1.2);
-        gc = GameController::instance.Get();
-        menu = NGameMenu::Instance.Get();
+        gc = GameController::instance;
+        menu = NGameMenu::Instance;
         ASSERT_TRUE(gc && menu);
     }
     // Puts the stage machine in `state`, as the stage before it would.
@@ -122,8 +122,8 @@ protected:
         return t && t->gameObject()->activeInHierarchy();
     }
     testing_support::Harness h;
-    GameController* gc = nullptr;
-    NGameMenu* menu = nullptr;
+    Ref<GameController> gc;
+    Ref<NGameMenu> menu;
 };
 
 TEST_F(DeviceLevel, SpaceAndPadAFillTheTankOneTapEach) {

@@ -108,8 +108,8 @@ TEST_P(CampaignLevel, UsesItsOwnSettingsAndAWinLeadsToTheNextLevel) {
     PrepareAudioContent();
     SceneManager::LoadScene(Campaign::LevelName(level));
     h.Step(2);
-    GameController* gc = GameController::instance.Get();
-    NGameMenu* menu = NGameMenu::Instance.Get();
+    Ref<GameController> gc = GameController::instance;
+    Ref<NGameMenu> menu = NGameMenu::Instance;
     ASSERT_TRUE(gc && menu);
     const nlohmann::json own = OwnSettings(level);
     EXPECT_EQ(gc->scoreForWin, own["scoreForWin"].get<int>());

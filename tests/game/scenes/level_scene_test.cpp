@@ -36,8 +36,8 @@ protected:
         PrepareAudioContent();
         SceneManager::LoadScene(LevelScene::kName);
         h.StepSeconds(1.2);  // the start button shows after a second
-        gc = GameController::instance.Get();
-        menu = NGameMenu::Instance.Get();
+        gc = GameController::instance;
+        menu = NGameMenu::Instance;
         ASSERT_NE(gc, nullptr);
         ASSERT_NE(menu, nullptr);
     }
@@ -68,8 +68,8 @@ protected:
     }
 
     testing_support::Harness h;
-    GameController* gc = nullptr;
-    NGameMenu* menu = nullptr;
+    Ref<GameController> gc;
+    Ref<NGameMenu> menu;
 };
 
 TEST_F(Level, RocketChoiceButtonsDriveTheControllerAndTheBuilder) {
@@ -160,7 +160,7 @@ TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
         PlayerPrefsHelper::SetInt(GameController::kCheckpointKey, 1);
         SceneManager::LoadScene(LevelScene::kName);
         h.StepSeconds(1.2);
-        gc = GameController::instance.Get();
+        gc = GameController::instance;
         ASSERT_NE(gc, nullptr);
         for (auto& [root, path] : c.taps) TapAt(root, path);
         TapAt("StartButton");
@@ -178,7 +178,7 @@ TEST_F(Level, ResumesShowTheRocketThatWasChosen) {
             PlayerPrefsHelper::SetInt(GameController::kCheckpointKey, checkpoint);
             SceneManager::LoadScene(LevelScene::kName);
             h.Step(3);
-            gc = GameController::instance.Get();
+            gc = GameController::instance;
             ASSERT_NE(gc, nullptr);
             EXPECT_EQ(gc->inappRocketNumber, c.type);
             auto* standard = dynamic_cast<DefaultRocket*>(gc->abstractRocket[0].Get());
