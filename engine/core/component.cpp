@@ -6,6 +6,7 @@
 namespace engine {
 
 Component::~Component() {
+    if (owner_) owner_->Touch();
     // Cheap when nothing is left (the counts say so), and catches work scheduled by OnDestroy.
     Routines::StopAll(this);
     Invokes::CancelAll(this);
@@ -42,6 +43,7 @@ void Component::SendDisable() {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (owner_) owner_->Touch();
     UpdateRunnable();
     if (!created_ || hooksDone_ || !owner_->activeInHierarchy()) return;
     if (on) {

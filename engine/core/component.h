@@ -135,6 +135,16 @@ template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive) {
             out.push_back(detail::AsType<T, Component>(c));
     return out;
 }
+template <class T, class Fn> void ForEachObjectOfType(Fn fn, bool includeInactive) {
+    const std::vector<Component*>& list = World::OfType<T>();
+    // The components present at the start, as FindObjectsOfType would list them; fn may create
+    // more (they are appended), and Destroy only marks, so the indices hold.
+    for (size_t i = 0, n = list.size(); i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (World::Live(c) && (includeInactive || c->gameObject()->activeInHierarchy()))
+            fn(detail::AsType<T, Component>(c));
+    }
+}
 template <class T> T* FindObjectOfType(bool includeInactive) {
     for (Component* c : World::OfType<T>())
         if (World::Live(c) && (includeInactive || c->gameObject()->activeInHierarchy()))

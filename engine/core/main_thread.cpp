@@ -8,6 +8,9 @@ namespace engine {
 namespace {
 std::mutex mu;
 std::vector<std::function<void()>> queue;
+// The batch being run; it and the queue trade buffers, so a steady frame's posts reuse capacity.
+std::vector<std::function<void()>> running;
+bool draining = false;
 std::thread::id mainId = std::this_thread::get_id();
 }  // namespace
 
@@ -17,12 +20,23 @@ void MainThread::Post(std::function<void()> fn) {
 }
 
 void MainThread::Drain() {
-    std::vector<std::function<void()>> batch;
+    // A drain from inside a posted call runs its own batch; the outer one keeps its buffer.
+    std::vector<std::function<void()>> nested;
+    std::vector<std::function<void()>>& batch = draining ? nested : running;
     {
         std::lock_guard lock(mu);
         if (queue.empty()) return;
         batch.swap(queue);
     }
+    struct Done {
+        std::vector<std::function<void()>>& batch;
+        bool outer;
+        ~Done() {
+            batch.clear();
+            if (outer) draining = false;
+        }
+    } done{batch, !draining};
+    draining = true;
     for (auto& fn : batch) fn();
 }
 

@@ -23,6 +23,7 @@ std::map<std::string, Value> store;
 std::map<std::string, nlohmann::json> untouched;
 bool loaded = false;
 bool dirty = false;
+uint64_t revision = 0;
 bool onDisk = false;       // the file was read or written and matches the store
 bool mustNotSave = false;  // the file is there but could not be read or kept aside
 std::function<void()> savedHook;
@@ -85,6 +86,7 @@ bool ReadEntry(const std::string& key, const nlohmann::json& e, std::string& why
 void Load() {
     if (loaded) return;
     loaded = true;
+    ++revision;
     onDisk = false;
     mustNotSave = false;
     store.clear();
@@ -160,6 +162,7 @@ void Settle(bool ok, const std::string& why) {
 }
 
 void Forget() {
+    ++revision;
     loaded = false;
     dirty = false;
     failing = {};
@@ -187,6 +190,7 @@ template <class T> static void Put(const std::string& key, const T& v) {
     store[key] = v;
     untouched.erase(key);
     dirty = true;
+    ++revision;
 }
 
 void Prefs::SetInt(const std::string& key, int v) {
@@ -230,13 +234,16 @@ bool Prefs::HasKey(const std::string& key) {
 void Prefs::DeleteKey(const std::string& key) {
     Load();
     dirty |= store.erase(key) + untouched.erase(key) > 0;
+    ++revision;
 }
 void Prefs::DeleteAll() {
     Load();
     store.clear();
     untouched.clear();
     dirty = true;
+    ++revision;
 }
+uint64_t Prefs::Revision() { return revision; }
 
 bool Prefs::Save() {
     Load();

@@ -3,6 +3,7 @@
 // (prefs.json in the data folder), written atomically with mode 0600. A damaged file is kept
 // aside as prefs.json.corrupt (.corrupt.1, ... when taken) and reported; the game then starts
 // with an empty store. A damaged entry reads as missing and is written back unchanged.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
     static std::string FilePath();
     // Drops the in-memory store so the next access reads the file again.
     static void Reload();
+    // Grows with every change to the store (a new value, a deletion, a reload), so a caller can
+    // tell that an entry it wrote still holds what it wrote.
+    static uint64_t Revision();
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ SceneObject::SceneObject(std::string name, Scene* scene)
     : name_(std::move(name)), scene_(scene), transform_(this) {}
 
 SceneObject::~SceneObject() {
+    Touch();
     transform_.DetachFromParent();
     for (Transform* c : transform_.children_) c->parent_ = nullptr;
     transform_.children_.clear();
@@ -29,6 +30,7 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
 void SceneObject::SetActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;
+    Touch();
     const Transform* p = transform_.parent();
     PropagateActive(p ? p->gameObject()->activeInHierarchy_ : true);
 }
@@ -37,6 +39,7 @@ void SceneObject::PropagateActive(bool parentActive) {
     const bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    Touch();
     // A hook may flip this object again; the nested call then finishes the job, so stop here.
     for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
         Component* c = components_[i].get();
@@ -87,6 +90,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
     Component* p = c.get();
     p->owner_ = this;
     components_.push_back(std::move(c));
+    Touch();
     World::Register(p);
     if (!activeInHierarchy_) return;
     if (World::Building())

@@ -92,6 +92,12 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // For a cache built from part of the hierarchy (the UI layout watches what it walks): once
+    // watched, a change to this object's activation, components, their enabled flags, children
+    // or destruction adds one to WatchedChanges(). Poses and component fields are not watched.
+    void Watch() { watched_ = true; }
+    static uint64_t WatchedChanges() { return watchedChanges_; }
+
     // First active object with this name across loaded scenes.
     static SceneObject* Find(std::string_view name);
     static SceneObject* FindWithTag(std::string_view tag);
@@ -108,6 +114,9 @@ private:
     void OnParentChanged(bool wasActive);
     void PropagateActive(bool parentActive);
     static bool IsGone(const Component* c);
+    void Touch() const {
+        if (watched_) ++watchedChanges_;
+    }
     // Whether c is a T, remembered per concrete class (per thread: scenes may be built on a
     // worker), so a hot look-up compares type pointers instead of walking the class tree.
     template <class T, class C = Component> static bool IsA(const C* c) {
@@ -135,6 +144,8 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    bool watched_ = false;
+    static inline uint64_t watchedChanges_ = 0;
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -149,5 +160,7 @@ void DontDestroyOnLoad(SceneObject* obj);
 // Every live component of type T across loaded scenes, in creation order.
 template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 template <class T> T* FindObjectOfType(bool includeInactive = false);
+// The same components handed to fn one by one, with no list made (for per-frame look-ups).
+template <class T, class Fn> void ForEachObjectOfType(Fn fn, bool includeInactive = false);
 
 }  // namespace engine

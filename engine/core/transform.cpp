@@ -68,6 +68,8 @@ void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_->owner_->Touch();
+    owner_->Touch();
     parent_ = nullptr;
 }
 
@@ -79,7 +81,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const bool wasActive = owner_->activeInHierarchy();
     DetachFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->owner_->Touch();
+    }
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -131,9 +136,11 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    const int was = GetSiblingIndex();
+    sib.erase(sib.begin() + was);
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    if (index != was) parent_->owner_->Touch();
 }
 
 glm::quat Transform::EulerToQuat(const glm::vec3& deg) {

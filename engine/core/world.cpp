@@ -285,6 +285,7 @@ void World::MarkDestroy(Object* target, float delay) {
         CollectSubtree(obj, sub);
         for (SceneObject* o : sub) {
             o->pendingDestroy_ = true;
+            o->Touch();
             for (auto& c : o->components_) {
                 c->pendingDestroy_ = true;
                 c->UpdateRunnable();
@@ -292,6 +293,7 @@ void World::MarkDestroy(Object* target, float delay) {
         }
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         c->pendingDestroy_ = true;
+        c->owner_->Touch();
         c->UpdateRunnable();
     }
     destroyQueue.emplace_back(target);

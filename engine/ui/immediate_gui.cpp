@@ -20,6 +20,9 @@ struct State {
     bool subscribed = false;
     Engine::HookId begin = 0, end = 0;
     bool open = false;
+    bool pass = false;        // between the Ui and UiEnd hooks
+    bool built = false;       // the last GUI pass built a frame
+    bool everyFrame = false;  // some user draws without asking
     ImmediateGui::Platform platform;
     std::vector<ImFont*> sizes;  // the same face at the sizes developer tools ask for
 };
@@ -80,24 +83,46 @@ void FeedHeadless() {
 
 }  // namespace
 
-void ImmediateGui::EnsureRegistered() {
+void ImmediateGui::EnsureRegistered(Use use) {
     State& s = S();
-    CreateContext();
+    if (use == Use::EveryFrame) {
+        s.everyFrame = true;
+        CreateContext();
+    }
     if (!s.subscribed) {
         s.subscribed = true;
         Engine::resetting().Subscribe([] {
             State& st = S();
             if (st.open) EndFrame();
-            st.begin = st.end = 0;  // the reset drops every hook
+            st.begin = st.end = 0;  // the reset drops every hook, and the users re-register
+            st.pass = st.built = st.everyFrame = false;
         });
     }
-    if (!s.begin) s.begin = Engine::AddHook(FramePhase::Ui, [] { BeginFrame(); });
-    if (!s.end) s.end = Engine::AddHook(FramePhase::UiEnd, [] { EndFrame(); });
+    if (!s.begin)
+        s.begin = Engine::AddHook(FramePhase::Ui, [] {
+            State& st = S();
+            st.pass = true;
+            if (st.everyFrame || st.platform.newFrame) BeginFrame();
+        });
+    if (!s.end)
+        s.end = Engine::AddHook(FramePhase::UiEnd, [] {
+            State& st = S();
+            st.pass = false;
+            if (!st.open) st.built = false;
+            EndFrame();
+        });
 }
 
 void ImmediateGui::SetPlatform(Platform platform) { S().platform = std::move(platform); }
 bool ImmediateGui::hasPlatform() { return static_cast<bool>(S().platform.newFrame); }
+bool ImmediateGui::guiPass() { return S().pass; }
 bool ImmediateGui::frameOpen() { return S().open; }
+
+bool ImmediateGui::Open() {
+    State& s = S();
+    if (!s.open && s.pass) BeginFrame();
+    return s.open;
+}
 
 ImDrawData* ImmediateGui::drawData() { return S().created ? ImGui::GetDrawData() : nullptr; }
 
@@ -110,8 +135,8 @@ ImFont* ImmediateGui::FontOfSize(float px) {
     return best;
 }
 
-bool ImmediateGui::wantsPointer() { return S().created && ImGui::GetIO().WantCaptureMouse; }
-bool ImmediateGui::wantsKeyboard() { return S().created && ImGui::GetIO().WantCaptureKeyboard; }
+bool ImmediateGui::wantsPointer() { return S().created && S().built && ImGui::GetIO().WantCaptureMouse; }
+bool ImmediateGui::wantsKeyboard() { return S().created && S().built && ImGui::GetIO().WantCaptureKeyboard; }
 
 void ImmediateGui::BeginFrame() {
     State& s = S();
@@ -129,6 +154,7 @@ void ImmediateGui::EndFrame() {
     State& s = S();
     if (!s.open) return;
     s.open = false;
+    s.built = true;
     ImGui::Render();
     if (s.platform.endFrame) s.platform.endFrame();
 }

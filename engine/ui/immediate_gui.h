@@ -10,6 +10,9 @@
 // and fields behave as usual and tests can click them. A windowed backend installs a Platform
 // that feeds its own events and draws drawData() after UiEnd.
 // OnGui outside a registered frame must not call ImGui (there is no frame to add to).
+// A tool that draws only now and then registers with Use::OnRequest and calls Open() before it
+// draws: while every user is such a one, a headless frame (and the context with its font atlas)
+// is built only when one asks, so a run with nothing on show spends nothing on the GUI.
 #include <functional>
 
 struct ImDrawData;
@@ -24,20 +27,27 @@ public:
         std::function<void()> endFrame;  // after ImGui::Render, e.g. to note the draw data
     };
 
+    enum class Use { EveryFrame, OnRequest };
+
     // Creates the context and the frame hooks once (again after an engine reset).
-    static void EnsureRegistered();
+    static void EnsureRegistered(Use use = Use::EveryFrame);
     // Windowed backends: replaces the headless feeding; an empty Platform restores it.
     static void SetPlatform(Platform platform);
     static bool hasPlatform();
 
-    // True between the Ui and UiEnd hooks of this frame.
+    // True between the Ui and UiEnd hooks of this frame, whether or not its GUI frame is built.
+    static bool guiPass();
+    // True while this frame's GUI frame is open (always in the GUI pass of an EveryFrame user).
     static bool frameOpen();
+    // In the GUI pass: opens the GUI frame if it is not open yet. False outside the pass.
+    static bool Open();
     // What the last ended frame would draw (never null once registered).
     static ImDrawData* drawData();
     // The loaded face nearest to `px` pixels (15, 25 and 40 are loaded; ImGui's own font when
     // no face file was found). Scale the rest with ImGui::SetWindowFontScale.
     static ImFont* FontOfSize(float px);
-    // The GUI wants the pointer / keyboard (over one of its windows, or a field is focused).
+    // The GUI wants the pointer / keyboard (over one of its windows, or a field is focused); false
+    // when the last frame was not built (nothing was on show).
     static bool wantsPointer();
     static bool wantsKeyboard();
 

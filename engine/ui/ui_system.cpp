@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,7 +28,8 @@ RM_ENGINE_LAYER_CHECK();
 namespace engine {
 namespace {
 
-// A graphic placed by the last layout; raw pointers are valid only within the pass that made it.
+// A graphic placed by the last layout. Its raw pointers stay valid while the layout is kept:
+// destroying anything it walked forces a new one.
 struct DrawEntry {
     Graphic* graphic;
     const Canvas* canvas;
@@ -38,6 +40,94 @@ struct DrawEntry {
     bool clipped;
     UiRect clip;
     bool mirrored;
+    bool raycastTarget;  // as the layout saw it
+};
+
+template <class T> bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+// What the last layout read from fields that are written directly (no setter tells it). The
+// layout is kept only while every one of them is bit for bit the same.
+struct NodeSeen {
+    const Transform* transform;
+    glm::quat rotation;
+    glm::vec2 scale;
+
+    static NodeSeen Of(const Transform* t) {
+        const glm::vec3 s = t->localScale();
+        return {t, t->localRotation(), {s.x, s.y}};
+    }
+    bool Same() const {
+        const NodeSeen now = Of(transform);
+        return SameBits(now.rotation, rotation) && SameBits(now.scale, scale);
+    }
+};
+
+struct RectSeen {
+    const RectTransform* rect;
+    glm::vec2 fields[5];
+    bool keepLeftToRight;
+
+    static RectSeen Of(const RectTransform* r) {
+        return {
+            r, {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta}, r->keepLeftToRight};
+    }
+    bool Same() const {
+        const RectSeen now = Of(rect);
+        return SameBits(now.fields, fields) && now.keepLeftToRight == keepLeftToRight;
+    }
+};
+
+struct FadeSeen {
+    const FadeGroup* group;
+    float alpha;
+    bool interactable, blocksRaycasts, ignoreParentGroups;
+
+    static FadeSeen Of(const FadeGroup* g) {
+        return {g, g->alpha, g->interactable, g->blocksRaycasts, g->ignoreParentGroups};
+    }
+    bool Same() const {
+        const FadeSeen now = Of(group);
+        return SameBits(now.alpha, alpha) && now.interactable == interactable &&
+               now.blocksRaycasts == blocksRaycasts && now.ignoreParentGroups == ignoreParentGroups;
+    }
+};
+
+struct CanvasSeen {
+    Canvas* canvas;
+    float scaleFactor;
+    int sortingOrder;
+    // What the scale factor follows besides the screen.
+    CanvasScaleMode scaleMode;
+    glm::vec2 referenceResolution;
+    float matchWidthOrHeight, constantScaleFactor;
+
+    bool operator==(const CanvasSeen& o) const {
+        return canvas == o.canvas && SameBits(scaleFactor, o.scaleFactor) && sortingOrder == o.sortingOrder;
+    }
+    bool SameScaleInputs(const CanvasSeen& o) const {
+        return canvas == o.canvas && scaleMode == o.scaleMode &&
+               SameBits(referenceResolution, o.referenceResolution) &&
+               SameBits(matchWidthOrHeight, o.matchWidthOrHeight) &&
+               SameBits(constantScaleFactor, o.constantScaleFactor);
+    }
+};
+
+// A rectangle's results, for the check of kept layouts.
+struct RectResult {
+    UiRect localRect, screenRect;
+    glm::vec2 axisX, axisY, origin;
+    bool identity;
+    float screenRotation;
+    glm::vec2 rectSize;
+    const Canvas* canvas;
+    bool mirrored;
+
+    bool operator==(const RectResult& o) const {
+        return SameBits(localRect, o.localRect) && SameBits(screenRect, o.screenRect) &&
+               SameBits(axisX, o.axisX) && SameBits(axisY, o.axisY) && SameBits(origin, o.origin) &&
+               identity == o.identity && SameBits(screenRotation, o.screenRotation) &&
+               SameBits(rectSize, o.rectSize) && canvas == o.canvas && mirrored == o.mirrored;
+    }
 };
 
 // Geometry of a raycast target; kept across frames, so it holds no raw pointer.
@@ -77,10 +167,45 @@ struct Context {
     bool mirrored;  // right to left and not kept left to right
 };
 
+// The lists a walk fills in order. A full walk appends; a walk of one subtree rewrites the
+// range the subtree filled before, and must fill it exactly.
+enum ListId : uint8_t { kRecords, kDraws, kHits, kSelectables, kFades, kTables, kLists };
+constexpr size_t kAppend = SIZE_MAX;
+
+// One walked object: what its placement read and where its subtree's entries lie in each list,
+// so a change of its own fields re-walks its subtree alone.
+struct NodeRecord {
+    SceneObject* obj;
+    UiRect parentRect;
+    UiAffine parentToScreen;
+    Context ctx;
+    bool root;
+    NodeSeen node;
+    RectSeen rect;  // rect.rect is null without a RectTransform
+    uint32_t begin[kLists], end[kLists];
+    uint32_t ownFadesEnd;  // its own fade groups are fades[begin[kFades], ownFadesEnd)
+
+    bool Same() const { return node.Same() && (!rect.rect || rect.Same()); }
+};
+
 struct State {
     bool registered = false;
     bool resetSubscribed = false;
-    std::vector<Canvas*> order;
+    std::vector<CanvasSeen> order, nextOrder;
+    // The last layout is kept while nothing it read has changed: the watched objects' changes,
+    // the screen, the canvases and the fields below.
+    bool kept = false;
+    uint64_t changes = 0;
+    int screenW = 0, screenH = 0;
+    LayoutDirection keptDirection = LayoutDirection::LeftToRight;
+    std::vector<NodeRecord> records;
+    std::vector<FadeSeen> fades;
+    std::vector<TableLayout*> tables;
+    size_t at[kLists] = {}, end[kLists] = {};  // where the walk writes next, and its limit
+    bool overflow = false;
+    bool checkKept = false;
+    uint64_t keptMismatches = 0;
+    uint64_t walks = 0;
     std::vector<DrawEntry> draws;
     std::vector<HitEntry> hits;
     std::vector<SelectableEntry> selectables;
@@ -90,6 +215,7 @@ struct State {
     // an active canvas does not keep naming it.
     uint32_t pass = 1;
     std::vector<PointerState> pointers;
+    std::vector<Touch> touches;
     Ref<SceneObject> hoverOwner;
     LayoutDirection direction = LayoutDirection::LeftToRight;
 };
@@ -97,6 +223,17 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+
+template <class T> void Put(State& st, ListId id, std::vector<T>& list, const T& item) {
+    size_t& at = st.at[id];
+    if (st.end[id] == kAppend)
+        list.push_back(item);
+    else if (at < st.end[id])
+        list[at] = item;
+    else
+        st.overflow = true;
+    ++at;
 }
 
 UiRect Intersect(const UiRect& a, const UiRect& b) {
@@ -142,16 +279,105 @@ bool IsRootCanvas(const Canvas* c) {
 
 }  // namespace
 
-// The layout walk; a friend of RectTransform and Selectable.
+// The layout walk; a friend of RectTransform, Selectable and Canvas.
 struct UiLayoutPass {
+    static void Run();
+    static bool Rewalk(size_t record);
+    static void CheckKept();
+    static void Relayout(Selectable* s) { s->OnLayout(); }
+    static RectResult ResultOf(const RectTransform* r) {
+        return {r->localRect_,       r->screenRect_,        r->toScreen_.axisX, r->toScreen_.axisY,
+                r->toScreen_.origin, r->toScreen_.identity, r->screenRotation_, r->rectSize_,
+                r->canvas(),         r->mirrored_};
+    }
     static void Walk(SceneObject* obj, const UiRect& parentRect, const UiAffine& parentToScreen, Context ctx,
                      bool root);
 };
 
+// Lays out every root canvas afresh and notes what the layout read.
+void UiLayoutPass::Run() {
+    State& st = S();
+    st.records.clear();
+    st.draws.clear();
+    st.hits.clear();
+    st.selectables.clear();
+    st.fades.clear();
+    st.tables.clear();
+    std::fill(std::begin(st.at), std::end(st.at), 0);
+    std::fill(std::begin(st.end), std::end(st.end), kAppend);
+    ++st.pass;
+    ++st.walks;
+    st.order.swap(st.nextOrder);
+    st.changes = SceneObject::WatchedChanges();  // changes made by the walk itself count next time
+    st.screenW = Screen::width();
+    st.screenH = Screen::height();
+    st.keptDirection = st.direction;
+    for (const CanvasSeen& c : st.order) {
+        const Context ctx{c.canvas, c.scaleFactor, 1,  true,
+                          true,     false,         {}, st.keptDirection == LayoutDirection::RightToLeft};
+        Walk(c.canvas->gameObject(), {}, {}, ctx, true);
+    }
+    st.kept = true;
+}
+
+// Walks one recorded subtree again, in place; false when it no longer fills its old ranges.
+bool UiLayoutPass::Rewalk(size_t record) {
+    State& st = S();
+    const NodeRecord r = st.records[record];
+    std::copy(std::begin(r.begin), std::end(r.begin), std::begin(st.at));
+    std::copy(std::begin(r.end), std::end(r.end), std::begin(st.end));
+    st.overflow = false;
+    Walk(r.obj, r.parentRect, r.parentToScreen, r.ctx, r.root);
+    return !st.overflow && std::equal(std::begin(st.at), std::end(st.at), std::begin(r.end));
+}
+
+// A kept layout must equal a fresh one: lays out afresh and counts any difference.
+void UiLayoutPass::CheckKept() {
+    State& st = S();
+    const std::vector<DrawEntry> draws = st.draws;
+    const std::vector<HitEntry> hits = st.hits;
+    const std::vector<SelectableEntry> selectables = st.selectables;
+    std::vector<std::pair<const RectTransform*, RectResult>> rects;
+    for (const NodeRecord& r : st.records)
+        if (r.rect.rect) rects.emplace_back(r.rect.rect, ResultOf(r.rect.rect));
+    st.nextOrder = st.order;
+    Run();
+    --st.walks;
+    std::vector<std::pair<const RectTransform*, RectResult>> fresh;
+    for (const NodeRecord& r : st.records)
+        if (r.rect.rect) fresh.emplace_back(r.rect.rect, ResultOf(r.rect.rect));
+    bool same = draws.size() == st.draws.size() && hits.size() == st.hits.size() &&
+                selectables.size() == st.selectables.size() && rects.size() == fresh.size();
+    for (size_t i = 0; same && i < draws.size(); ++i) {
+        const DrawEntry &a = draws[i], &b = st.draws[i];
+        same = a.graphic == b.graphic && a.canvas == b.canvas && SameBits(a.rect, b.rect) &&
+               SameBits(a.rotation, b.rotation) && SameBits(a.scale, b.scale) && SameBits(a.alpha, b.alpha) &&
+               a.clipped == b.clipped && SameBits(a.clip, b.clip) && a.mirrored == b.mirrored &&
+               a.raycastTarget == b.raycastTarget;
+    }
+    for (size_t i = 0; same && i < hits.size(); ++i) {
+        const HitEntry &a = hits[i], &b = st.hits[i];
+        same = SameBits(a.toScreen.axisX, b.toScreen.axisX) && SameBits(a.toScreen.axisY, b.toScreen.axisY) &&
+               SameBits(a.toScreen.origin, b.toScreen.origin) && a.toScreen.identity == b.toScreen.identity &&
+               SameBits(a.localRect, b.localRect) && a.clipped == b.clipped && SameBits(a.clip, b.clip) &&
+               a.object.Get() == b.object.Get();
+    }
+    for (size_t i = 0; same && i < selectables.size(); ++i)
+        same = selectables[i].selectable == st.selectables[i].selectable &&
+               selectables[i].groupsAllow == st.selectables[i].groupsAllow;
+    for (size_t i = 0; same && i < rects.size(); ++i)
+        same = rects[i].first == fresh[i].first && rects[i].second == fresh[i].second;
+    if (!same) ++st.keptMismatches;
+}
+
 void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffine& parentToScreen,
                         Context ctx, bool root) {
+    obj->Watch();
     if (!obj->activeInHierarchy() || obj->IsPendingDestroy()) return;
     State& st = S();
+    uint32_t begin[kLists];
+    for (size_t k = 0; k < kLists; ++k) begin[k] = static_cast<uint32_t>(st.at[k]);
+    const uint32_t self = begin[kRecords];
     const size_t base = st.scratch.size();
     RectTransform* rt = nullptr;
     for (const auto& c : obj->components()) {
@@ -162,6 +388,17 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         else
             st.scratch.push_back(u);
     }
+    Put(st, kRecords, st.records,
+        NodeRecord{obj,
+                   parentRect,
+                   parentToScreen,
+                   ctx,
+                   root,
+                   NodeSeen::Of(obj->transform()),
+                   rt ? RectSeen::Of(rt) : RectSeen{},
+                   {},
+                   {},
+                   0});
 
     // Placement in the parent's frame (pixels).
     UiRect local = parentRect;
@@ -217,6 +454,7 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
         if (!u->enabled()) continue;
         if (u->uiKind() == UiKind::FadeGroup) {
             auto* g = static_cast<FadeGroup*>(u);
+            Put(st, kFades, st.fades, FadeSeen::Of(g));
             if (g->ignoreParentGroups) ctx.alpha = 1, ctx.interactable = true, ctx.blocks = true;
             ctx.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
             ctx.interactable = ctx.interactable && g->interactable;
@@ -227,10 +465,13 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
             ctx.clipped = true;
         }
     }
+    const auto ownFadesEnd = static_cast<uint32_t>(st.at[kFades]);
     const auto place = [&](Graphic* g) {
-        st.draws.push_back(
-            {g, ctx.canvas, screen, rotation, scale, ctx.alpha, ctx.clipped, ctx.clip, ctx.mirrored});
-        if (g->raycastTarget && ctx.blocks) st.hits.push_back({toScreen, local, ctx.clipped, ctx.clip, obj});
+        Put(st, kDraws, st.draws,
+            {g, ctx.canvas, screen, rotation, scale, ctx.alpha, ctx.clipped, ctx.clip, ctx.mirrored,
+             g->raycastTarget});
+        if (g->raycastTarget && ctx.blocks)
+            Put(st, kHits, st.hits, {toScreen, local, ctx.clipped, ctx.clip, Ref<SceneObject>(obj)});
     };
     for (size_t i = base; i < st.scratch.size(); ++i) {
         UiBehaviour* u = st.scratch[i];
@@ -240,12 +481,13 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
             case UiKind::Selectable: {
                 auto* s = static_cast<Selectable*>(u);
                 s->OnLayout();
-                st.selectables.push_back({s, ctx.interactable});
+                Put(st, kSelectables, st.selectables, {s, ctx.interactable});
                 break;
             }
             case UiKind::TableLayout: {
                 auto* t = static_cast<TableLayout*>(u);
                 if (t->repositionNow) t->Reposition();
+                Put(st, kTables, st.tables, t);
                 break;
             }
             default: break;
@@ -261,6 +503,12 @@ void UiLayoutPass::Walk(SceneObject* obj, const UiRect& parentRect, const UiAffi
 
     for (Transform* child : obj->transform()->children())
         Walk(child->gameObject(), local, toScreen, ctx, false);
+    if (self < st.records.size() && !st.overflow) {
+        NodeRecord& r = st.records[self];
+        std::copy(std::begin(begin), std::end(begin), std::begin(r.begin));
+        for (size_t k = 0; k < kLists; ++k) r.end[k] = static_cast<uint32_t>(st.at[k]);
+        r.ownFadesEnd = ownFadesEnd;
+    }
 }
 
 namespace {
@@ -277,12 +525,22 @@ SceneObject* FindOwner(SceneObject* obj) {
 
 template <class Fn> void Dispatch(SceneObject* owner, Fn fn) {
     if (!owner) return;
-    // Collected first: a handler may add or remove components.
-    std::vector<PointerHandler*> list;
+    // Collected first: a handler may add or remove components. An object rarely has more than a
+    // few handlers, so they fit on the stack (a handler may dispatch again, so no shared buffer).
+    constexpr size_t kInline = 8;
+    PointerHandler* few[kInline];
+    std::vector<PointerHandler*> more;
+    size_t n = 0;
     for (const auto& c : owner->components())
         if (c->isActiveAndEnabled() && !c->IsPendingDestroy())
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) list.push_back(h);
-    for (PointerHandler* h : list) fn(h);
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get())) {
+                if (n < kInline)
+                    few[n] = h;
+                else
+                    more.push_back(h);
+                ++n;
+            }
+    for (size_t i = 0; i < n; ++i) fn(i < kInline ? few[i] : more[i - kInline]);
 }
 
 bool HitsAny(glm::vec2 p) {
@@ -346,8 +604,9 @@ void RouteHover() {
 void RoutePointers() {
     State& st = S();
     std::erase_if(st.pointers, [](const PointerState& p) { return p.ended; });
-    // Copied: a handler may inject input.
-    const std::vector<Touch> touches = Input::touches();
+    // Copied (into a buffer kept across frames): a handler may inject input.
+    st.touches.assign(Input::touches().begin(), Input::touches().end());
+    const std::vector<Touch>& touches = st.touches;
     for (const Touch& t : touches) RouteTouch(t);
     // A press whose touch vanished without an end (input reset) is let go without a click.
     std::vector<PointerState> lost;
@@ -396,31 +655,79 @@ void UiSystem::EnsureRegistered() {
     Engine::AddHook(FramePhase::Ui, [] { UiSystem::Update(); });
 }
 
+namespace {
+
+// The root canvases, with what their layout depends on, into st.nextOrder. A scale factor
+// whose inputs and screen are unchanged is taken from the last layout.
+void CollectCanvases(State& st) {
+    const bool sameScreen = st.screenW == Screen::width() && st.screenH == Screen::height();
+    st.nextOrder.clear();
+    for (Canvas* c : Canvas::Active()) {
+        if (!c->isActiveAndEnabled() || c->IsPendingDestroy() || !IsRootCanvas(c)) continue;
+        CanvasSeen seen{c,
+                        0,
+                        c->sortingOrder,
+                        c->scaleMode,
+                        c->referenceResolution,
+                        c->matchWidthOrHeight,
+                        c->constantScaleFactor};
+        const auto was = std::find_if(st.order.begin(), st.order.end(),
+                                      [&](const CanvasSeen& o) { return o.SameScaleInputs(seen); });
+        seen.scaleFactor = sameScreen && was != st.order.end() ? was->scaleFactor : c->scaleFactor();
+        st.nextOrder.push_back(seen);
+    }
+}
+
+// Whether the last layout still holds, once the subtrees whose fields changed are walked again.
+// Selectables get their per-layout call either way.
+bool Refresh(State& st) {
+    if (!st.kept || st.changes != SceneObject::WatchedChanges() || st.screenW != Screen::width() ||
+        st.screenH != Screen::height() || st.keptDirection != st.direction || st.nextOrder != st.order)
+        return false;
+    for (const SelectableEntry& e : st.selectables) UiLayoutPass::Relayout(e.selectable);
+    if (st.changes != SceneObject::WatchedChanges()) return false;
+    for (const TableLayout* t : st.tables)
+        if (t->repositionNow) return false;
+    for (const DrawEntry& d : st.draws)
+        if (d.graphic->raycastTarget != d.raycastTarget) return false;
+    // In walk order, so what a walk writes below itself is seen in the same pass, as in a full one.
+    for (size_t i = 0; i < st.records.size();) {
+        const NodeRecord& r = st.records[i];
+        bool same = r.Same();
+        for (uint32_t g = r.begin[kFades]; same && g < r.ownFadesEnd; ++g) same = st.fades[g].Same();
+        if (same) {
+            ++i;
+            continue;
+        }
+        const size_t next = st.records[i].end[kRecords];
+        if (!UiLayoutPass::Rewalk(i)) return false;
+        ++st.walks;
+        i = next;
+    }
+    return true;
+}
+
+}  // namespace
+
 void UiSystem::Layout() {
     State& st = S();
-    st.draws.clear();
-    st.hits.clear();
-    st.selectables.clear();
-    st.order.clear();
-    ++st.pass;
-    for (Canvas* c : Canvas::Active())
-        if (c->isActiveAndEnabled() && !c->IsPendingDestroy() && IsRootCanvas(c)) st.order.push_back(c);
+    CollectCanvases(st);
     // Insertion sort: stable, a handful of canvases, and no buffer to allocate as stable_sort does.
-    for (size_t i = 1; i < st.order.size(); ++i) {
-        Canvas* c = st.order[i];
+    for (size_t i = 1; i < st.nextOrder.size(); ++i) {
+        const CanvasSeen c = st.nextOrder[i];
         size_t j = i;
-        for (; j > 0 && (st.order[j - 1]->sortingOrder != c->sortingOrder
-                             ? c->sortingOrder < st.order[j - 1]->sortingOrder
-                             : c->enableSerial_ < st.order[j - 1]->enableSerial_);
+        for (; j > 0 && (st.nextOrder[j - 1].sortingOrder != c.sortingOrder
+                             ? c.sortingOrder < st.nextOrder[j - 1].sortingOrder
+                             : c.canvas->enableSerial_ < st.nextOrder[j - 1].canvas->enableSerial_);
              --j)
-            st.order[j] = st.order[j - 1];
-        st.order[j] = c;
+            st.nextOrder[j] = st.nextOrder[j - 1];
+        st.nextOrder[j] = c;
     }
-    for (Canvas* c : st.order) {
-        const Context ctx{
-            c, c->scaleFactor(), 1, true, true, false, {}, st.direction == LayoutDirection::RightToLeft};
-        UiLayoutPass::Walk(c->gameObject(), {}, {}, ctx, true);
+    if (Refresh(st)) {
+        if (st.checkKept) UiLayoutPass::CheckKept();
+        return;
     }
+    UiLayoutPass::Run();
 }
 
 void UiSystem::Update() {
@@ -519,9 +826,13 @@ void UiSystem::Reset() {
     st.hits.clear();
     st.selectables.clear();
     st.items.clear();
+    st.kept = false;
     ++st.pass;
 }
 
 uint32_t UiSystem::LayoutPass() { return S().pass; }
+uint64_t UiSystem::LayoutWalks() { return S().walks; }
+void UiSystem::SetCheckKeptLayouts(bool on) { S().checkKept = on; }
+uint64_t UiSystem::KeptLayoutMismatches() { return S().keptMismatches; }
 
 }  // namespace engine

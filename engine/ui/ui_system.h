@@ -101,6 +101,9 @@ public:
     // The FramePhase::Ui step: Layout(), then pointer routing and transition tints.
     static void Update();
     // Lays out every active canvas now: tables asked to reposition, then every RectTransform.
+    // The last layout is kept while nothing it read has changed (objects, components, enabled
+    // flags, hierarchy, the screen, canvas settings, rectangle, fade-group and graphic fields,
+    // the transforms' scale and rotation); selectables get their per-layout call every time.
     static void Layout();
     // Layout, then the graphics to draw back to front. The buffer is reused by the next call.
     static const std::vector<UiDrawItem>& CollectDrawList();
@@ -120,6 +123,12 @@ public:
     static void Reset();
     // Counts layout passes: a rectangle placed by an earlier one is below no canvas now.
     static uint32_t LayoutPass();
+    // Layouts walked so far, whole or in part (kept ones not counted), for tests and benchmarks.
+    static uint64_t LayoutWalks();
+    // Checking: every kept layout is compared with a fresh one (which replaces it), and a
+    // difference is counted. For tests; it costs a full layout per call.
+    static void SetCheckKeptLayouts(bool on);
+    static uint64_t KeptLayoutMismatches();
 };
 
 }  // namespace engine

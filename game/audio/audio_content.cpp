@@ -62,9 +62,12 @@ const Clips& Render(Rendered& r, const std::function<void(float)>& report) {
     if (!r.clips) {
         Clips made;
         if (r.kind == Kind::Sounds) {
+            // Headless, effects are held by their lengths (timings follow them) without samples.
+            const bool silent = engine::Application::isHeadless();
             const auto& names = content::SoundEffectNames();
             for (size_t i = 0; i < names.size(); ++i) {
-                made.push_back(content::MakeSoundEffect(names[i]));
+                made.push_back(silent ? content::MakeSilentSoundEffect(names[i])
+                                      : content::MakeSoundEffect(names[i]));
                 if (report) report(static_cast<float>(i + 1) / static_cast<float>(names.size()));
             }
         } else {

@@ -553,6 +553,15 @@ engine::AudioClipPtr Render(const Recipe& r) {
     return MakeClip(r.name, R, std::move(b));
 }
 
+engine::AudioClipPtr RenderSilent(const Recipe& r) {
+    Buffer b;
+    r.make(b);
+    TrimSilence(b, R);
+    auto clip = MakeClip(r.name, R, {});
+    clip->silentFrames = b.size();
+    return clip;
+}
+
 }  // namespace
 
 const std::vector<std::string>& SoundEffectNames() {
@@ -567,6 +576,12 @@ const std::vector<std::string>& SoundEffectNames() {
 engine::AudioClipPtr MakeSoundEffect(std::string_view name) {
     for (const Recipe& r : kRecipes)
         if (name == r.name) return Render(r);
+    return nullptr;
+}
+
+engine::AudioClipPtr MakeSilentSoundEffect(std::string_view name) {
+    for (const Recipe& r : kRecipes)
+        if (name == r.name) return RenderSilent(r);
     return nullptr;
 }
 

@@ -19,6 +19,9 @@ constexpr float kSoundPeak = 0.8f;
 const std::vector<std::string>& SoundEffectNames();
 // One effect by name; null for an unknown name.
 engine::AudioClipPtr MakeSoundEffect(std::string_view name);
+// The same effect held by its length only (as trimmed from the rendering), with no samples and
+// no loudness pass: for runs with no audio device, where only the length matters to playback.
+engine::AudioClipPtr MakeSilentSoundEffect(std::string_view name);
 std::vector<engine::AudioClipPtr> MakeSoundEffects();
 
 }  // namespace game::content

@@ -160,7 +160,7 @@ void QixLoggerConsole::OnCreate() {
     }
     Instance = this;
     engine::DontDestroyOnLoad(gameObject());
-    engine::ImmediateGui::EnsureRegistered();
+    engine::ImmediateGui::EnsureRegistered(engine::ImmediateGui::Use::OnRequest);
     titleBarRect = {0, 0, 10000, static_cast<float>(engine::Screen::width() / 5)};
     if (!enableConsole) {
         Detach();
@@ -215,8 +215,10 @@ void QixLoggerConsole::HandleUnlockRequest() {
 }
 
 void QixLoggerConsole::OnGui() {
-    if (!engine::ImmediateGui::frameOpen()) return;
+    if (!engine::ImmediateGui::guiPass()) return;
     HandleUnlockRequest();
+    // Hidden, it needs no GUI frame: a run with the console closed builds none.
+    if ((!password && !visible) || !engine::ImmediateGui::Open()) return;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     if (password) DrawPasswordPrompt(display.x, display.y);
     if (visible) DrawWindow(display.x, display.y);

@@ -60,13 +60,13 @@ bool ScreenScale(const glm::vec3& at, float* pixelsPerUnit, glm::vec2* screen) {
 const Hoop* NextHoop(const glm::vec3& rocket) {
     const Hoop* best = nullptr;
     float bestZ = std::numeric_limits<float>::max();
-    for (const Hoop* h : engine::FindObjectsOfType<Hoop>()) {
+    engine::ForEachObjectOfType<Hoop>([&](const Hoop* h) {
         const float z = h->transform()->position().z;
         if (z > rocket.z + 1.5f && z < bestZ) {
             best = h;
             bestZ = z;
         }
-    }
+    });
     return best;
 }
 
@@ -110,18 +110,18 @@ struct Rock {
     float h;  // height above the craft
 };
 
-// The rocks as they appear around the craft on the screen, in world units at the craft's depth.
-std::vector<Rock> RocksAround(const glm::vec3& craft) {
-    std::vector<Rock> out;
+// The rocks as they appear around the craft on the screen, in world units at the craft's depth,
+// into `out` (a buffer kept from frame to frame).
+void RocksAround(const glm::vec3& craft, std::vector<Rock>& out) {
+    out.clear();
     float scale = 0;
     glm::vec2 craftOnScreen;
-    if (!ScreenScale(craft, &scale, &craftOnScreen)) return out;
-    for (const Asteroid* a : engine::FindObjectsOfType<Asteroid>()) {
+    if (!ScreenScale(craft, &scale, &craftOnScreen)) return;
+    engine::ForEachObjectOfType<Asteroid>([&](const Asteroid* a) {
         glm::vec2 s;
-        if (!AutoplayDriver::OnScreen(a->transform()->position(), &s)) continue;
+        if (!AutoplayDriver::OnScreen(a->transform()->position(), &s)) return;
         out.push_back({(s.x - craftOnScreen.x) / scale, (s.y - craftOnScreen.y) / scale});
-    }
-    return out;
+    });
 }
 
 // How close the nearest coming rock passes to a craft at sideways offset `x`.
@@ -136,7 +136,8 @@ void DodgeAsteroids(AutoplayDriver& d, GameController& gc) {
     if (!gc.playerScene5) return;
     auto& m = d.memo();
     const glm::vec3 craft = gc.playerScene5->transform()->position();
-    const std::vector<Rock> rocks = RocksAround(craft);
+    static std::vector<Rock> rocks;  // one autoplay drives the game at a time
+    RocksAround(craft, rocks);
     // The nearest place in the lane the coming rocks leave clear; the clearest one if none is.
     float goal = 0, best = -1;
     bool found = false;

@@ -176,7 +176,11 @@ void FlyRescue(AutoplayDriver& d, GameController& gc) {
         Slide(d, {0, 0});
         return;
     }
-    std::vector<Seen> cosmonauts, seenDebris, debris;
+    // Kept from frame to frame (one autoplay drives the game at a time).
+    static std::vector<Seen> cosmonauts, seenDebris, debris;
+    cosmonauts.clear();
+    seenDebris.clear();
+    debris.clear();
     SeenBeside(craft, field, &cosmonauts, &seenDebris);
     for (const Seen& w : seenDebris)
         if (w.ahead > -kDebrisClearance && w.ahead < kDebrisWatch) debris.push_back(w);

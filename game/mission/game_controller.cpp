@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
 #include "engine/core/time.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/ui/alpha_tween.h"
@@ -115,7 +116,19 @@ void GameController::RestartGame() {
     if (state >= stage::kSeparationSetUp) SetActive(gameScenes[0], false);
 }
 
-void GameController::WriteCheckpoint(int value) { PlayerPrefsHelper::SetInt(kCheckpointKey, value); }
+void GameController::WriteCheckpoint(int value) {
+    // Some stages write it every frame: while the store holds what was written last, writing
+    // the same value again would change nothing, so it is not scrambled again.
+    static uint64_t revision = 0;
+    static int written = 0;
+    if (revision != 0 && revision == engine::Prefs::Revision() && written == value) {
+        engine::Prefs::SaveIfDirty();  // as the write's own save would: retries a failed one
+        return;
+    }
+    PlayerPrefsHelper::SetInt(kCheckpointKey, value);
+    revision = engine::Prefs::Revision();
+    written = value;
+}
 
 // --- The state machine ---
 

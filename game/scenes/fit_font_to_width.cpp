@@ -63,7 +63,9 @@ void FitFontToWidth::OnLateUpdate() {
     fitted_ = text->text();
     fittedWidth_ = width;
     fittedMax_ = maxFontSize;
-    text->fontSize = SizeFor(fitted_, width, maxFontSize, minFontSize, text->wrap);
+    // Bold letters run wider than the estimate's.
+    text->fontSize =
+        SizeFor(fitted_, text->bold ? width * 0.93f : width, maxFontSize, minFontSize, text->wrap);
 }
 
 }  // namespace game::ui

@@ -129,12 +129,11 @@ void MakeTermsButtons(Transform* dialog) {
                                        .fontSize = 22},
                                       {0.5f, 1}, {b.x, -532}, nullptr);
         button->gameObject()->AddComponent<GDPRWrapper::TermsButton>()->term = b.term;
-        // Long names take two lines; a long single word gets a smaller font.
+        // Long names take two lines (the button's fit then counts the longest word).
         if (auto* label = button->transform()->Find("Label")) {
             auto* text = label->gameObject()->GetComponent<engine::Text>();
             text->wrap = true;
             text->lineSpacing = 0.9f;
-            label->gameObject()->AddComponent<ui::FitFontToWidth>();
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/localization/localize_ui_text.h"
+#include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/press_feedback.h"
 
 namespace game::ui {
@@ -166,6 +167,7 @@ engine::Button* MakeButton(engine::Transform* parent, const ButtonDesc& desc, gl
     auto* label = MakeLabel("Label", t, {0.5f, 0.5f}, {0, 0}, desc.size, desc.label, desc.fontSize,
                             palette::kText, engine::TextAnchor::MiddleCenter, true);
     label->wrap = false;
+    label->gameObject()->AddComponent<FitFontToWidth>();  // a long word in another language gets smaller
     auto* lrt = label->rectTransform();
     lrt->Stretch();
     // With an icon the label centres in the room right of it.

@@ -453,8 +453,10 @@ void TextSystem::EmitLine(const TextBlockDesc& desc, std::vector<Token>& tokens,
                           float baseline, float x0, int lineIndex, TextLayout& out) {
     // Visual order: levels 0 (LTR) / 1 (RTL) in an LTR paragraph, 1 (RTL) / 2 (LTR) in an RTL one;
     // spaces between two tokens of one direction take it, others the paragraph's.
-    std::vector<size_t> order;
-    std::vector<int> levels;
+    std::vector<size_t>& order = order_;
+    std::vector<int>& levels = levels_;
+    order.clear();
+    levels.clear();
     size_t end = line.last;
     while (end > line.first && (tokens[end - 1].newline || tokens[end - 1].space)) --end;
     for (size_t k = line.first; k < end; ++k) {
@@ -571,7 +573,7 @@ void TextSystem::Layout(const TextBlockDesc& desc, TextLayout& out) {
 
         for (Token& t : tokens_) MeasureToken(t, desc.runs[static_cast<size_t>(t.run)], size, desc.font);
 
-        std::vector<Line> lines;
+        std::vector<Line>& lines = lines_;
         BreakLines(tokens_, desc.wrap ? desc.rect.width : 0, lines);
         // Paragraph direction from its first strong letter.
         bool paraRtl = false, decided = false;
@@ -599,7 +601,8 @@ void TextSystem::Layout(const TextBlockDesc& desc, TextLayout& out) {
         const float baseSkip = base ? static_cast<float>(base->lineSkip) : static_cast<float>(size) * 1.2f;
         const float baseAscent = base ? static_cast<float>(base->ascent) : static_cast<float>(size) * 0.9f;
         float total = 0, widest = 0;
-        std::vector<float> heights(lines.size());
+        std::vector<float>& heights = heights_;
+        heights.assign(lines.size(), 0.0f);
         for (size_t li = 0; li < lines.size(); ++li) {
             float skip = baseSkip;
             if (lines[li].hasCjk && cjk) skip = std::max(skip, static_cast<float>(cjk->lineSkip));

@@ -146,6 +146,11 @@ private:
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<std::string, Glyph> shaped_;
     std::vector<Token> tokens_;  // reused
+    // Scratch of Layout and EmitLine, kept so laying out allocates only what the text adds.
+    std::vector<Line> lines_;
+    std::vector<float> heights_;
+    std::vector<size_t> order_;
+    std::vector<int> levels_;
 };
 
 }  // namespace engine

@@ -239,13 +239,12 @@ void BuildFuel(GameController& gc) {
 
 void BuildHints(GameController& gc, LevelContext& ctx) {
     Transform* hud = MissionHudRoot(ctx)->transform();
-    // Low on the screen, clear of the countdown in the middle and the gauge in the corner; high
-    // enough that its taller, wrapped box on a narrow screen stays above the gauge.
+    // Low on the screen, clear of the countdown in the middle and the gauge in the corner.
     gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTap",
                                             .key = "hint_fuel_tap",
                                             .untilState = stage::kFuelling,
                                             .anchor = {0.5f, 0},
-                                            .position = {0, 216},
+                                            .position = {0, 200},
                                             .gesture = StageHint::Gesture::Tap,
                                             .icon = content::IconKind::Hand,
                                             .iconOffset = {380, 0}}));

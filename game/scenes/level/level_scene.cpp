@@ -34,6 +34,7 @@
 #include "game/rocket/inapp_rocket.h"
 #include "game/scenes/aspect_camera_fit.h"
 #include "game/scenes/choice_highlight.h"
+#include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/level/level_settings.h"
 #include "game/scenes/level/loss_reason_text.h"
 #include "game/scenes/level/win_stars.h"
@@ -403,10 +404,15 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
                                         {(i - 1) * 96.0f, i == 1 ? -58.0f : -72.0f}, i == 1 ? 96 : 76,
                                         ui::palette::kSelected);
     auto* stars = d->gameObject()->AddComponent<WinStars>();
-    ui::MakeLabel("Title", d, {0.5f, 1}, {0, -150}, {540, 64}, "[win_title]", 46, ui::palette::kTitle,
-                  engine::TextAnchor::MiddleCenter, true);
-    stars->result = ui::MakeLabel("Result", d, {0.5f, 1}, {0, -208}, {540, 44}, "", 24,
-                                  ui::palette::kTextSoft, engine::TextAnchor::MiddleCenter, true);
+    auto* title = ui::MakeLabel("Title", d, {0.5f, 1}, {0, -150}, {540, 64}, "[win_title]", 46,
+                                ui::palette::kTitle, engine::TextAnchor::MiddleCenter, true);
+    title->wrap = false;
+    title->gameObject()->AddComponent<ui::FitFontToWidth>();
+    auto* result = ui::MakeLabel("Result", d, {0.5f, 1}, {0, -208}, {540, 44}, "", 24, ui::palette::kTextSoft,
+                                 engine::TextAnchor::MiddleCenter, true);
+    result->wrap = false;  // one line between the title and the buttons, smaller when long
+    result->gameObject()->AddComponent<ui::FitFontToWidth>();
+    stars->result = result;
     stars->parSeconds = LevelSettings::Load().Float("parSeconds", stars->parSeconds);
     ui::MakeButton(d,
                    {.name = "NextLevelButton",

@@ -1,6 +1,7 @@
 #include "game/scenes/level/mission_hud.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/resources.h"
 #include "engine/core/scene_object.h"
@@ -32,6 +33,7 @@ constexpr int kHudOrder = 5;
 constexpr glm::vec2 kHintSize{940, 84};           // two lines of caption
 constexpr glm::vec2 kHintSizePortrait{650, 124};  // three
 constexpr float kBelowTopBarTall = -200;          // a portrait hint's centre, clear of the timer and pause
+constexpr float kAboveGaugeTall = 230;            // and clear of the fuel gauge at the bottom
 constexpr int kBlackoutOrder = 10;                // above the rocket-choice canvas (8), below the menu (20)
 
 engine::Image* Fill(engine::Transform* parent, const char* name, glm::vec4 color, float radius) {
@@ -279,6 +281,16 @@ void BuildMissionHud(LevelContext& ctx) {
 }
 
 namespace {
+// Where a gesture picture or key caps beside a hint go on a narrow screen: an offset past the caption's
+// side comes in to its edge, and one that would then sit on the caption's text moves above it.
+glm::vec2 PortraitOffset(glm::vec2 offset) {
+    const float inside = kHintSizePortrait.x * 0.5f - 40;
+    const float clear = kHintSizePortrait.y * 0.5f + 48;  // half the hint and half a 96 hand
+    const float x = std::clamp(offset.x, -inside, inside);
+    const bool onText = x != offset.x && std::abs(offset.y) < clear;
+    return {x, onText ? clear : offset.y};
+}
+
 // Key caps and pad glyphs in place of the hand; beside a pointing arrow, which stays.
 void MakeHintControls(engine::Transform* hint, const HintDesc& desc, engine::SceneObject* gesture) {
     using G = StageHint::Gesture;
@@ -300,7 +312,10 @@ void MakeHintControls(engine::Transform* hint, const HintDesc& desc, engine::Sce
     const glm::vec2 at = !desc.icon ? glm::vec2{0, -82}
                          : hand     ? desc.iconOffset
                                     : desc.iconOffset + glm::vec2{150, 0};
-    ui::MakeDeviceGlyphs(hint, at, keys, pad, hand ? gesture : nullptr);
+    auto* glyphs = ui::MakeDeviceGlyphs(hint, at, keys, pad, hand ? gesture : nullptr);
+    auto* place = glyphs->gameObject()->AddComponent<ui::ResponsiveLayout>();
+    place->landscape = {.anchor = {0.5f, 0.5f}, .pos = at};
+    place->portrait = {.anchor = {0.5f, 0.5f}, .pos = PortraitOffset(at)};
 }
 }  // namespace
 
@@ -309,11 +324,12 @@ engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& de
     // A tall screen is narrower than the caption: there it takes up to three lines.
     auto* fit = root->gameObject()->AddComponent<ui::ResponsiveLayout>();
     fit->landscape = {.anchor = desc.anchor, .pos = desc.position, .size = kHintSize};
-    // A tall hint near the top would run under the timer and the pause button: it comes below them.
-    const bool nearTop = desc.anchor.y >= 1 && desc.position.y > kBelowTopBarTall;
-    fit->portrait = {.anchor = desc.anchor,
-                     .pos = {desc.position.x, nearTop ? kBelowTopBarTall : desc.position.y},
-                     .size = kHintSizePortrait};
+    // A tall hint near the top would run under the timer and the pause button, one near the bottom
+    // over the fuel gauge: it comes clear of them.
+    glm::vec2 tallAt = desc.position;
+    if (desc.anchor.y >= 1) tallAt.y = std::min(tallAt.y, kBelowTopBarTall);
+    if (desc.anchor.y <= 0) tallAt.y = std::max(tallAt.y, kAboveGaugeTall);
+    fit->portrait = {.anchor = desc.anchor, .pos = tallAt, .size = kHintSizePortrait};
     auto* hint = root->gameObject()->AddComponent<StageHint>();
     hint->untilState = desc.untilState;
     hint->gesture = desc.gesture;
@@ -330,12 +346,9 @@ engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& de
                                   ui::palette::kTitle);
         hint->gestureIcon = icon->rectTransform();
         gesture = icon->gameObject();
-        // Kept on the narrow screen: an offset past the caption's side comes in to its edge.
-        const float inside = kHintSizePortrait.x * 0.5f - 40;
         auto* place = icon->gameObject()->AddComponent<ui::ResponsiveLayout>();
         place->landscape = {.anchor = {0.5f, 0.5f}, .pos = desc.iconOffset};
-        place->portrait = {.anchor = {0.5f, 0.5f},
-                           .pos = {std::clamp(desc.iconOffset.x, -inside, inside), desc.iconOffset.y}};
+        place->portrait = {.anchor = {0.5f, 0.5f}, .pos = PortraitOffset(desc.iconOffset)};
     }
     MakeHintControls(root->transform(), desc, gesture);
     root->gameObject()->SetActive(false);

@@ -37,6 +37,28 @@ protected:
     }
 };
 
+// Draws only while `wants`, asking for the frame first.
+class ShyTool : public Component {
+public:
+    bool wants = false;
+    bool sawFrame = false;
+    int clicks = 0;
+    ImVec2 buttonMin, buttonMax;
+
+protected:
+    void OnCreate() override { ImmediateGui::EnsureRegistered(ImmediateGui::Use::OnRequest); }
+    void OnGui() override {
+        sawFrame = ImmediateGui::frameOpen();
+        if (!wants || !ImmediateGui::Open()) return;
+        ImGui::SetNextWindowPos(ImVec2(400, 20));
+        ImGui::Begin("Shy");
+        if (ImGui::Button("Go")) ++clicks;
+        buttonMin = ImGui::GetItemRectMin();
+        buttonMax = ImGui::GetItemRectMax();
+        ImGui::End();
+    }
+};
+
 // ImGui measures from the top left; Input from the bottom left.
 glm::vec2 ToScreen(ImVec2 a, ImVec2 b) {
     return {(a.x + b.x) * 0.5f, static_cast<float>(Screen::height()) - (a.y + b.y) * 0.5f};
@@ -65,4 +87,26 @@ TEST(ImmediateGuiTest, HeadlessFramesClickButtonsAndTakeTypedText) {
     h.Step();
     EXPECT_STREQ(tools->field, "status ");  // seven characters fit with the terminator
     EXPECT_TRUE(ImmediateGui::wantsKeyboard());
+}
+
+TEST(ImmediateGuiTest, AnOnRequestUserGetsAFrameOnlyWhenItAsks) {
+    testing_support::Harness h;
+    auto* shy = SceneObject::Create("Shy")->AddComponent<ShyTool>();
+    h.Step(2);
+    EXPECT_FALSE(shy->sawFrame);
+    EXPECT_FALSE(ImmediateGui::wantsPointer());
+    EXPECT_FALSE(ImmediateGui::Open());  // outside the GUI pass
+
+    shy->wants = true;
+    h.Step(2);
+    ASSERT_GT(shy->buttonMax.x, shy->buttonMin.x);
+    h.Tap(ToScreen(shy->buttonMin, shy->buttonMax));
+    h.Step();
+    EXPECT_EQ(shy->clicks, 1);
+
+    // An every-frame user builds the frame for everyone.
+    shy->wants = false;
+    SceneObject::Create("Tools")->AddComponent<ToolWindow>();
+    h.Step(2);
+    EXPECT_TRUE(shy->sawFrame);
 }

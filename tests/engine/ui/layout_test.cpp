@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/ui/ui_fixture.h"
 
 using namespace engine;
@@ -260,3 +262,137 @@ TEST(UiLayout, RightToLeftMirrorsTheLayoutExceptWhatKeepsItsSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// A canvas with an overlay, and a panel with a fade group holding two boxes and a button in a
+// table.
+struct ChangeScene {
+    Canvas* canvas;
+    Canvas* overlay;
+    RectTransform* panel;
+    RectTransform* a;
+    RectTransform* b;
+    Image* image;
+    FadeGroup* fade;
+    TableLayout* table;
+};
+
+ChangeScene BuildChangeScene() {
+    ChangeScene s{};
+    s.canvas = MakeCanvas();
+    s.overlay = MakeCanvas(1);
+    MakeBox(s.overlay->transform(), "Badge", {50, 50}, {20, 20})->gameObject()->AddComponent<Image>();
+    s.panel = MakeBox(s.canvas->transform(), "Panel", {640, 360}, {600, 400});
+    s.fade = s.panel->gameObject()->AddComponent<FadeGroup>();
+    s.table = s.panel->gameObject()->AddComponent<TableLayout>();
+    s.table->columns = 2;
+    s.a = MakeBox(s.panel->transform(), "A", {0, 0}, {80, 40});
+    s.b = MakeBox(s.panel->transform(), "B", {0, 0}, {60, 60});
+    s.image = s.a->gameObject()->AddComponent<Image>();
+    s.b->gameObject()->AddComponent<Image>();
+    auto* button = MakeBox(s.panel->transform(), "Button", {0, 0}, {120, 50});
+    button->gameObject()->AddComponent<Image>();
+    button->gameObject()->AddComponent<Button>();
+    s.table->Reposition();
+    return s;
+}
+
+}  // namespace
+
+// A layout is kept while nothing it read changed; every kind of change below makes a fresh one,
+// and checking compares each kept layout with a fresh one.
+TEST(UiLayout, AKeptLayoutSeesEveryChangeItDependsOn) {
+    struct Case {
+        const char* name;
+        std::function<void(ChangeScene&)> change;
+        bool sweep = false;  // let the frame end (destruction) before the next layout
+    };
+    const Case cases[] = {
+        {"anchored position", [](ChangeScene& s) { s.a->anchoredPosition.x += 5; }},
+        {"size",
+         [](ChangeScene& s) {
+             s.panel->sizeDelta = {500, 300};
+         }},
+        {"parent and child",
+         [](ChangeScene& s) {
+             s.panel->sizeDelta = {500, 300};
+             s.a->sizeDelta = {10, 10};
+         }},
+        {"pivot",
+         [](ChangeScene& s) {
+             s.panel->pivot = {0, 0};
+         }},
+        {"anchors",
+         [](ChangeScene& s) {
+             s.b->SetAnchors({0, 0}, {1, 1});
+         }},
+        {"scale",
+         [](ChangeScene& s) {
+             s.panel->transform()->SetLocalScale({2, 1, 1});
+         }},
+        {"rotation",
+         [](ChangeScene& s) {
+             s.a->transform()->SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"deactivated", [](ChangeScene& s) { s.a->gameObject()->SetActive(false); }},
+        {"disabled", [](ChangeScene& s) { s.image->SetEnabled(false); }},
+        {"raycast target", [](ChangeScene& s) { s.image->raycastTarget = false; }},
+        {"fade alpha", [](ChangeScene& s) { s.fade->alpha = 0.5f; }},
+        {"fade blocks", [](ChangeScene& s) { s.fade->blocksRaycasts = false; }},
+        {"fade interactable", [](ChangeScene& s) { s.fade->interactable = false; }},
+        {"fade restarts",
+         [](ChangeScene& s) {
+             s.fade->alpha = 0.5f;
+             UiSystem::Layout();
+             s.a->gameObject()->AddComponent<FadeGroup>()->ignoreParentGroups = true;
+         }},
+        {"component added", [](ChangeScene& s) { s.panel->gameObject()->AddComponent<Image>(); }},
+        {"child added",
+         [](ChangeScene& s) {
+             MakeBox(s.panel->transform(), "C", {5, 5}, {10, 10});
+         }},
+        {"marked destroyed", [](ChangeScene& s) { Destroy(s.b->gameObject()); }},
+        {"destroyed", [](ChangeScene& s) { Destroy(s.b->gameObject()); }, true},
+        {"component destroyed", [](ChangeScene& s) { Destroy(s.image); }, true},
+        {"reparented", [](ChangeScene& s) { s.a->transform()->SetParent(s.overlay->transform(), false); }},
+        {"sibling order", [](ChangeScene& s) { s.a->transform()->SetAsLastSibling(); }},
+        {"mask added", [](ChangeScene& s) { s.a->gameObject()->AddComponent<RectMask>(); }},
+        {"table asked",
+         [](ChangeScene& s) {
+             s.b->sizeDelta = {200, 60};
+             UiSystem::Layout();
+             s.table->repositionNow = true;
+         }},
+        {"sorting order", [](ChangeScene& s) { s.overlay->sortingOrder = -1; }},
+        {"reference resolution",
+         [](ChangeScene& s) {
+             s.canvas->referenceResolution = {640, 360};
+         }},
+        {"canvas disabled", [](ChangeScene& s) { s.overlay->SetEnabled(false); }},
+        {"screen", [](ChangeScene&) { Screen::SetSize(1000, 700); }},
+        {"direction", [](ChangeScene&) { UiSystem::SetLayoutDirection(LayoutDirection::RightToLeft); }},
+        {"kept left to right",
+         [](ChangeScene& s) {
+             UiSystem::SetLayoutDirection(LayoutDirection::RightToLeft);
+             UiSystem::Layout();
+             s.a->keepLeftToRight = true;
+         }},
+    };
+    const uint64_t mismatches = UiSystem::KeptLayoutMismatches();
+    UiSystem::SetCheckKeptLayouts(true);
+    for (const Case& c : cases) {
+        Harness h;
+        ChangeScene s = BuildChangeScene();
+        UiSystem::Layout();
+        const uint64_t walks = UiSystem::LayoutWalks();
+        UiSystem::Layout();
+        EXPECT_EQ(UiSystem::LayoutWalks(), walks) << c.name << ": nothing changed, yet laid out again";
+        c.change(s);
+        if (c.sweep) h.Step();
+        UiSystem::Layout();
+        EXPECT_GT(UiSystem::LayoutWalks(), walks) << c.name;
+        EXPECT_EQ(UiSystem::KeptLayoutMismatches(), mismatches) << c.name;
+    }
+    UiSystem::SetCheckKeptLayouts(false);
+}

@@ -187,3 +187,17 @@ TEST(WavWriter, WritesPlayablePcmAndRefusesBadClips) {
     EXPECT_FALSE(WriteWav(*clip, "/nonexistent-dir/x.wav", &error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
+
+// Held by length only, an effect is exactly as long as its rendering.
+TEST(SoundEffects, SilentEffectsAreAsLongAsRenderedOnes) {
+    for (const std::string& name : SoundEffectNames()) {
+        const auto full = MakeSoundEffect(name), silent = MakeSilentSoundEffect(name);
+        ASSERT_TRUE(full && silent) << name;
+        EXPECT_EQ(silent->name, full->name);
+        EXPECT_EQ(silent->frequency, full->frequency);
+        EXPECT_EQ(silent->frames(), full->frames()) << name;
+        EXPECT_GT(silent->frames(), 0u) << name;
+        EXPECT_TRUE(silent->samples.empty()) << name;
+    }
+    EXPECT_EQ(MakeSilentSoundEffect("no-such-sound"), nullptr);
+}

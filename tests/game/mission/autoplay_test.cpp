@@ -13,6 +13,7 @@
 
 #include "engine/core/core.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/ui_system.h"
 #include "game/analytics/analytics_event_log.h"
 #include "game/flow/campaign.h"
 #include "game/flow/custom_level_loader.h"
@@ -80,10 +81,15 @@ TEST_P(Autoplay, PlaysFromLoadingToTheEnd) {
     Random::InitState(GetParam());
     AutoplayDriver driver({.seed = GetParam()});
     Input::SetSource(&driver);
+    // Every UI layout kept through the whole game must equal a fresh one.
+    const uint64_t mismatches = UiSystem::KeptLayoutMismatches();
+    UiSystem::SetCheckKeptLayouts(true);
     SceneManager::LoadScene(0);
     while (!driver.finished()) h.Step();
+    UiSystem::SetCheckKeptLayouts(false);
     Input::SetSource(nullptr);
     SCOPED_TRACE(driver.ResultLine());
+    EXPECT_EQ(UiSystem::KeptLayoutMismatches(), mismatches);
     EXPECT_TRUE(blind.empty()) << blind.front();
     EXPECT_EQ(driver.result(), AutoplayDriver::Result::Win);
     EXPECT_EQ(driver.stage(), stage::kWin);

@@ -183,6 +183,25 @@ INSTANTIATE_TEST_SUITE_P(Table, Resume,
                                            ResumeCase{-7, 1}, ResumeCase{INT_MAX, 1}, ResumeCase{INT_MIN, 1},
                                            ResumeCase{99, 1}));
 
+// Written every frame of some stages, the checkpoint skips repeats only while the store still
+// holds it: after the store lost or reloaded it, the same value is written and saved again.
+TEST(Checkpoint, TheSameValueIsWrittenAgainOnceTheStoreChanged) {
+    Harness h;
+    const auto stored = [] { return PlayerPrefsHelper::GetInt(GameController::kCheckpointKey, -1); };
+    GameController::WriteCheckpoint(19);
+    GameController::WriteCheckpoint(19);
+    EXPECT_EQ(stored(), 19);
+    engine::Prefs::DeleteAll();
+    GameController::WriteCheckpoint(19);
+    EXPECT_EQ(stored(), 19);
+    PlayerPrefsHelper::DeleteKey(GameController::kCheckpointKey);
+    GameController::WriteCheckpoint(19);
+    engine::Prefs::Reload();  // from the file
+    EXPECT_EQ(stored(), 19);
+    GameController::WriteCheckpoint(23);
+    EXPECT_EQ(stored(), 23);
+}
+
 TEST_F(Launch, ResumeAtLiftOffLightsTheFlameAndFillsTheTank) {
     Build(10);
     gc->RestartGame();

@@ -2,7 +2,8 @@
 // mission to the win panel, laid out on a landscape and a portrait screen in each of the game's
 // languages: each shown text fits its box (measured with the real fonts) and stays on the screen,
 // no two boxes of the mission HUD overlap, and each button (and each key of the control desk) is
-// big enough to hit with a finger. The autoplay driver walks the screens.
+// big enough to hit with a finger; nothing stale stays up (a timer that does not count, a hint
+// behind the level menu). The autoplay driver walks the screens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,8 @@
 #include "game/localization/localizator.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/mission/game_controller.h"
+#include "game/mission/level_menu.h"
+#include "game/mission/stage_hint.h"
 #include "game/scenes/level/level_scene.h"
 #include "game/scenes/level/mission_sections.h"
 #include "game/scenes/menu_scene.h"
@@ -102,6 +105,7 @@ protected:
             const std::string fault = TextFault(d, w, h);
             if (!fault.empty()) now[PathOf(d.object) + " '" + s + "'"] = fault;
         }
+        StaleHud(now);
         if (const GameController* gc = GameController::instance.Get(); gc && gc->state >= 6 && gc->state <= 7)
             for (const auto& key : gc->buttons)
                 if (SceneObject* k = key.Get()) {
@@ -122,6 +126,22 @@ protected:
             it = now.count(it->first) ? std::next(it) : seen.erase(it);
         for (const auto& [key, fault] : now)
             if (++seen[key] == kPersists) faults.insert(where + ": " + key + ": " + fault);
+    }
+
+    // What no longer applies and still shows: the timer outside the stages that count on it, a
+    // hint behind the pause, win or loss panel.
+    static void StaleHud(std::map<std::string, std::string>& now) {
+        const GameController* gc = GameController::instance.Get();
+        if (!gc) return;
+        const Text* timer = gc->timerLabel.Get();
+        for (const UiDrawItem& d : UiSystem::CollectDrawList()) {
+            if (d.alpha < 0.05f || (d.kind == UiDrawKind::Text && d.textAlpha < 0.05f)) continue;
+            if (timer && d.graphic == timer && !GameController::ShowsTimer(gc->state))
+                now[PathOf(d.object)] =
+                    "timer shown in stage " + std::to_string(gc->state) + ", which it does not time";
+            if (!LevelMenuIsNormal() && d.object->GetComponentInParent<StageHint>())
+                now[PathOf(d.object)] = "hint shown behind the level menu";
+        }
     }
 
     std::string TextFault(const UiDrawItem& d, float w, float h) {
@@ -207,6 +227,10 @@ TEST_P(ScreenLayout, TextsFitTheirBoxesOnScreenAndButtonsAreBigEnough) {
         Look((scene ? scene->name() : "?") + (gc ? " stage " + std::to_string(gc->state) : ""));
     }
     Input::SetSource(nullptr);
+    for (int look = 0; look < 2 * kPersists; ++look) {  // the win panel, once it has come up
+        h.Step(kSampleEvery);
+        Look("win panel");
+    }
     EXPECT_EQ(driver.result(), AutoplayDriver::Result::Win) << driver.ResultLine();
     ExpectNoFaults();
 }
@@ -230,6 +254,23 @@ TEST_P(ScreenLayout, TheLossPanelFitsEveryReason) {
             Look(std::string("loss panel, ") + key);
         }
         EXPECT_FALSE(Localizator::GetString(key).empty()) << key;
+    }
+    ExpectNoFaults();
+}
+
+// The win panel of a run resumed from a checkpoint: its result line is the longer one.
+TEST_P(ScreenLayout, TheWinPanelFitsAResumedRun) {
+    SceneManager::LoadScene(LevelScene::kName);
+    h.StepSeconds(1.2);
+    GameController* gc = GameController::instance.Get();
+    NGameMenu* menu = NGameMenu::Instance.Get();
+    ASSERT_TRUE(gc && menu);
+    gc->resumedRun = true;
+    menu->OnWon();
+    h.StepSeconds(1);
+    for (int look = 0; look < kPersists; ++look) {
+        h.Step(kSampleEvery);
+        Look("win panel of a resumed run");
     }
     ExpectNoFaults();
 }
