@@ -14,7 +14,7 @@ set(SDL2_DIR "${RM_WEB_PREFIX}/lib/cmake/SDL2" CACHE PATH "" FORCE)
 # whose C library headers would shadow Emscripten's.
 set(web_include "${CMAKE_BINARY_DIR}/web-include")
 file(MAKE_DIRECTORY "${web_include}/GL")
-foreach(link glm nlohmann GL/glcorearb.h)
+foreach(link glm nlohmann stb GL/glcorearb.h)
   if(NOT EXISTS "${web_include}/${link}")
     file(CREATE_LINK "/usr/include/${link}" "${web_include}/${link}" SYMBOLIC)
   endif()
@@ -74,7 +74,8 @@ set(BUILD_BENCH OFF CACHE BOOL "" FORCE)
 # The page: build/web/index.html, app.js, app.wasm and app.data (assets and fonts, preloaded).
 function(rm_web_app target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME app)
-  target_link_libraries(${target} PRIVATE rm_backend_web)
+  # The static freetype under SDL_ttf inflates with zlib (native builds get it through the shared library).
+  target_link_libraries(${target} PRIVATE rm_backend_web ZLIB::ZLIB)
   set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
             /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
   target_link_options(${target} PRIVATE "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")

@@ -1,5 +1,8 @@
 #include "engine/backend/sdl/png_writer.h"
 
+#ifdef __EMSCRIPTEN__
+#define STB_IMAGE_WRITE_IMPLEMENTATION  // the browser build has no libstb, so the writer is compiled here
+#endif
 #include <stb/stb_image_write.h>  // implemented by Debian's libstb
 
 #include <cerrno>

@@ -111,13 +111,14 @@ int SdlBackend::MultisampleCount() const {
                     renderer.find("swrast") != std::string::npos;
 #ifdef __EMSCRIPTEN__
     // WebGL calls itself "WebKit WebGL"; whether the browser draws in software (SwiftShader) is
-    // behind an extension.
-    software = software || EM_ASM_INT({
-                               var ctx = Module.ctx;
-                               var ext = ctx && ctx.getExtension('WEBGL_debug_renderer_info');
-                               var name = ext ? String(ctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : "";
-                               return / SwiftShader | llvmpipe | softpipe | software / i.test(name) ? 1 : 0;
-                           }) != 0;
+    // behind an extension. The pattern is a string: a regex literal here would be split by the formatter.
+    software =
+        software || EM_ASM_INT({
+                        var ctx = Module.ctx;
+                        var ext = ctx && ctx.getExtension('WEBGL_debug_renderer_info');
+                        var name = ext ? String(ctx.getParameter(ext.UNMASKED_RENDERER_WEBGL)) : "";
+                        return new RegExp('SwiftShader|llvmpipe|softpipe|software', 'i').test(name) ? 1 : 0;
+                    }) != 0;
 #endif
     return software ? 0 : 4;
 }
