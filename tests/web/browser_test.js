@@ -58,6 +58,9 @@ async function open(browser, width, height, query, log) {
 
 const sceneIs = (page, name, timeout) =>
   page.waitForFunction((n) => window.Module && Module.rmScene === n, { timeout, polling: 100 }, name);
+// Play loads the furthest unlocked level, whose scene is named by its number ("mission1" ..).
+const missionShown = (page, timeout) =>
+  page.waitForFunction(() => window.Module && /^mission[1-9]$/.test(Module.rmScene), { timeout, polling: 100 });
 
 async function widget(page, name, timeout = 20000) {
   const handle = await page.waitForFunction(
@@ -95,7 +98,7 @@ async function walk(browser, width, height, label, first, log) {
     page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
   const audioBefore = await audioState();
   await page.mouse.click(play.x, play.y);
-  await sceneIs(page, 'mission', 120000);
+  await missionShown(page, 120000);
   await widget(page, 'ChooseRocketsPanel');
   await new Promise((r) => setTimeout(r, 2000));
   await shot(page, `launchpad-${label}`);
