@@ -11,12 +11,12 @@
 #include "game/content/sprite_painter.h"
 #include "game/flow/simple_rotator.h"
 #include "game/flow/view_load.h"
-#include "game/scenes/aspect_camera_fit.h"
 #include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/responsive_pose.h"
 #include "game/scenes/rocket_models.h"
 #include "game/scenes/scene_setup.h"
+#include "game/scenes/tall_screen_fov.h"
 #include "game/scenes/ui_kit.h"
 
 namespace game::scenes {

@@ -32,7 +32,6 @@
 #include "game/rocket/build_rocket_controller.h"
 #include "game/rocket/default_rocket.h"
 #include "game/rocket/inapp_rocket.h"
-#include "game/scenes/aspect_camera_fit.h"
 #include "game/scenes/choice_highlight.h"
 #include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/level/level_settings.h"
@@ -45,6 +44,7 @@
 #include "game/scenes/rocket_models.h"
 #include "game/scenes/scene_setup.h"
 #include "game/scenes/service_views.h"
+#include "game/scenes/tall_screen_fov.h"
 #include "game/scenes/ui_kit.h"
 
 namespace game {

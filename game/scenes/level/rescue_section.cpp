@@ -22,7 +22,6 @@
 #include "game/mission/spawn_cosmonaut.h"
 #include "game/mission/spawn_wreckage.h"
 #include "game/mission/wreckage.h"
-#include "game/scenes/aspect_camera_fit.h"
 #include "game/scenes/level/explosion_burst.h"
 #include "game/scenes/level/level_settings.h"
 #include "game/scenes/level/mission_hud.h"
@@ -31,6 +30,7 @@
 #include "game/scenes/level/tumble_spin.h"
 #include "game/scenes/responsive_layout.h"
 #include "game/scenes/responsive_pose.h"
+#include "game/scenes/tall_screen_fov.h"
 #include "game/scenes/ui_kit.h"
 
 namespace game {

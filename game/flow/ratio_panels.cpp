@@ -1,4 +1,4 @@
-#include "game/flow/aspect_ratio_variations.h"
+#include "game/flow/ratio_panels.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/scenes/aspect_camera_fit.h"
+#include "game/scenes/tall_screen_fov.h"
 
 #include "engine/render/camera.h"
 #include "game/scenes/responsive_layout.h"
