@@ -49,8 +49,10 @@ void ParticleEmitter::MakeRoom(size_t adding) {
     // At a steady rate about rate x lifetime particles live at once (two more for the carried
     // fraction and rounding): room for those in one step, not a doubling at each of the first spawns.
     const float steady = std::max(0.0f, rateOverTime) * std::max(0.0f, startLifetime) + 2;
+    // Past that (bursts, a rate raised in play) the room doubles, as a vector's own growth would.
     const size_t most = static_cast<size_t>(std::max(0, maxParticles));
-    particles_.reserve(std::min(most, std::max(need, static_cast<size_t>(std::ceil(steady)))));
+    const size_t room = std::max({need, static_cast<size_t>(std::ceil(steady)), particles_.capacity() * 2});
+    particles_.reserve(std::min(most, room));
 }
 
 void ParticleEmitter::OnDisable() {
