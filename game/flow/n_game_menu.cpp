@@ -129,7 +129,9 @@ void NGameMenu::ShowPause() {
 void NGameMenu::ShowWin() {
     HideAll();
     SetObjectActive(HatImage, false);
-    Campaign::RecordWin(ActiveSceneName());
+    // A checkpoint beyond the first stage is only stored by a loss, and only a video restart keeps
+    // it: this run then resumed after a loss.
+    Campaign::RecordWin(ActiveSceneName(), PlayerPrefsHelper::GetInt(kCheckpointKey, 0) > 1);
     SetObjectActive(winLabel, true);
     UnlockNextLevel();
 }
@@ -218,6 +220,8 @@ void NGameMenu::OnRestartAfterReward() {
 void NGameMenu::OnNextLevelButton_Click() {
     SetState(NGameMenuState::Loading);
     FlowSounds::PlayClick();
+    // The next mission starts at its first stage, not where a resumed run of this one was lost.
+    PlayerPrefsHelper::SetInt(kCheckpointKey, 1);
     if (!_nextLevelName.empty())
         CustomLevelLoader::LoadLevel(_nextLevelName);
     else
