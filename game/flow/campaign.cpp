@@ -52,11 +52,11 @@ void Campaign::Track(int level) {
     losses_ = 0;
 }
 
-int Campaign::RecordWin(std::string_view sceneName, bool resumed) {
+int Campaign::RecordWin(std::string_view sceneName) {
     const int level = LevelOf(sceneName);
     if (level == 0) return 0;
     Track(level);
-    lastLosses_ = std::max(losses_, resumed ? 1 : 0);
+    lastLosses_ = std::max(losses_, runResumed_ ? 1 : 0);
     lastStars_ = std::max(1, 3 - lastLosses_);
     losses_ = 0;
     if (lastStars_ > Stars(level)) PlayerPrefsHelper::SetInt(kStarsPrefix + LevelName(level), lastStars_);
@@ -75,6 +75,7 @@ void Campaign::ResetStatics() {
     losses_ = 0;
     lastStars_ = 0;
     lastLosses_ = 0;
+    runResumed_ = false;
 }
 
 }  // namespace game

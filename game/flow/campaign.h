@@ -3,7 +3,7 @@
 // 1..kLevels; level n is the scene LevelName(n) of the build list. Unlocks are the in-level
 // menu's "Level_unlocked_" records (by build index); the first level is always open.
 //   if (Campaign::IsUnlocked(3)) CustomLevelLoader::LoadLevel(Campaign::LevelName(3));
-//   Campaign::RecordWin("mission2", resumed);  // from the win panel; stars from the losses before it
+//   Campaign::RecordWin("mission2");     // from the win panel; stars from the losses before it
 #include <string>
 #include <string_view>
 
@@ -29,10 +29,13 @@ public:
     // Best stars earned on a level, 0..3 (0: never won).
     static int Stars(int level);
 
-    // A win of the level: three stars at the first try, two after one loss, one after more;
-    // the best result is kept. A run resumed from a checkpoint follows a loss, even one of an
-    // earlier launch. Returns the stars of this win (0 for a scene that is no level).
-    static int RecordWin(std::string_view sceneName, bool resumed = false);
+    // A mission run begins, at its first stage or resumed from a checkpoint, which only a loss
+    // leaves (perhaps one of an earlier launch).
+    static void NoteRunStart(bool resumed) { runResumed_ = resumed; }
+    // A win of the level: three stars at the first try, two after one loss, one after more, where a
+    // resumed run counts at least the loss it resumed from; the best result is kept. Returns the
+    // stars of this win (0 for a scene that is no level).
+    static int RecordWin(std::string_view sceneName);
     // A loss on the level; the count starts again when another level is played.
     static void RecordLoss(std::string_view sceneName);
     // Stars of the last recorded win (what the win panel shows), and the losses they count.
@@ -47,6 +50,7 @@ private:
     static inline int losses_ = 0;
     static inline int lastStars_ = 0;
     static inline int lastLosses_ = 0;
+    static inline bool runResumed_ = false;
 };
 
 }  // namespace game

@@ -129,9 +129,7 @@ void NGameMenu::ShowPause() {
 void NGameMenu::ShowWin() {
     HideAll();
     SetObjectActive(HatImage, false);
-    // A checkpoint beyond the first stage is only stored by a loss, and only a video restart keeps
-    // it: this run then resumed after a loss.
-    Campaign::RecordWin(ActiveSceneName(), PlayerPrefsHelper::GetInt(kCheckpointKey, 0) > 1);
+    Campaign::RecordWin(ActiveSceneName());
     SetObjectActive(winLabel, true);
     UnlockNextLevel();
 }
@@ -220,7 +218,8 @@ void NGameMenu::OnRestartAfterReward() {
 void NGameMenu::OnNextLevelButton_Click() {
     SetState(NGameMenuState::Loading);
     FlowSounds::PlayClick();
-    // The next mission starts at its first stage, not where a resumed run of this one was lost.
+    // The next mission starts at its first stage: the re-entry keeps its checkpoint stored even
+    // through a win, and a resumed run leaves the one it resumed from.
     PlayerPrefsHelper::SetInt(kCheckpointKey, 1);
     if (!_nextLevelName.empty())
         CustomLevelLoader::LoadLevel(_nextLevelName);

@@ -47,8 +47,9 @@ TEST(Campaign, StarsCountTheLossesBeforeAWinAndTheBestIsKept) {
          {Case{0, false, 3, 0}, Case{1, false, 2, 1}, Case{2, false, 1, 2}, Case{6, false, 1, 6},
           Case{0, true, 2, 1}, Case{1, true, 2, 1}, Case{2, true, 1, 2}}) {
         SCOPED_TRACE(std::to_string(c.losses) + " losses" + (c.resumed ? ", resumed" : ""));
+        Campaign::NoteRunStart(c.resumed);
         for (int i = 0; i < c.losses; ++i) Campaign::RecordLoss("mission2");
-        EXPECT_EQ(Campaign::RecordWin("mission2", c.resumed), c.stars);
+        EXPECT_EQ(Campaign::RecordWin("mission2"), c.stars);
         EXPECT_EQ(Campaign::LastStars(), c.stars);
         EXPECT_EQ(Campaign::LastLosses(), c.counted);
     }
@@ -56,6 +57,7 @@ TEST(Campaign, StarsCountTheLossesBeforeAWinAndTheBestIsKept) {
     EXPECT_EQ(Campaign::Stars(1), 0);
 
     // Losses belong to the level they happened on; the alias counts as the first level.
+    Campaign::NoteRunStart(false);
     Campaign::RecordLoss("mission3");
     EXPECT_EQ(Campaign::RecordWin("mission"), 3);
     EXPECT_EQ(Campaign::Stars(1), 3);

@@ -268,6 +268,7 @@ TEST_F(Level, TheWinPanelRatesTheRunAndSaysTheTimeAndTheRetries) {
         menu = NGameMenu::Instance;
         ASSERT_TRUE(gc && menu);
         for (int i = 0; i < c.losses; ++i) menu->OnLost();
+        GameController::WriteCheckpoint(stage::kReentrySetUp);  // as every re-entry does, won or not
         gc->runStartTime = Time::time() - c.seconds;
         menu->OnWon();
         Transform* d = menu->winLabel->transform()->Find("Dialog");
