@@ -240,7 +240,8 @@ void BuildFuel(GameController& gc) {
 void BuildHints(GameController& gc, LevelContext& ctx) {
     Transform* hud = MissionHudRoot(ctx)->transform();
     // At the foot of a wide screen, beside the gauge in the corner and below the rocket's legs, where
-    // the taps on the rocket leave it readable; a tall screen has room for it above the gauge.
+    // the taps on the rocket leave it readable, with the hand above its end, clear of a long caption;
+    // a tall screen has room for it above the gauge.
     gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTap",
                                             .key = "hint_fuel_tap",
                                             .untilState = stage::kFuelling,
@@ -249,7 +250,7 @@ void BuildHints(GameController& gc, LevelContext& ctx) {
                                             .width = 760,
                                             .gesture = StageHint::Gesture::Tap,
                                             .icon = content::IconKind::Hand,
-                                            .iconOffset = {330, 0}}));
+                                            .iconOffset = {300, 110}}));
     gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTimer",
                                             .key = "hint_fuel_timer",
                                             .untilState = stage::kFuelling,
