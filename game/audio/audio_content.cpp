@@ -68,6 +68,7 @@ const Clips& Render(Rendered& r, const std::function<void(float)>& report) {
             for (size_t i = 0; i < names.size(); ++i) {
                 made.push_back(silent ? content::MakeSilentSoundEffect(names[i])
                                       : content::MakeSoundEffect(names[i]));
+                if (made.back()) made.back()->KeepAs16Bit();  // only played, as music is
                 if (report) report(static_cast<float>(i + 1) / static_cast<float>(names.size()));
             }
         } else {

@@ -52,8 +52,8 @@ protected:
 
 }  // namespace
 
-// Long clips are streamed instead of converted whole; both ways must behave alike.
-constexpr float kWhole = SdlAudioBackend::kStreamedSeconds, kStreamed = 0.0f;
+// Clips are streamed unless told to be converted whole; both ways must behave alike.
+constexpr float kWhole = 1e9f, kStreamed = 0.0f;
 
 TEST_F(SdlAudioTest, AClipPlaysAdvancesAndEnds) {
     for (float streamedFrom : {kWhole, kStreamed}) {
