@@ -65,6 +65,7 @@ private:
     // channel plays, on the main thread only while it is halted.
     struct Stream {
         AudioClipPtr clip;
+        std::unique_ptr<ClipGenerator> generator;  // for a clip made while it plays
         SDL_AudioStream* convert = nullptr;
         size_t next = 0;  // next clip frame to convert
         bool flushed = false;
