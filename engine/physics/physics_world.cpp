@@ -156,10 +156,19 @@ struct FoundPair {
     glm::vec3 velocityB;
 };
 
+// Bullet's pools hold 4096 contact manifolds and pair algorithms by default, 4 MB touched up
+// front; a level meets a handful of pairs at once, and a crowded field spills to the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::State {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     // Sweep and prune for most bodies (pairs change only when bounds cross); bodies of a layer
     // that ignores itself are kept apart, so they never cost each other anything.
