@@ -1,6 +1,7 @@
 #include "engine/core/routine.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ struct RoutineEntry {
 };
 struct ScheduledCall {
     Component* owner;
-    std::string name;
+    const std::string* name;  // kept once per distinct name
     double due;
     float rate;  // < 0: once
     std::function<void()> fn;
@@ -186,6 +187,15 @@ namespace {
 using Call = detail::ScheduledCall;
 std::vector<Call> calls;
 int invokeDepth = 0;
+
+// Call names are few and used again and again: each is stored once, so scheduling a call copies
+// no string. Elements of a set never move.
+const std::string* KeptName(std::string_view name) {
+    static auto* names = new std::set<std::string, std::less<>>;  // never freed, like the calls
+    auto it = names->find(name);
+    if (it == names->end()) it = names->emplace(name).first;
+    return &*it;
+}
 }  // namespace
 
 void Invokes::Kill(detail::ScheduledCall& c) {
@@ -193,16 +203,17 @@ void Invokes::Kill(detail::ScheduledCall& c) {
     if (c.owner) --c.owner->invokeCount_;
 }
 
-void Invokes::Add(Component* owner, const std::string& name, float delay, float rate,
+void Invokes::Add(Component* owner, std::string_view name, float delay, float rate,
                   std::function<void()> fn) {
-    calls.push_back({owner, name, Time::timeAsDouble() + std::max(0.0f, delay), rate, std::move(fn)});
+    calls.push_back(
+        {owner, KeptName(name), Time::timeAsDouble() + std::max(0.0f, delay), rate, std::move(fn)});
     if (owner) ++owner->invokeCount_;
 }
 
-void Invokes::Cancel(const Component* owner, const std::string& name) {
+void Invokes::Cancel(const Component* owner, std::string_view name) {
     if (owner && owner->invokeCount_ == 0) return;
     for (auto& c : calls)
-        if (!c.dead && c.owner == owner && c.name == name) Kill(c);
+        if (!c.dead && c.owner == owner && *c.name == name) Kill(c);
 }
 
 void Invokes::CancelAll(const Component* owner) {
@@ -211,10 +222,10 @@ void Invokes::CancelAll(const Component* owner) {
         if (!c.dead && c.owner == owner) Kill(c);
 }
 
-bool Invokes::IsInvoking(const Component* owner, const std::string* name) {
+bool Invokes::IsInvoking(const Component* owner, const std::string_view* name) {
     if (owner && owner->invokeCount_ == 0) return false;
     for (auto& c : calls)
-        if (!c.dead && c.owner == owner && (!name || c.name == *name)) return true;
+        if (!c.dead && c.owner == owner && (!name || *c.name == *name)) return true;
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -146,11 +147,11 @@ private:
 // Scheduled calls by name, in game time.
 class Invokes {
 public:
-    static void Add(Component* owner, const std::string& name, float delay, float rate,
+    static void Add(Component* owner, std::string_view name, float delay, float rate,
                     std::function<void()> fn);
-    static void Cancel(const Component* owner, const std::string& name);
+    static void Cancel(const Component* owner, std::string_view name);
     static void CancelAll(const Component* owner);
-    static bool IsInvoking(const Component* owner, const std::string* name);
+    static bool IsInvoking(const Component* owner, const std::string_view* name);
     static void Tick();
     static void Clear();
 

@@ -10,14 +10,20 @@
 namespace engine {
 
 SceneObject::SceneObject(std::string name, Scene* scene)
-    : name_(std::move(name)), scene_(scene), transform_(this) {}
+    : name_(std::move(name)),
+      scene_(scene),
+      transform_(this),
+      components_(SpareVectors<std::unique_ptr<Component>>::Take()) {
+    transform_.children_ = SpareVectors<Transform*>::Take();
+}
 
 SceneObject::~SceneObject() {
     Touch();
     transform_.DetachFromParent();
     for (Transform* c : transform_.children_) c->parent_ = nullptr;
-    transform_.children_.clear();
+    SpareVectors<Transform*>::Keep(transform_.children_);
     components_.clear();
+    SpareVectors<std::unique_ptr<Component>>::Keep(components_);
 }
 
 SceneObject* SceneObject::Create(std::string name, Transform* parent) {
@@ -61,10 +67,18 @@ void SceneObject::PropagateActive(bool parentActive) {
             c->UpdateRunnable();
         }
     }
-    // Copy: hooks may reparent children.
-    std::vector<Transform*> kids = transform_.children();
-    for (Transform* k : kids) {
+    // Copied, as hooks may reparent children, onto one stack that nested calls share (per
+    // thread: scenes may be built on a worker).
+    static thread_local std::vector<Transform*> kids;
+    const size_t base = kids.size();
+    kids.insert(kids.end(), transform_.children().begin(), transform_.children().end());
+    struct Pop {
+        size_t base;
+        ~Pop() { kids.resize(base); }
+    } pop{base};
+    for (size_t i = base, end = kids.size(); i < end; ++i) {
         if (activeInHierarchy_ != now) return;
+        Transform* k = kids[i];
         if (k->parent() == &transform_) k->gameObject()->PropagateActive(activeInHierarchy_);
     }
 }
