@@ -10,20 +10,14 @@
 namespace engine {
 
 SceneObject::SceneObject(std::string name, Scene* scene)
-    : name_(std::move(name)),
-      scene_(scene),
-      transform_(this),
-      components_(SpareVectors<std::unique_ptr<Component>>::Take()) {
-    transform_.children_ = SpareVectors<Transform*>::Take();
-}
+    : name_(std::move(name)), scene_(scene), transform_(this) {}
 
 SceneObject::~SceneObject() {
     Touch();
     transform_.DetachFromParent();
     for (Transform* c : transform_.children_) c->parent_ = nullptr;
-    SpareVectors<Transform*>::Keep(transform_.children_);
+    transform_.children_.clear();
     components_.clear();
-    SpareVectors<std::unique_ptr<Component>>::Keep(components_);
 }
 
 SceneObject* SceneObject::Create(std::string name, Transform* parent) {

@@ -90,7 +90,8 @@ public:
             if (T* p = t->gameObject()->GetComponent<T>()) return p;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, Recycled<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
     // For a cache built from part of the hierarchy (the UI layout watches what it walks): once
     // watched, a change to this object's activation, components, their enabled flags, children
@@ -148,7 +149,7 @@ private:
     static inline uint64_t watchedChanges_ = 0;
     Scene* scene_;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 // Marks an object (with its children) or a component for destruction at the end of the frame,
