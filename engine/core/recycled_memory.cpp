@@ -10,7 +10,8 @@ namespace {
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kClasses = 64;                   // sizes up to 1 KiB are kept
 constexpr std::size_t kKeptBytesPerClass = 64 * 1024;  // beyond that a freed block goes back
-constexpr std::size_t kShareOfBuild = 4;               // a hold sets aside 1/4 of what it took
+constexpr std::size_t kShareOfBuild = 4;               // a hold sets aside 1/4 of what it took,
+constexpr std::size_t kLeastSetAside = 32;             // and at least this many of a size it used
 
 struct FreeBlock {
     FreeBlock* next;
@@ -42,7 +43,9 @@ RecycledMemory::Hold::~Hold() {
     if (--holds > 0) return;
     for (std::size_t k = 1; k < kClasses; ++k) {
         SizeClass& c = Classes()[k];
-        const std::size_t want = std::min(c.takenWhileHeld / kShareOfBuild, MostKept(k));
+        const std::size_t share =
+            std::max(c.takenWhileHeld / kShareOfBuild, std::min(c.takenWhileHeld, kLeastSetAside));
+        const std::size_t want = std::min(share, MostKept(k));
         c.takenWhileHeld = 0;
         while (c.count < want) Push(c, ::operator new(k* kGrain));
     }

@@ -1,6 +1,7 @@
 #include "engine/core/routine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,9 +63,23 @@ struct RoutineEntry {
     bool running = false;
     bool dead = false;
 };
+// A call's name, held in place when short (as names are), else kept once: scheduling a call
+// copies no string to the heap.
+class CallName {
+public:
+    explicit CallName(std::string_view name);
+    std::string_view view() const {
+        return kept_ ? std::string_view(*kept_) : std::string_view(text_, size_);
+    }
+
+private:
+    char text_[32];
+    uint8_t size_ = 0;
+    const std::string* kept_ = nullptr;
+};
 struct ScheduledCall {
     Component* owner;
-    const std::string* name;  // kept once per distinct name
+    CallName name;
     double due;
     float rate;  // < 0: once
     std::function<void()> fn;
@@ -162,6 +177,7 @@ bool Routines::IsRunning(uint64_t id) {
 }
 
 void Routines::Tick() {
+    if (entries.capacity() == 0) entries.reserve(256);  // the first frame, so play never grows it
     const size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) {
         if (entries[i].dead) continue;
@@ -188,8 +204,7 @@ using Call = detail::ScheduledCall;
 std::vector<Call> calls;
 int invokeDepth = 0;
 
-// Call names are few and used again and again: each is stored once, so scheduling a call copies
-// no string. Elements of a set never move.
+// Long call names, each stored once (elements of a set never move).
 const std::string* KeptName(std::string_view name) {
     static auto* names = new std::set<std::string, std::less<>>;  // never freed, like the calls
     auto it = names->find(name);
@@ -197,6 +212,15 @@ const std::string* KeptName(std::string_view name) {
     return &*it;
 }
 }  // namespace
+
+detail::CallName::CallName(std::string_view name) {
+    if (name.size() > sizeof(text_)) {
+        kept_ = KeptName(name);
+        return;
+    }
+    std::memcpy(text_, name.data(), name.size());
+    size_ = static_cast<uint8_t>(name.size());
+}
 
 void Invokes::Kill(detail::ScheduledCall& c) {
     c.dead = true;
@@ -206,14 +230,14 @@ void Invokes::Kill(detail::ScheduledCall& c) {
 void Invokes::Add(Component* owner, std::string_view name, float delay, float rate,
                   std::function<void()> fn) {
     calls.push_back(
-        {owner, KeptName(name), Time::timeAsDouble() + std::max(0.0f, delay), rate, std::move(fn)});
+        {owner, detail::CallName(name), Time::timeAsDouble() + std::max(0.0f, delay), rate, std::move(fn)});
     if (owner) ++owner->invokeCount_;
 }
 
 void Invokes::Cancel(const Component* owner, std::string_view name) {
     if (owner && owner->invokeCount_ == 0) return;
     for (auto& c : calls)
-        if (!c.dead && c.owner == owner && *c.name == name) Kill(c);
+        if (!c.dead && c.owner == owner && c.name.view() == name) Kill(c);
 }
 
 void Invokes::CancelAll(const Component* owner) {
@@ -225,11 +249,12 @@ void Invokes::CancelAll(const Component* owner) {
 bool Invokes::IsInvoking(const Component* owner, const std::string_view* name) {
     if (owner && owner->invokeCount_ == 0) return false;
     for (auto& c : calls)
-        if (!c.dead && c.owner == owner && (!name || *c.name == *name)) return true;
+        if (!c.dead && c.owner == owner && (!name || c.name.view() == *name)) return true;
     return false;
 }
 
 void Invokes::Tick() {
+    if (calls.capacity() == 0) calls.reserve(256);  // the first frame, so play never grows it
     ++invokeDepth;
     const size_t n = calls.size();
     const double now = Time::timeAsDouble();

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/recycled_memory.h"
+
 namespace engine {
 
 class Component;
@@ -52,6 +54,10 @@ public:
         int64_t frame = 0;
         double until = 0;
         std::function<bool()> pred;
+
+        // Routines start and end all through play: their frames' memory is reused.
+        static void* operator new(std::size_t size) { return RecycledMemory::Take(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { RecycledMemory::GiveBack(p, size); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

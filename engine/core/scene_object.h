@@ -3,6 +3,7 @@
 //   auto* rocket = SceneObject::Create("Rocket");
 //   auto* fuel = rocket->AddComponent<Fuel>();
 //   Destroy(rocket);            // swept at the end of the frame
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,12 +126,14 @@ private:
             const std::type_info* type;
             bool is;
         };
-        static thread_local std::vector<Known> known;
+        // A fixed table, so a look-up never allocates; classes beyond it are asked each time.
+        static thread_local std::array<Known, 64> known;
+        static thread_local size_t count = 0;
         const std::type_info* type = &typeid(*c);
-        for (const Known& k : known)
-            if (k.type == type) return k.is;
+        for (size_t i = 0; i < count; ++i)
+            if (known[i].type == type) return known[i].is;
         const bool is = dynamic_cast<const T*>(c) != nullptr;
-        known.push_back({type, is});
+        if (count < known.size()) known[count++] = {type, is};
         return is;
     }
     template <class T, class C = Component> static T* Cast(C* c) { return detail::AsType<T>(c); }

@@ -130,6 +130,7 @@ void World::EndBuild() {
 size_t World::AddTypeIndex(bool (*matches)(const Component*)) {
     const size_t id = typeIndexes.size();
     TypeIndex& index = typeIndexes.emplace_back(TypeIndex{matches, {}});
+    index.items.reserve(64);  // spawned kinds grow their lists in play otherwise
     for (Component* c : all) {
         if (!c || !matches(c)) continue;
         index.items.push_back(c);

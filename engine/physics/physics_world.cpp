@@ -237,8 +237,14 @@ PhysicsWorld::PhysicsWorld() : s_(std::make_unique<State>()) {
     s_->world.getPairCache()->setOverlapFilterCallback(&s_->filter);
     // Static bodies refresh their bounds only when they move.
     s_->world.setForceUpdateAllAabbs(false);
+    // Room for a busy scene's pairs and bodies, so play does not grow these lists.
     s_->spareBodies.reserve(kSpareBodies);
     s_->spareEntries.reserve(kSpareBodies);
+    s_->bodies.reserve(kSpareBodies);
+    s_->dirty.reserve(kSpareBodies);
+    for (auto* v : {&s_->found, &s_->enters}) v->reserve(kSpareBodies);
+    for (auto* v : {&s_->touching, &s_->keys}) v->reserve(kSpareBodies);
+    s_->entered.reserve(kSpareBodies);
     s_->world.saveKinematic = [this](btScalar dt) { SaveKinematicState(dt); };
     s_->hook = Engine::AddHook(FramePhase::PhysicsStep, [] {
         if (instance) instance->Step(Time::fixedDeltaTime());
