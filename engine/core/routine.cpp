@@ -143,6 +143,7 @@ uint64_t Routines::Start(Component* owner, Routine r) {
     Routine::Handle h = r.Release();
     if (!h) return 0;
     const uint64_t id = ++lastId;
+    if (entries.capacity() == 0) entries.reserve(1024);  // at the first, so play never grows it
     entries.push_back({id, owner, h});
     if (owner) ++owner->routineCount_;
     const size_t index = entries.size() - 1;  // stable: entries are compacted only between ticks
@@ -177,7 +178,6 @@ bool Routines::IsRunning(uint64_t id) {
 }
 
 void Routines::Tick() {
-    if (entries.capacity() == 0) entries.reserve(256);  // the first frame, so play never grows it
     const size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) {
         if (entries[i].dead) continue;
@@ -229,6 +229,7 @@ void Invokes::Kill(detail::ScheduledCall& c) {
 
 void Invokes::Add(Component* owner, std::string_view name, float delay, float rate,
                   std::function<void()> fn) {
+    if (calls.capacity() == 0) calls.reserve(256);  // at the first, so play never grows it
     calls.push_back(
         {owner, detail::CallName(name), Time::timeAsDouble() + std::max(0.0f, delay), rate, std::move(fn)});
     if (owner) ++owner->invokeCount_;
@@ -254,7 +255,6 @@ bool Invokes::IsInvoking(const Component* owner, const std::string_view* name) {
 }
 
 void Invokes::Tick() {
-    if (calls.capacity() == 0) calls.reserve(256);  // the first frame, so play never grows it
     ++invokeDepth;
     const size_t n = calls.size();
     const double now = Time::timeAsDouble();

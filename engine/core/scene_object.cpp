@@ -81,7 +81,8 @@ void SceneObject::OnParentChanged(bool wasActive) {
     const Transform* p = transform_.parent();
     if (p && p->gameObject()->scene_ != scene_) {
         Scene* to = p->gameObject()->scene_;
-        std::vector<SceneObject*> sub{this};
+        static thread_local std::vector<SceneObject*> sub;  // kept: moving a spawned object is routine
+        sub.assign(1, this);
         for (size_t i = 0; i < sub.size(); ++i)
             for (Transform* c : sub[i]->transform_.children()) sub.push_back(c->gameObject());
         for (SceneObject* o : sub) {

@@ -128,6 +128,7 @@ void World::EndBuild() {
 }
 
 size_t World::AddTypeIndex(bool (*matches)(const Component*)) {
+    if (typeIndexes.capacity() == 0) typeIndexes.reserve(kMaskedTypes);
     const size_t id = typeIndexes.size();
     TypeIndex& index = typeIndexes.emplace_back(TypeIndex{matches, {}});
     index.items.reserve(64);  // spawned kinds grow their lists in play otherwise

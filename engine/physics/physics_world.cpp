@@ -184,6 +184,7 @@ struct PhysicsWorld::State {
     std::vector<FoundPair> enters;
     std::vector<uint64_t> keys;
     std::vector<char> entered;
+    std::vector<RaycastHit> closest;  // a single-hit ray's answer, kept so a ray allocates nothing
 };
 
 struct PhysicsWorld::RayCollector : btCollisionWorld::RayResultCallback {
@@ -245,6 +246,7 @@ PhysicsWorld::PhysicsWorld() : s_(std::make_unique<State>()) {
     for (auto* v : {&s_->found, &s_->enters}) v->reserve(kSpareBodies);
     for (auto* v : {&s_->touching, &s_->keys}) v->reserve(kSpareBodies);
     s_->entered.reserve(kSpareBodies);
+    s_->closest.reserve(1);
     s_->world.saveKinematic = [this](btScalar dt) { SaveKinematicState(dt); };
     s_->hook = Engine::AddHook(FramePhase::PhysicsStep, [] {
         if (instance) instance->Step(Time::fixedDeltaTime());
@@ -712,7 +714,8 @@ bool PhysicsWorld::CastRay(const Ray& ray, float maxDistance, int layerMask, boo
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit) {
-    std::vector<RaycastHit> out;
+    std::vector<RaycastHit>& out = s_->closest;
+    out.clear();
     if (!CastRay(ray, maxDistance, layerMask, false, out)) return false;
     if (hit) *hit = out.front();
     return true;

@@ -8,6 +8,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "game/mission/asteroid.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/mission/autoplay_policies.h"
@@ -212,6 +213,9 @@ void StepFlightAutoplay(AutoplayDriver& d, GameController& gc) {
 
 void RegisterFlightAutoplay() {
     KeptRocks().reserve(256);
+    // The look-ups made every frame of the flight are indexed now rather than in play.
+    engine::World::OfType<Hoop>();
+    engine::World::OfType<Asteroid>();
     AutoplayDriver::AddPolicy({.name = "flight",
                                .covers = [](int s) { return (s >= 11 && s <= 18) || s == 99; },
                                .step = StepFlightAutoplay});
