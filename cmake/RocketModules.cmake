@@ -32,6 +32,9 @@ function(rm_test_dir dir)
   add_executable(${tname} ${srcs})
   rm_pch(${tname} <gtest/gtest.h>)
   target_link_libraries(${tname} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(SANITIZE)
+    target_link_libraries(${tname} PRIVATE rm_sanitizer_defaults)
+  endif()
   # Discovery hands each property a single value, so the environment (a list) is set on the
   # discovered tests by a file that ctest reads after theirs.
   gtest_discover_tests(${tname} DISCOVERY_TIMEOUT 60)

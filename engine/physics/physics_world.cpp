@@ -16,6 +16,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/split_broadphase.h"
 
@@ -73,11 +74,8 @@ constexpr size_t kSpareBodies = 256;
 constexpr unsigned kMaxBodies = 16384;
 constexpr float kWorldExtent = 100000.0f;
 
-btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
-    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(p));
-}
+using bullet::ToBt;
+using bullet::ToGlm;
 
 // Layers outside the matrix count as the nearest one it has.
 int LayerOf(const SceneObject* obj) { return std::clamp(obj->layer(), 0, Physics::kLayerCount - 1); }

@@ -7,13 +7,14 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
 namespace {
-btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+using bullet::ToBt;
+using bullet::ToGlm;
 float Damping(float drag) { return 1 - std::exp(-std::max(drag, 0.0f)); }
 }  // namespace
 
