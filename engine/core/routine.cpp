@@ -178,6 +178,7 @@ bool Routines::IsRunning(uint64_t id) {
 }
 
 void Routines::Tick() {
+    if (entries.capacity() == 0) entries.reserve(1024);  // on the first frame if nothing came first
     const size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) {
         if (entries[i].dead) continue;
@@ -255,6 +256,7 @@ bool Invokes::IsInvoking(const Component* owner, const std::string_view* name) {
 }
 
 void Invokes::Tick() {
+    if (calls.capacity() == 0) calls.reserve(256);  // on the first frame if nothing came first
     ++invokeDepth;
     const size_t n = calls.size();
     const double now = Time::timeAsDouble();
