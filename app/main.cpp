@@ -25,6 +25,7 @@
 #include "engine/net/http.h"
 #include "engine/render/particle_emitter.h"
 #include "game/analytics/analytics_event_log.h"
+#include "game/audio/audio_content.h"
 #include "game/config/game_config.h"
 #include "game/diagnostics/c_debug.h"
 #include "game/flow/campaign.h"
@@ -389,6 +390,7 @@ int Finish(Run& r) {
     Prefs::SaveIfDirty();
     Input::SetSource(nullptr);
     r.backend->Shutdown();
+    game::FinishAudioContentWork();  // a run that ends while the loader renders its audio
     if (r.opts.headless) {
         // The run's summary, on stdout like the autoplay's result: it is not a log line the level hides.
         std::printf("Headless run ended after %d frames (%.2f s of game time) on a %dx%d screen\n", r.frame,

@@ -196,6 +196,12 @@ std::shared_ptr<engine::AsyncOperation> PrepareAudioContentAsync() {
     return op;
 }
 
+void FinishAudioContentWork() {
+    Content& c = C();
+    std::lock_guard lock(c.asyncMutex);
+    if (c.worker.joinable()) c.worker.join();
+}
+
 bool IsAudioContentPrepared() {
     Content& c = C();
     return IsRendered(c.sounds) && IsRendered(c.menu) && IsRendered(c.game);

@@ -38,6 +38,10 @@ void PrepareAudioContent(const std::function<void(float)>& progress = {});
 // completes on the main thread (frame step 8). One preparation per run: later calls return it.
 std::shared_ptr<engine::AsyncOperation> PrepareAudioContentAsync();
 
+// Waits for a worker that PrepareAudioContentAsync started: the program calls it before it ends,
+// as the work reads tables that go with the program's statics.
+void FinishAudioContentWork();
+
 // True once every clip has been rendered.
 bool IsAudioContentPrepared();
 

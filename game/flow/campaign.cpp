@@ -60,7 +60,8 @@ int Campaign::RecordWin(std::string_view sceneName) {
     const int level = LevelOf(sceneName);
     if (level == 0) return 0;
     Track(level);
-    lastStars_ = std::max(1, 3 - losses_);
+    lastLosses_ = std::max(losses_, runResumed_ ? 1 : 0);
+    lastStars_ = std::max(1, 3 - lastLosses_);
     losses_ = 0;
     if (lastStars_ > Stars(level)) PlayerPrefsHelper::SetInt(kStarsPrefix + LevelName(level), lastStars_);
     return lastStars_;
@@ -77,6 +78,8 @@ void Campaign::ResetStatics() {
     trackedLevel_ = 0;
     losses_ = 0;
     lastStars_ = 0;
+    lastLosses_ = 0;
+    runResumed_ = false;
 }
 
 }  // namespace game

@@ -29,13 +29,18 @@ public:
     // Best stars earned on a level, 0..3 (0: never won).
     static int Stars(int level);
 
-    // A win of the level: three stars at the first try, two after one loss, one after more;
-    // the best result is kept. Returns the stars of this win (0 for a scene that is no level).
+    // A mission run begins, at its first stage or resumed from a checkpoint, which only a loss
+    // leaves (perhaps one of an earlier launch).
+    static void NoteRunStart(bool resumed) { runResumed_ = resumed; }
+    // A win of the level: three stars at the first try, two after one loss, one after more, where a
+    // resumed run counts at least the loss it resumed from; the best result is kept. Returns the
+    // stars of this win (0 for a scene that is no level).
     static int RecordWin(std::string_view sceneName);
     // A loss on the level; the count starts again when another level is played.
     static void RecordLoss(std::string_view sceneName);
-    // Stars of the last recorded win (what the win panel shows).
+    // Stars of the last recorded win (what the win panel shows), and the losses they count.
     static int LastStars() { return lastStars_; }
+    static int LastLosses() { return lastLosses_; }
 
     static void ResetStatics();
 
@@ -44,6 +49,8 @@ private:
     static inline int trackedLevel_ = 0;
     static inline int losses_ = 0;
     static inline int lastStars_ = 0;
+    static inline int lastLosses_ = 0;
+    static inline bool runResumed_ = false;
 };
 
 }  // namespace game

@@ -218,6 +218,9 @@ void NGameMenu::OnRestartAfterReward() {
 void NGameMenu::OnNextLevelButton_Click() {
     SetState(NGameMenuState::Loading);
     FlowSounds::PlayClick();
+    // The next mission starts at its first stage: the re-entry keeps its checkpoint stored even
+    // through a win, and a resumed run leaves the one it resumed from.
+    PlayerPrefsHelper::SetInt(kCheckpointKey, 1);
     if (!_nextLevelName.empty())
         CustomLevelLoader::LoadLevel(_nextLevelName);
     else

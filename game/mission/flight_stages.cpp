@@ -275,7 +275,8 @@ void StepAsteroidField(GameController& gc, float dt) {
 void StepFlyOut(GameController& gc, float dt) {
     gc.tempVector3.y += static_cast<float>(gc.moveSpeedScene5) * 0.1f * dt;
     PlaceCraft(gc);
-    fade::In(gc.blackout.Get(), dt);
+    // Dark just as the docking comes in, 2 s after the time-out, rather than a second of black before.
+    fade::In(gc.blackout.Get(), dt, 1, 0.5f);
 }
 
 }  // namespace

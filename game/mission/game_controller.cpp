@@ -13,6 +13,7 @@
 #include "engine/ui/alpha_tween.h"
 #include "engine/ui/fade_group.h"
 #include "engine/ui/text.h"
+#include "game/flow/campaign.h"
 #include "game/flow/n_game_menu.h"
 #include "game/localization/localizator.h"
 #include "game/mission/activation.h"
@@ -79,6 +80,7 @@ void GameController::OnDestroy() {
 void GameController::RestartGame() {
     const int stored = PlayerPrefsHelper::GetInt(kCheckpointKey, 0);
     resumedRun = stored > 1;  // 0 and 1 start at the rocket choice
+    Campaign::NoteRunStart(resumedRun);
     runStartTime = engine::Time::time();
     if (indicatorFuelAlpha) indicatorFuelAlpha->alpha = 0;
     switch (stored) {

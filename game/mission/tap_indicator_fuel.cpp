@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/mission/motion.h"
 
 namespace game {
@@ -30,7 +31,10 @@ void TapIndicatorFuel::SetScreenPosition(glm::vec3 p) {
 
 void TapIndicatorFuel::Init() {
     vectorUp = position_ + glm::vec3(0, deltaUp, 0);
-    vectorLeft = glm::vec3(0, engine::Screen::height() * 0.5f, 0);
+    // Off toward the fuel gauge's side, which a right-to-left layout puts on the right.
+    const bool mirrored = engine::UiSystem::layoutDirection() == engine::LayoutDirection::RightToLeft;
+    vectorLeft = glm::vec3(mirrored ? static_cast<float>(engine::Screen::width()) : 0,
+                           engine::Screen::height() * 0.5f, 0);
     textIndicator = gameObject()->GetComponentInChildren<engine::Text>(true);
     if (textIndicator) {
         textIndicator->SetText(LabelText(value));

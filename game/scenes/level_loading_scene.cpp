@@ -10,7 +10,7 @@ namespace game {
 
 void LevelLoadingScene::Build(engine::Scene&) {
     // The same screen as the start-up loader's, so a level loads in the look the game opened with.
-    scenes::MakeSpaceBackdrop(true, {1.4f, -3.4f, 0});
+    scenes::MakeSpaceBackdrop(true, scenes::kLoadingRocketTall);
     auto* canvas = ui::MakeCanvas("LoadingCanvas", 0);
     scenes::MakeLoadingLayout(canvas->transform());
     auto* loader = engine::SceneObject::Create("LevelLoader");

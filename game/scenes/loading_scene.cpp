@@ -21,7 +21,7 @@ namespace game {
 void LoadingScene::Build(engine::Scene&) {
     // The first scene of a run starts the localization service; the condition below waits for it.
     if (!Localizator::IsInited()) Localizator::Init();
-    scenes::MakeSpaceBackdrop(true, {1.4f, -3.4f, 0});
+    scenes::MakeSpaceBackdrop(true, scenes::kLoadingRocketTall);
 
     auto* canvas = ui::MakeCanvas("LoadingCanvas", 0);
     scenes::MakeLoadingLayout(canvas->transform());

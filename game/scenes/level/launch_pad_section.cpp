@@ -239,15 +239,18 @@ void BuildFuel(GameController& gc) {
 
 void BuildHints(GameController& gc, LevelContext& ctx) {
     Transform* hud = MissionHudRoot(ctx)->transform();
-    // Low on the screen, clear of the countdown in the middle and the gauge in the corner.
+    // At the foot of a wide screen, beside the gauge in the corner and below the rocket's legs, where
+    // the taps on the rocket leave it readable, with the hand above its end, clear of a long caption;
+    // a tall screen has room for it above the gauge.
     gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTap",
                                             .key = "hint_fuel_tap",
                                             .untilState = stage::kFuelling,
                                             .anchor = {0.5f, 0},
-                                            .position = {0, 200},
+                                            .position = {152, 70},
+                                            .width = 760,
                                             .gesture = StageHint::Gesture::Tap,
                                             .icon = content::IconKind::Hand,
-                                            .iconOffset = {380, 0}}));
+                                            .iconOffset = {300, 110}}));
     gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTimer",
                                             .key = "hint_fuel_timer",
                                             .untilState = stage::kFuelling,

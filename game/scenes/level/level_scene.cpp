@@ -36,7 +36,7 @@
 #include "game/scenes/fit_font_to_width.h"
 #include "game/scenes/level/level_settings.h"
 #include "game/scenes/level/loss_reason_text.h"
-#include "game/scenes/level/win_stars.h"
+#include "game/scenes/level/win_result_line.h"
 #include "game/scenes/level_choice.h"
 #include "game/scenes/press_feedback.h"
 #include "game/scenes/responsive_layout.h"
@@ -397,13 +397,13 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
 
     menu->winLabel = MakeShadeDialog(canvas, "WinPanel", {580, 590}, d);
     // The stars are the campaign's (kept per level for the level choice); the line under the title
-    // says the time and whether the run was clean.
+    // says the time and the retries they count.
     auto* earned = d->gameObject()->AddComponent<ui::EarnedStars>();
     for (int i = 0; i < 3; ++i)
         earned->stars[i] = ui::MakeIcon("Star" + std::to_string(i), d, IconKind::Star, {0.5f, 1},
                                         {(i - 1) * 96.0f, i == 1 ? -58.0f : -72.0f}, i == 1 ? 96 : 76,
                                         ui::palette::kSelected);
-    auto* stars = d->gameObject()->AddComponent<WinStars>();
+    auto* resultLine = d->gameObject()->AddComponent<WinResultLine>();
     auto* title = ui::MakeLabel("Title", d, {0.5f, 1}, {0, -150}, {540, 64}, "[win_title]", 46,
                                 ui::palette::kTitle, engine::TextAnchor::MiddleCenter, true);
     title->wrap = false;
@@ -412,8 +412,7 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
                                  engine::TextAnchor::MiddleCenter, true);
     result->wrap = false;  // one line between the title and the buttons, smaller when long
     result->gameObject()->AddComponent<ui::FitFontToWidth>();
-    stars->result = result;
-    stars->parSeconds = LevelSettings::Load().Float("parSeconds", stars->parSeconds);
+    resultLine->result = result;
     ui::MakeButton(d,
                    {.name = "NextLevelButton",
                     .label = "[next_level]",

@@ -45,7 +45,6 @@ const std::map<std::string, Range, std::less<>>& Ranges() {
         {"temperature", {0, 0.99}},
         {"acceleration", {0, 0.99}},
         {"speedScene8", {0.01, 100}},
-        {"parSeconds", {30, 3600}},
     };
     return ranges;
 }

@@ -102,8 +102,13 @@ protected:
         const int s = gc ? gc->state : 0;
         const bool aside = (s >= 6 && s <= 9) || (s >= 19 && s <= 22);
         const bool tall = ui::ResponsiveLayout::IsPortrait();
-        const ui::RectPlacement& p =
-            aside ? (tall ? kAsideTall : kAsideWide) : (tall ? kMiddleTall : kMiddleWide);
+        // The ascent's two hints fill the top of a wide screen down to the middle: its count goes
+        // below them, beside the rocket and away from the hand.
+        const bool ascent = s >= stage::kAscentSetUp && s <= stage::kAscent;
+        const ui::RectPlacement& p = aside    ? (tall ? kAsideTall : kAsideWide)
+                                     : tall   ? kMiddleTall
+                                     : ascent ? kBelowHintsWide
+                                              : kMiddleWide;
         auto* rt = engine::RectTransform::Of(gameObject());
         rt->SetAnchor(p.anchor);
         rt->anchoredPosition = p.pos;
@@ -118,6 +123,8 @@ private:
         .anchor = {0.5f, 0.5f}, .pos = {0, 60}, .size = {620, 260}};
     static constexpr ui::RectPlacement kAsideWide{.anchor = {0, 1}, .pos = {115, -290}, .size = {210, 200}};
     static constexpr ui::RectPlacement kAsideTall{.anchor = {0.5f, 1}, .pos = {0, -340}, .size = {420, 200}};
+    static constexpr ui::RectPlacement kBelowHintsWide{
+        .anchor = {0, 0.5f}, .pos = {170, -70}, .size = {260, 200}};
     engine::Ref<ui::FitFontToWidth> fit_;
 };
 
@@ -320,13 +327,14 @@ void MakeHintControls(engine::Transform* hint, const HintDesc& desc, engine::Sce
 }  // namespace
 
 engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& desc) {
-    auto* root = ui::MakeRect(desc.name, parent, desc.anchor, desc.position, kHintSize);
-    // A tall screen is narrower than the caption: there it takes up to three lines.
+    const glm::vec2 wide = desc.width > 0 ? glm::vec2(desc.width, kHintSize.y) : kHintSize;
+    auto* root = ui::MakeRect(desc.name, parent, desc.anchor, desc.position, wide);
+    // A tall screen is narrower than the caption: there it takes up to three lines, across the middle.
     auto* fit = root->gameObject()->AddComponent<ui::ResponsiveLayout>();
-    fit->landscape = {.anchor = desc.anchor, .pos = desc.position, .size = kHintSize};
+    fit->landscape = {.anchor = desc.anchor, .pos = desc.position, .size = wide};
     // A tall hint near the top would run under the timer and the pause button, one near the bottom
     // over the fuel gauge: it comes clear of them.
-    glm::vec2 tallAt = desc.position;
+    glm::vec2 tallAt{0, desc.position.y};
     if (desc.anchor.y >= 1) tallAt.y = std::min(tallAt.y, kBelowTopBarTall);
     if (desc.anchor.y <= 0) tallAt.y = std::max(tallAt.y, kAboveGaugeTall);
     fit->portrait = {.anchor = desc.anchor, .pos = tallAt, .size = kHintSizePortrait};
@@ -336,7 +344,7 @@ engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& de
     auto* back = Fill(root->transform(), "Back", ui::palette::kShade, 30);
     (void)back;
     auto* label =
-        ui::MakeLabel("Text", root->transform(), {0.5f, 0.5f}, {0, 0}, kHintSize - glm::vec2(20, 4),
+        ui::MakeLabel("Text", root->transform(), {0.5f, 0.5f}, {0, 0}, wide - glm::vec2(20, 4),
                       "[" + desc.key + "]", 30, ui::palette::kText, engine::TextAnchor::MiddleCenter, true);
     label->rectTransform()->Stretch();
     label->rectTransform()->SetOffsets({10, 2}, {-10, -2});

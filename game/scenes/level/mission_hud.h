@@ -38,7 +38,8 @@ struct HintDesc {
     std::string key;                // localization key, e.g. "hint_fuel_tap"
     int untilState = 0;             // hidden once the machine has moved past this state
     glm::vec2 anchor{0.5f, 0.78f};  // where on the screen (fractions)
-    glm::vec2 position{0, 0};       // canvas units from the anchor
+    glm::vec2 position{0, 0};       // canvas units from the anchor (a tall screen centres it)
+    float width = 0;                // on a wide screen, when narrower than the usual caption
     StageHint::Gesture gesture = StageHint::Gesture::None;
     std::optional<content::IconKind> icon;  // Hand or an arrow; none for a plain caption
     glm::vec2 iconOffset{0, -90};           // from the caption's centre

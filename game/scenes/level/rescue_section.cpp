@@ -53,6 +53,7 @@ constexpr glm::vec3 kCameraOffset{40, 3, 12};
 constexpr glm::vec3 kLookOffset{0, -2, 6};
 constexpr glm::vec3 kCameraOffsetPortrait{52, 3, 14};
 constexpr glm::vec3 kLookOffsetPortrait{0, -2, 11};
+constexpr float kFarRocksLiftTall = 70;  // the upper scenery rocks clear the top of a tall view
 
 glm::vec3 RandomSpin(float speed) { return engine::Random::OnUnitSphere() * speed; }
 
@@ -233,14 +234,20 @@ void BuildBackdrop(Transform* root) {
     // of the distance, where the debris is near, faceted, grey and glows red.
     const auto rocks = content::MakeRocks(6, 11, false);
     const MaterialPtr stone = Paint("FarRock", {0.20f, 0.22f, 0.34f, 1}, {0.03f, 0.035f, 0.07f});
+    // The taller view of a tall screen reaches the upper row, which would then pass behind the timer,
+    // the pause button and the score: there it rides above the picture, and the lower row, over the
+    // Earth, shows the motion.
+    auto* above = SceneObject::Create("FarRocksAbove", root);
+    auto* lift = above->AddComponent<scenes::ResponsivePose>();
+    lift->portraitPosition = {0, kFarRocksLiftTall, 0};
     for (int i = 0; i < 36; ++i) {
         const float x = -170 - 60 * engine::Random::Value();
         const float side = i % 2 ? 1.0f : -1.0f;
         const float y = side * (100 + 40 * engine::Random::Value());  // past the lane's top and bottom
         const float z = 60 - 11 * static_cast<float>(i);
         const float size = 7 + 12 * engine::Random::Value();
-        auto* r = Part("FarRock", root, rocks[static_cast<size_t>(i) % rocks.size()], stone, {x, y, z},
-                       glm::vec3(size));
+        auto* r = Part("FarRock", side > 0 ? above->transform() : root,
+                       rocks[static_cast<size_t>(i) % rocks.size()], stone, {x, y, z}, glm::vec3(size));
         r->gameObject()->AddComponent<TumbleSpin>()->degreesPerSecond = RandomSpin(4);
     }
 }

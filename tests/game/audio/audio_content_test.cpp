@@ -26,6 +26,16 @@ std::set<std::string> Names(const std::vector<AudioClipPtr>& clips) {
 }
 }  // namespace
 
+// A run that ends during the loading screen waits for the worker rather than leaving it to work
+// on while the program's statics are torn down.
+TEST_F(ContentTest, TheEndOfARunWaitsForTheWorker) {
+    game::RegisterAudioContent();
+    game::PrepareAudioContentAsync();
+    game::FinishAudioContentWork();
+    EXPECT_TRUE(game::IsAudioContentPrepared());
+    game::FinishAudioContentWork();  // nothing left to wait for
+}
+
 TEST_F(ContentTest, PreparedOnAWorkerTheFoldersHoldEverySoundAndTwoPiecesPerPlaylist) {
     game::RegisterAudioContent();
     auto op = game::PrepareAudioContentAsync();

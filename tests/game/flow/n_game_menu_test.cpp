@@ -128,9 +128,11 @@ TEST_F(LevelMenu, SceneChangesGoThroughTheLoaderAndOnlyTheRewardedRestartKeepsTh
     };
     for (Case c : {Case{"menu", &NGameMenu::OnMenuButton_Click, 1, "menu"},
                    Case{"restart", &NGameMenu::OnRestartButton_Click, 1, "level"},
-                   Case{"reward", &NGameMenu::OnRestartAfterReward, 7, "level"}}) {
+                   Case{"reward", &NGameMenu::OnRestartAfterReward, 7, "level"},
+                   Case{"next level", &NGameMenu::OnNextLevelButton_Click, 1, "level"}}) {
         SCOPED_TRACE(c.name);
         NGameMenu* menu = Open();
+        menu->SetNextLevelName("level");
         menu->OnLost();
         PlayerPrefsHelper::SetInt("Save_DeathLvl", 7);
         (menu->*c.press)();

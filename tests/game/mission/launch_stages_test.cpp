@@ -627,7 +627,7 @@ TEST(TapIndicator, LabelRoundsToWholeNumbers) {
     EXPECT_EQ(TapIndicatorFuel::LabelText(2.5f), "+3");
 }
 
-TEST(TapIndicator, RisesThenSlidesLeftFadingAndHides) {
+TEST(TapIndicator, RisesThenSlidesTowardTheGaugeSideFadingAndHides) {
     Harness h;
     Screen::SetSize(800, 1000);
     auto* canvas = SceneObject::Create("Canvas");
@@ -657,6 +657,22 @@ TEST(TapIndicator, RisesThenSlidesLeftFadingAndHides) {
     h.StepSeconds(0.6);
     EXPECT_FALSE(ind->gameObject()->activeSelf());
     EXPECT_FALSE(ind->IsPendingDestroy());
+
+    // A right-to-left layout has the gauge on the right: the label slides off that way.
+    UiSystem::SetLayoutDirection(LayoutDirection::RightToLeft);
+    TapIndicatorFuel* mirrored = nullptr;
+    {
+        BuildScope scope;
+        auto* o = RectTransform::Create("Mirrored", parent->transform())->gameObject();
+        mirrored = o->AddComponent<TapIndicatorFuel>();
+        SceneObject::Create("Label", o->transform())->AddComponent<Text>();
+    }
+    mirrored->SetScreenPosition({300, 100, 0});
+    h.Step();
+    UiSystem::SetLayoutDirection(LayoutDirection::LeftToRight);
+    EXPECT_EQ(mirrored->vectorLeft, glm::vec3(800, 500, 0));
+    h.StepSeconds(1.5);
+    EXPECT_GT(mirrored->ScreenPosition().x, 300);
 }
 
 // --- Fuel values ---

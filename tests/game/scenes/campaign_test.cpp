@@ -39,17 +39,25 @@ TEST(Campaign, StarsCountTheLossesBeforeAWinAndTheBestIsKept) {
     testing_support::Harness h;
     RegisterScenes();
     struct Case {
-        int losses, stars;
+        int losses;
+        bool resumed;  // from a checkpoint, which only a loss leaves
+        int stars, counted;
     };
-    for (const Case c : {Case{0, 3}, Case{1, 2}, Case{2, 1}, Case{6, 1}}) {
+    for (const Case c :
+         {Case{0, false, 3, 0}, Case{1, false, 2, 1}, Case{2, false, 1, 2}, Case{6, false, 1, 6},
+          Case{0, true, 2, 1}, Case{1, true, 2, 1}, Case{2, true, 1, 2}}) {
+        SCOPED_TRACE(std::to_string(c.losses) + " losses" + (c.resumed ? ", resumed" : ""));
+        Campaign::NoteRunStart(c.resumed);
         for (int i = 0; i < c.losses; ++i) Campaign::RecordLoss("mission2");
-        EXPECT_EQ(Campaign::RecordWin("mission2"), c.stars) << c.losses << " losses";
+        EXPECT_EQ(Campaign::RecordWin("mission2"), c.stars);
         EXPECT_EQ(Campaign::LastStars(), c.stars);
+        EXPECT_EQ(Campaign::LastLosses(), c.counted);
     }
     EXPECT_EQ(Campaign::Stars(2), 3);  // the first, best win stays
     EXPECT_EQ(Campaign::Stars(1), 0);
 
     // Losses belong to the level they happened on; the alias counts as the first level.
+    Campaign::NoteRunStart(false);
     Campaign::RecordLoss("mission3");
     EXPECT_EQ(Campaign::RecordWin("mission"), 3);
     EXPECT_EQ(Campaign::Stars(1), 3);

@@ -247,23 +247,38 @@ TEST_F(Level, TheFuelGaugeMarksTheFuelTheRestOfTheAscentNeeds) {
 
 // The win panel's result line: the time and whether the run was clean (the stars above it are the
 // campaign's, see the campaign tests).
-TEST_F(Level, TheWinPanelSaysTheTimeAndWhetherTheRunWasClean) {
+// The stars count the losses before the win, and a run resumed from a checkpoint follows one, even
+// when it was lost in an earlier launch; the line under the title says which.
+TEST_F(Level, TheWinPanelRatesTheRunAndSaysTheTimeAndTheRetries) {
     struct Case {
-        bool resumed;
+        int checkpoint, losses;
         float seconds;
+        int stars;
         const char* line;
     };
-    for (const Case& c : {Case{false, 200, "Time 3:20  ·  No retries"}, Case{false, 331, "Time 5:31"},
-                          Case{true, 100, "Resumed from a checkpoint"}, Case{true, 400, "Time 6:40"}}) {
+    for (const Case& c :
+         {Case{1, 0, 200, 3, "Time 3:20  ·  No retries"}, Case{1, 2, 331, 1, "Time 5:31  ·  Retries: 2"},
+          Case{28, 0, 100, 2, "Time 1:40  ·  Resumed from a checkpoint"},
+          Case{23, 1, 400, 2, "Time 6:40  ·  Resumed from a checkpoint"}}) {
         SCOPED_TRACE(c.line);
-        menu->winLabel->SetActive(false);
-        gc->resumedRun = c.resumed;
+        PlayerPrefsHelper::SetInt("Save_DeathLvl", c.checkpoint);
+        SceneManager::LoadScene(LevelScene::kName);  // a new level, as a launch or a restart opens it
+        h.Step(2);
+        gc = GameController::instance;
+        menu = NGameMenu::Instance;
+        ASSERT_TRUE(gc && menu);
+        for (int i = 0; i < c.losses; ++i) menu->OnLost();
+        GameController::WriteCheckpoint(stage::kReentrySetUp);  // as every re-entry does, won or not
         gc->runStartTime = Time::time() - c.seconds;
-        menu->winLabel->SetActive(true);
+        menu->OnWon();
         Transform* d = menu->winLabel->transform()->Find("Dialog");
         ASSERT_NE(d, nullptr);
-        EXPECT_NE(d->Find("Result")->gameObject()->GetComponent<Text>()->text().find(c.line),
-                  std::string::npos);
+        EXPECT_EQ(d->Find("Result")->gameObject()->GetComponent<Text>()->text(), c.line);
+        int lit = 0;
+        for (int i = 0; i < 3; ++i)
+            lit += d->Find("Star" + std::to_string(i))->gameObject()->GetComponent<Image>()->color ==
+                   ui::palette::kSelected;
+        EXPECT_EQ(lit, c.stars);
     }
 }
 
