@@ -8,7 +8,8 @@
 //   allocs: operator new calls per steady frame (any thread): frames from 1 game second into the
 //           stage, except those in which a scene was built (loading frames),
 //   load_frames / load_allocs: the stage's loading frames and operator new calls per such frame,
-//   draws / particles: the scene's draw calls and particles per frame;
+//   draws / particles: the scene's draw calls and particles per frame,
+//   hwm_mb: the process's peak RSS by the stage's end (where memory grows);
 // then the slowest stage and the whole run's peak RSS.
 //   export LP_NUM_THREADS=4 SDL_AUDIODRIVER=dummy
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_stage_fps [SEED] [options]
@@ -47,11 +48,13 @@ struct StageFrames {
     long long steadyFrames = 0, steadyAllocs = 0;
     long long loadFrames = 0, loadAllocs = 0;
     long long draws = 0, particles = 0;
+    double hwmMb = 0;
 };
 
-double CpuMs(int who) {
+double CpuMs(int who, double* peakMb = nullptr) {
     rusage ru{};
     getrusage(who, &ru);
+    if (peakMb) *peakMb = static_cast<double>(ru.ru_maxrss) / 1024.0;
     return (static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 +
             static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3);
 }
@@ -114,7 +117,8 @@ int main(int argc, char** argv) {
         Engine::RunFrame(desc.dt);
         const long long made = allocations.load(std::memory_order_relaxed) - before;
         const auto now = Clock::now();
-        const double cpu = CpuMs(RUSAGE_SELF), mainCpu = CpuMs(RUSAGE_THREAD);
+        double hwm = 0;
+        const double cpu = CpuMs(RUSAGE_SELF, &hwm), mainCpu = CpuMs(RUSAGE_THREAD);
         game::GameController* gc = game::GameController::instance.Get();
         const int at = gc && !gc->IsPendingDestroy() ? gc->state : -1;
         if (at > until) break;
@@ -126,6 +130,7 @@ int main(int argc, char** argv) {
         s.wallMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         s.cpuMs += cpu - lastCpu;
         s.mainMs += mainCpu - lastMain;
+        s.hwmMb = hwm;
         if (sceneBuilt) {
             s.loadFrames += 1;
             s.loadAllocs += made;
@@ -166,11 +171,12 @@ int main(int argc, char** argv) {
         if (fps < worstFps) worstFps = fps, worstStage = id;
         std::printf(
             "stage=%d frames=%zu fps=%.1f p99_ms=%.2f cpu_ms=%.2f main_ms=%.2f allocs=%.2f draws=%.0f "
-            "particles=%.0f load_frames=%lld load_allocs=%.0f\n",
+            "particles=%.0f load_frames=%lld load_allocs=%.0f hwm_mb=%.1f\n",
             id, ms.size(), fps, p99, s.cpuMs / n, s.mainMs / n,
             s.steadyFrames ? static_cast<double>(s.steadyAllocs) / static_cast<double>(s.steadyFrames) : 0.0,
             static_cast<double>(s.draws) / n, static_cast<double>(s.particles) / n, s.loadFrames,
-            s.loadFrames ? static_cast<double>(s.loadAllocs) / static_cast<double>(s.loadFrames) : 0.0);
+            s.loadFrames ? static_cast<double>(s.loadAllocs) / static_cast<double>(s.loadFrames) : 0.0,
+            s.hwmMb);
     }
     const char* lp = std::getenv("LP_NUM_THREADS");
     std::printf("seed=%llu result=%s lp_num_threads=%s slowest_stage=%d:%.1f peak_rss_mb=%.1f\n",
