@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/flow/n_game_menu.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/stage.h"
 #include "game/mission/tap_indicator_fuel.h"
@@ -71,6 +72,18 @@ private:
     static constexpr float kStillSeconds = 0.5f;
     float last_ = -1;
     float still_ = kStillSeconds;
+};
+
+// The stage HUD stands aside while the win or loss panel shows: the panel says how the mission
+// ended, and a gauge or hint left behind its dimmer reads as part of it.
+class ClearUnderResultPanels : public engine::Component {
+protected:
+    void OnLateUpdate() override {
+        const NGameMenu* menu = NGameMenu::Instance.Get();
+        const NGameMenuState s = menu ? menu->State() : NGameMenuState::Normal;
+        if (auto* group = GetComponent<engine::FadeGroup>())
+            group->alpha = s == NGameMenuState::Win || s == NGameMenuState::Loss ? 0.0f : 1.0f;
+    }
 };
 
 void BuildTimer(GameController& gc, engine::Transform* hud) {
@@ -275,6 +288,8 @@ engine::SceneObject* MissionHudRoot(LevelContext& ctx) {
 void BuildMissionHud(LevelContext& ctx) {
     GameController& gc = *ctx.controller;
     engine::Transform* hud = MissionHudRoot(ctx)->transform();
+    hud->gameObject()->AddComponent<engine::FadeGroup>();
+    hud->gameObject()->AddComponent<ClearUnderResultPanels>();
     BuildFuelGauge(gc, hud);
     BuildTimer(gc, hud);
     auto* taps = ui::MakeFill("TapIndicators", hud);
