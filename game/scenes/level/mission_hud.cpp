@@ -352,6 +352,7 @@ engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& de
     glm::vec2 tallAt{0, desc.position.y};
     if (desc.anchor.y >= 1) tallAt.y = std::min(tallAt.y, kBelowTopBarTall);
     if (desc.anchor.y <= 0) tallAt.y = std::max(tallAt.y, kAboveGaugeTall);
+    tallAt = desc.tallPosition.value_or(tallAt);
     fit->portrait = {.anchor = desc.anchor, .pos = tallAt, .size = kHintSizePortrait};
     auto* hint = root->gameObject()->AddComponent<StageHint>();
     hint->untilState = desc.untilState;
