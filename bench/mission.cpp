@@ -3,7 +3,11 @@
 //   build/release/bench/bench_mission [SEED ...]        (default: 1 2 3 4 5)
 // Prints per seed: result, game seconds, wall time of the frame loop, their ratio, frames, peak
 // RSS, and our heap allocations (operator new) per frame in the steady part of each stage: its
-// frames from `kSettle` seconds after the stage began. Then the totals over all seeds.
+// frames from `kSettle` seconds after the stage began. Loading frames are counted apart and
+// printed as their own figure: a frame that begins or ends with a scene load waiting or under
+// way, or in which a scene was activated (the old scene torn down, the new one built). Every
+// other frame counts: the menus' idle frames as stage -1, each stage's play frames under its
+// number. Then the totals over all seeds.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -49,22 +53,30 @@ int PlaySeed(uint64_t seed, int out) {
     Input::SetSource(&driver);
     SceneManager::LoadScene(0);
 
-    std::map<int, StageAllocs> steady;  // stage -> its steady frames (-1: menus and loading)
+    std::map<int, StageAllocs> steady;  // stage -> its steady frames (-1: menus)
+    StageAllocs loading;
     int stage = -2;
     double stageSince = 0;
     long long frames = 0;
     const auto start = std::chrono::steady_clock::now();
     while (!driver.finished() && !Application::quitRequested()) {
+        const long long loadingBefore = loading.frames;
+        const bool loadWaiting = SceneManager::loading();
+        const uint64_t activated = SceneManager::activations();
         const long long before = allocations.load(std::memory_order_relaxed);
         Engine::RunFrame(backend->NextFrameDelta());
         const long long made = allocations.load(std::memory_order_relaxed) - before;
         ++frames;
+        if (loadWaiting || SceneManager::loading() || SceneManager::activations() != activated) {
+            loading.frames += 1;
+            loading.allocations += made;
+        }
         game::GameController* gc = game::GameController::instance.Get();
         const int now = gc && !gc->IsPendingDestroy() ? gc->state : -1;
         if (now != stage) {
             stage = now;
             stageSince = Time::realtimeSinceStartup();
-        } else if (Time::realtimeSinceStartup() - stageSince >= kSettle) {
+        } else if (Time::realtimeSinceStartup() - stageSince >= kSettle && loading.frames == loadingBefore) {
             steady[stage].frames += 1;
             steady[stage].allocations += made;
         }
@@ -92,11 +104,14 @@ int PlaySeed(uint64_t seed, int out) {
     const char* result = driver.result() == game::AutoplayDriver::Result::Win ? "win" : "not-win";
     std::printf(
         "seed=%llu result=%s stage=%d sim_s=%.2f wall_ms=%.1f ratio=%.0f frames=%lld peak_rss_mb=%.1f "
-        "steady_allocs_per_frame=%.3f worst_stage=%d:%.2f\n",
+        "steady_allocs_per_frame=%.3f worst_stage=%d:%.2f loading_frames=%lld "
+        "loading_allocs_per_frame=%.1f\n",
         static_cast<unsigned long long>(seed), result, driver.stage(), sim, wall * 1000, sim / wall, frames,
         static_cast<double>(ru.ru_maxrss) / 1024.0,
         steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0, worst,
-        worstRate);
+        worstRate, loading.frames,
+        loading.frames ? static_cast<double>(loading.allocations) / static_cast<double>(loading.frames)
+                       : 0.0);
     std::printf("seed=%llu stages_with_steady_allocs(stage:per_frame)=%s\n",
                 static_cast<unsigned long long>(seed), perStage.empty() ? " none" : perStage.c_str());
     std::fflush(stdout);

@@ -7,7 +7,8 @@
 //   main_ms: the main thread's CPU per frame,
 //   allocs: operator new calls per frame (any thread), counted from 1 game second into the stage
 //           (its steady part),
-//   draws / particles: the scene's draw calls and particles per frame;
+//   draws / particles: the scene's draw calls and particles per frame,
+//   hwm_mb: the process's peak RSS by the stage's end (where memory grows);
 // then the slowest stage and the whole run's peak RSS.
 //   export LP_NUM_THREADS=4 SDL_AUDIODRIVER=dummy
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_stage_fps [SEED] [options]
@@ -45,11 +46,13 @@ struct StageFrames {
     double cpuMs = 0, mainMs = 0;
     long long steadyFrames = 0, steadyAllocs = 0;
     long long draws = 0, particles = 0;
+    double hwmMb = 0;
 };
 
-double CpuMs(int who) {
+double CpuMs(int who, double* peakMb = nullptr) {
     rusage ru{};
     getrusage(who, &ru);
+    if (peakMb) *peakMb = static_cast<double>(ru.ru_maxrss) / 1024.0;
     return (static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 +
             static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3);
 }
@@ -108,7 +111,8 @@ int main(int argc, char** argv) {
         Engine::RunFrame(desc.dt);
         const long long made = allocations.load(std::memory_order_relaxed) - before;
         const auto now = Clock::now();
-        const double cpu = CpuMs(RUSAGE_SELF), mainCpu = CpuMs(RUSAGE_THREAD);
+        double hwm = 0;
+        const double cpu = CpuMs(RUSAGE_SELF, &hwm), mainCpu = CpuMs(RUSAGE_THREAD);
         game::GameController* gc = game::GameController::instance.Get();
         const int at = gc && !gc->IsPendingDestroy() ? gc->state : -1;
         if (at > until) break;
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
         s.wallMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         s.cpuMs += cpu - lastCpu;
         s.mainMs += mainCpu - lastMain;
+        s.hwmMb = hwm;
         if (Time::realtimeSinceStartup() - stageSince >= kSettle) {
             s.steadyFrames += 1;
             s.steadyAllocs += made;
@@ -157,10 +162,10 @@ int main(int argc, char** argv) {
         if (fps < worstFps) worstFps = fps, worstStage = id;
         std::printf(
             "stage=%d frames=%zu fps=%.1f p99_ms=%.2f cpu_ms=%.2f main_ms=%.2f allocs=%.2f draws=%.0f "
-            "particles=%.0f\n",
+            "particles=%.0f hwm_mb=%.1f\n",
             id, ms.size(), fps, p99, s.cpuMs / n, s.mainMs / n,
             s.steadyFrames ? static_cast<double>(s.steadyAllocs) / static_cast<double>(s.steadyFrames) : 0.0,
-            static_cast<double>(s.draws) / n, static_cast<double>(s.particles) / n);
+            static_cast<double>(s.draws) / n, static_cast<double>(s.particles) / n, s.hwmMb);
     }
     const char* lp = std::getenv("LP_NUM_THREADS");
     std::printf("seed=%llu result=%s lp_num_threads=%s slowest_stage=%d:%.1f peak_rss_mb=%.1f\n",

@@ -1,13 +1,25 @@
 #pragma once
-// Decoded sound: interleaved float samples in [-1, 1].
+// Decoded sound: interleaved float samples in [-1, 1] (or 16-bit ones, or a generator of them).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// Samples made while they play (long procedural clips), so they need not be held.
+class ClipGenerator {
+public:
+    virtual ~ClipGenerator() = default;
+    // Back to frame 0.
+    virtual void Restart() = 0;
+    // The next `count` samples (frames * channels) in 16 bits, as Pcm16At gives held ones; 0 past
+    // the end.
+    virtual void Generate(int16_t* out, size_t count) = 0;
+};
 
 struct AudioClip {
     std::string name;
@@ -19,10 +31,13 @@ struct AudioClip {
     std::vector<int16_t> pcm16;
     // Frames of silence held by length only (no samples stored), for runs nobody hears.
     size_t silentFrames = 0;
+    // Set for a clip made while it plays: a generator of its samples for each voice, and its length.
+    std::function<std::unique_ptr<ClipGenerator>()> makeGenerator;
+    size_t generatedFrames = 0;
 
     size_t frames() const {
         const size_t stored = !samples.empty() ? samples.size() : pcm16.size();
-        if (stored == 0) return silentFrames;
+        if (stored == 0) return makeGenerator ? generatedFrames : silentFrames;
         return channels > 0 ? stored / static_cast<size_t>(channels) : 0;
     }
     static int16_t ToPcm16(float s) {

@@ -11,36 +11,54 @@ VoiceId HeadlessAudioBackend::Start(const AudioClipPtr& clip, const VoiceParams&
     v.clip = clip;
     v.params = params;
     v.position = std::clamp<double>(startSeconds, 0.0, clip->length());
-    voices_[++lastId_] = std::move(v);
+    voices_.emplace_back(++lastId_, std::move(v));
     return lastId_;
 }
 
-void HeadlessAudioBackend::Stop(VoiceId voice) { voices_.erase(voice); }
+namespace {
+template <class It> It FindVoice(It begin, It end, VoiceId voice) {
+    It it = std::lower_bound(begin, end, voice, [](const auto& e, VoiceId id) { return e.first < id; });
+    return it != end && it->first == voice ? it : end;
+}
+}  // namespace
+
+std::vector<std::pair<VoiceId, HeadlessAudioBackend::Voice>>::iterator HeadlessAudioBackend::Find(
+    VoiceId voice) {
+    return FindVoice(voices_.begin(), voices_.end(), voice);
+}
+std::vector<std::pair<VoiceId, HeadlessAudioBackend::Voice>>::const_iterator HeadlessAudioBackend::Find(
+    VoiceId voice) const {
+    return FindVoice(voices_.begin(), voices_.end(), voice);
+}
+
+void HeadlessAudioBackend::Stop(VoiceId voice) {
+    if (auto it = Find(voice); it != voices_.end()) voices_.erase(it);
+}
 
 void HeadlessAudioBackend::StopAll() { voices_.clear(); }
 
 void HeadlessAudioBackend::SetPaused(VoiceId voice, bool paused) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.paused = paused;
+    if (auto it = Find(voice); it != voices_.end()) it->second.paused = paused;
 }
 
 void HeadlessAudioBackend::SetParams(VoiceId voice, const VoiceParams& params) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.params = params;
+    if (auto it = Find(voice); it != voices_.end()) it->second.params = params;
 }
 
 void HeadlessAudioBackend::Seek(VoiceId voice, float seconds) {
-    if (auto it = voices_.find(voice); it != voices_.end())
+    if (auto it = Find(voice); it != voices_.end())
         it->second.position = std::clamp<double>(seconds, 0.0, it->second.clip->length());
 }
 
-bool HeadlessAudioBackend::IsPlaying(VoiceId voice) const { return voices_.count(voice) > 0; }
+bool HeadlessAudioBackend::IsPlaying(VoiceId voice) const { return Find(voice) != voices_.end(); }
 
 float HeadlessAudioBackend::Position(VoiceId voice) const {
-    auto it = voices_.find(voice);
+    auto it = Find(voice);
     return it == voices_.end() ? 0.0f : static_cast<float>(it->second.position);
 }
 
 const VoiceParams* HeadlessAudioBackend::Params(VoiceId voice) const {
-    auto it = voices_.find(voice);
+    auto it = Find(voice);
     return it == voices_.end() ? nullptr : &it->second.params;
 }
 

@@ -4,7 +4,7 @@
 // deterministic). A clip therefore ends, and "position past length minus fade" comes, at the
 // same moments as on a device. A voice started during a frame begins advancing with the next.
 // The master pause and per-voice pauses hold positions.
-#include <unordered_map>
+#include <vector>
 
 #include "engine/audio/audio_backend.h"
 
@@ -12,6 +12,7 @@ namespace engine {
 
 class HeadlessAudioBackend : public AudioBackend {
 public:
+    HeadlessAudioBackend() { voices_.reserve(64); }
     const char* name() const override { return "headless"; }
     VoiceId Start(const AudioClipPtr& clip, const VoiceParams& params, float startSeconds) override;
     void Stop(VoiceId voice) override;
@@ -37,7 +38,11 @@ private:
         bool paused = false;
         bool fresh = true;  // started since the last Update
     };
-    std::unordered_map<VoiceId, Voice> voices_;
+    // In start order (ids only grow), so a look-up is a binary search and starting a voice
+    // reuses the list's storage.
+    std::vector<std::pair<VoiceId, Voice>> voices_;
+    std::vector<std::pair<VoiceId, Voice>>::iterator Find(VoiceId voice);
+    std::vector<std::pair<VoiceId, Voice>>::const_iterator Find(VoiceId voice) const;
     VoiceId lastId_ = 0;
     bool masterPaused_ = false;
 };

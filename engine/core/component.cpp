@@ -68,15 +68,15 @@ void Component::StopRoutine(RoutineHandle& handle) {
 void Component::StopAllRoutines() { Routines::StopAll(this); }
 
 // A component that has had OnDestroy schedules nothing more: it is about to be freed.
-void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
+void Component::Invoke(std::string_view name, float delay, std::function<void()> fn) {
     if (!hooksDone_) Invokes::Add(this, name, delay, -1, std::move(fn));
 }
-void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
+void Component::InvokeRepeating(std::string_view name, float delay, float rate, std::function<void()> fn) {
     if (!hooksDone_) Invokes::Add(this, name, delay, rate > 0 ? rate : -1, std::move(fn));
 }
-void Component::CancelInvoke(const std::string& name) { Invokes::Cancel(this, name); }
+void Component::CancelInvoke(std::string_view name) { Invokes::Cancel(this, name); }
 void Component::CancelInvoke() { Invokes::CancelAll(this); }
-bool Component::IsInvoking(const std::string& name) const { return Invokes::IsInvoking(this, &name); }
+bool Component::IsInvoking(std::string_view name) const { return Invokes::IsInvoking(this, &name); }
 bool Component::IsInvoking() const { return Invokes::IsInvoking(this, nullptr); }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -53,11 +54,11 @@ public:
     void StopAllRoutines();
 
     // Scheduled calls in game time; several may be pending under one name.
-    void Invoke(const std::string& name, float delay, std::function<void()> fn);
-    void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn);
-    void CancelInvoke(const std::string& name);
+    void Invoke(std::string_view name, float delay, std::function<void()> fn);
+    void InvokeRepeating(std::string_view name, float delay, float rate, std::function<void()> fn);
+    void CancelInvoke(std::string_view name);
     void CancelInvoke();
-    bool IsInvoking(const std::string& name) const;
+    bool IsInvoking(std::string_view name) const;
     bool IsInvoking() const;
 
 protected:

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/recycled_memory.h"
+
 namespace engine {
 
 using SubscriptionId = uint64_t;
@@ -20,7 +22,8 @@ public:
     using Handler = std::function<void(Args...)>;
 
     SubscriptionId Subscribe(Handler fn) {
-        handlers_.push_back({++lastId_, std::make_shared<Handler>(std::move(fn))});
+        // Components subscribe and unsubscribe as they come and go: recycled memory.
+        handlers_.push_back({++lastId_, std::allocate_shared<Handler>(Recycled<Handler>(), std::move(fn))});
         return lastId_;
     }
     SubscriptionId operator+=(Handler fn) { return Subscribe(std::move(fn)); }
@@ -76,7 +79,7 @@ private:
         std::erase_if(handlers_, [](const Entry& e) { return e.id == 0; });
         dirty_ = false;
     }
-    std::vector<Entry> handlers_;
+    std::vector<Entry, Recycled<Entry>> handlers_;
     SubscriptionId lastId_ = 0;
     int depth_ = 0;
     bool dirty_ = false;

@@ -47,6 +47,9 @@ void Input::CancelAll() {
 }
 
 void Input::BeginFrame() {
+    if (queue_.capacity() == 0)  // the first frame: room for a burst of input, so play never grows these
+        for (auto* v : {&queue_, &deferred_, &applying_}) v->reserve(64);
+    if (touches_.capacity() == 0) touches_.reserve(16);
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });

@@ -1,9 +1,12 @@
 #pragma once
 // Base of everything a Ref<T> can point at. Each live object owns a slot in a
 // generation-checked table; a handle whose generation no longer matches reads as empty.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/core/recycled_memory.h"
 
 namespace engine {
 
@@ -13,6 +16,9 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+    // Objects come and go during play: their memory is reused rather than freed.
+    static void* operator new(std::size_t size) { return RecycledMemory::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { RecycledMemory::GiveBack(p, size); }
 
     uint32_t InstanceSlot() const { return slot_; }
     uint32_t InstanceGeneration() const;

@@ -1,5 +1,6 @@
 #include "engine/core/prefs.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -7,7 +8,9 @@
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <variant>
 
 #include "engine/core/application.h"
@@ -38,7 +41,105 @@ struct {
     int skip = 0;
 } failing;
 
-std::string Dir() { return directory.empty() ? Application::persistentDataPath() : directory; }
+constexpr std::string_view kFileName = "prefs.json";
+const std::string& Dir() { return directory.empty() ? Application::persistentDataPath() : directory; }
+
+// The file a save replaces, named once while its folder stays the same; `folderMade` once
+// MakeFolder has succeeded for it, so a save after the first allocates nothing.
+std::optional<PrivateFiles::Target> targetFile;
+bool folderMade = false;
+PrivateFiles::Target& TargetFile() {
+    if (!targetFile || targetFile->path.compare(0, Dir().size(), Dir()) != 0 ||
+        targetFile->path.size() != Dir().size() + kFileName.size() + 1) {
+        targetFile.emplace(Prefs::FilePath());
+        folderMade = false;
+    }
+    return *targetFile;
+}
+
+// Text the file can hold as it stands: printable ASCII without quotes or backslashes (the
+// game's keys and scrambled values). Anything else goes through the JSON writer.
+bool Plain(std::string_view s) {
+    for (const unsigned char c : s)
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+    return true;
+}
+
+// A double as the JSON writer prints it: the shortest digits that read back as it, in fixed
+// notation for decimal exponents -4 .. 15 (with ".0" when whole), else d.ddde+XX.
+void AppendNumber(std::string& text, double v) {
+    char sci[40];
+    const auto end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+    const std::string_view all(sci, static_cast<size_t>(end - sci));
+    const size_t e = all.find('e');
+    std::string_view mantissa = all.substr(0, e);
+    if (mantissa.front() == '-') {
+        text += '-';
+        mantissa.remove_prefix(1);
+    }
+    char digits[24];
+    int k = 0;
+    for (const char c : mantissa)
+        if (c != '.') digits[k++] = c;
+    int exponent = 0;
+    std::from_chars(all.data() + e + 1 + (all[e + 1] == '+'), end, exponent);
+    const int n = k + (exponent - (k - 1));  // where the point goes among the digits
+    const std::string_view d(digits, static_cast<size_t>(k));
+    if (k <= n && n <= 15) {
+        text.append(d).append(static_cast<size_t>(n - k), '0').append(".0");
+    } else if (0 < n && n <= 15) {
+        text.append(d.substr(0, static_cast<size_t>(n))).append(".").append(d.substr(static_cast<size_t>(n)));
+    } else if (-4 < n && n <= 0) {
+        text.append("0.").append(static_cast<size_t>(-n), '0').append(d);
+    } else {
+        text += d.front();
+        if (k > 1) text.append(".").append(d.substr(1));
+        const int x = n - 1;
+        text += x < 0 ? "e-" : "e+";
+        const int ax = x < 0 ? -x : x;
+        if (ax < 10) text += '0';
+        char exp[8];
+        text.append(exp, std::to_chars(exp, exp + sizeof exp, ax).ptr);
+    }
+}
+
+// The same document the JSON writer makes, written into a kept buffer; false when an entry
+// needs that writer (damaged entries kept as read, text that needs escaping).
+bool WritePlain(std::string& text) {
+    if (!untouched.empty()) return false;
+    for (auto& [k, v] : store) {
+        if (!Plain(k)) return false;
+        if (auto* s = std::get_if<std::string>(&v); s && !Plain(*s)) return false;
+    }
+    text.clear();
+    text += "{\n \"entries\": {";
+    bool first = true;
+    for (auto& [k, v] : store) {
+        text += first ? "\n  \"" : ",\n  \"";
+        first = false;
+        text += k;
+        text += "\": {\n   \"t\": \"";
+        char number[64];
+        std::to_chars_result end{number, {}};
+        if (auto* i = std::get_if<int>(&v)) {
+            text += "i\",\n   \"v\": ";
+            end = std::to_chars(number, number + sizeof number, *i);
+            text.append(number, end.ptr);
+        } else if (auto* f = std::get_if<float>(&v)) {
+            // As a double, like the JSON writer: it reads back as exactly this float.
+            text += "f\",\n   \"v\": ";
+            AppendNumber(text, static_cast<double>(std::isfinite(*f) ? *f : 0.0f));
+        } else {
+            text += "s\",\n   \"v\": \"";
+            text += std::get<std::string>(v);
+            text += '"';
+        }
+        text += "\n  }";
+    }
+    text += first ? "}" : "\n }";
+    text += ",\n \"format\": 1\n}";
+    return true;
+}
 
 void KeepAside(const std::string& path, const std::string& why) {
     std::string error;
@@ -83,9 +184,12 @@ bool ReadEntry(const std::string& key, const nlohmann::json& e, std::string& why
     return false;
 }
 
+std::string& KeptText();
+
 void Load() {
     if (loaded) return;
     loaded = true;
+    KeptText().reserve(16 * 1024);
     ++revision;
     onDisk = false;
     mustNotSave = false;
@@ -121,8 +225,35 @@ void Load() {
     onDisk = true;
 }
 
+std::string DocumentText();
+
+// The file's text, kept: a save is made after many a button press. Room is made when the store
+// is read, which is while the game loads.
+std::string& KeptText() {
+    static std::string text;
+    return text;
+}
+
 // Writes the store; false with the reason in why.
 bool Write(std::string& why) {
+    std::string& text = KeptText();
+    if (!WritePlain(text)) text = DocumentText();
+    if (Dir().empty()) {
+        why = "there is no data folder (set HOME or XDG_DATA_HOME, or pass --data-dir)";
+        return false;
+    }
+    PrivateFiles::Target& file = TargetFile();
+    std::string error;
+    if (!folderMade) folderMade = PrivateFiles::MakeFolder(file.folder, &error);
+    if (!folderMade || !PrivateFiles::Replace(file, text, &error)) {
+        folderMade = false;
+        why = "saving " + file.path + " failed: " + error;
+        return false;
+    }
+    return true;
+}
+
+std::string DocumentText() {
     nlohmann::json entries = nlohmann::json::object();
     for (auto& [k, e] : untouched) entries[k] = e;
     for (auto& [k, v] : store) {
@@ -134,19 +265,8 @@ bool Write(std::string& why) {
             entries[k] = {{"t", "s"}, {"v", std::get<std::string>(v)}};
     }
     // Strings that are not valid UTF-8 are written with replacement characters, never thrown on.
-    const std::string text = nlohmann::json{{"format", 1}, {"entries", entries}}.dump(
-        1, ' ', false, nlohmann::json::error_handler_t::replace);
-    const std::string dir = Dir();
-    if (dir.empty()) {
-        why = "there is no data folder (set HOME or XDG_DATA_HOME, or pass --data-dir)";
-        return false;
-    }
-    std::string error;
-    if (!PrivateFiles::MakeFolder(dir, &error) || !PrivateFiles::Replace(Prefs::FilePath(), text, &error)) {
-        why = "saving " + Prefs::FilePath() + " failed: " + error;
-        return false;
-    }
-    return true;
+    return nlohmann::json{{"format", 1}, {"entries", entries}}.dump(1, ' ', false,
+                                                                    nlohmann::json::error_handler_t::replace);
 }
 
 void Settle(bool ok, const std::string& why) {
@@ -162,6 +282,7 @@ void Settle(bool ok, const std::string& why) {
 }
 
 void Forget() {
+    targetFile.reset();
     ++revision;
     loaded = false;
     dirty = false;
@@ -175,8 +296,8 @@ void Prefs::SetDirectory(std::string dir) {
 }
 
 std::string Prefs::FilePath() {
-    const std::string dir = Dir();
-    return dir.empty() ? "" : dir + "/prefs.json";
+    const std::string& dir = Dir();
+    return dir.empty() ? "" : dir + "/" + std::string(kFileName);
 }
 
 void Prefs::Reload() { Forget(); }

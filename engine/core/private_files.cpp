@@ -79,8 +79,19 @@ std::string PrivateFiles::TempName(const std::string& path) {
     return path + ".tmp." + std::to_string(::getpid());
 }
 
+PrivateFiles::Target::Target(const std::string& p)
+    : path(p), temp(TempName(p)), folder(std::filesystem::path(p).parent_path().string()) {
+    if (folder.empty()) folder = ".";
+}
+
 bool PrivateFiles::Replace(const std::string& path, std::string_view data, std::string* error) {
-    const std::string tmp = TempName(path);
+    Target target(path);
+    return Replace(target, data, error);
+}
+
+bool PrivateFiles::Replace(Target& target, std::string_view data, std::string* error) {
+    const std::string& path = target.path;
+    const std::string& tmp = target.temp;
     // A file of this name can only be left by a dead process with our number; a link planted
     // here is removed, never followed, and O_EXCL refuses anything that appears again.
     ::unlink(tmp.c_str());
@@ -101,13 +112,12 @@ bool PrivateFiles::Replace(const std::string& path, std::string_view data, std::
         errno = saved;
         return Fail(error, "cannot replace " + path);
     }
-    const std::string dir = std::filesystem::path(path).parent_path().string();
-    if (const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        dfd >= 0) {
+    if (const int dfd = ::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
-    SweepDeadTemps(path);
+    if (!target.swept) SweepDeadTemps(path);
+    target.swept = true;
     return true;
 }
 

@@ -17,6 +17,15 @@ public:
     // Writes data to a new 0600 file beside path, syncs it, renames it over path and syncs the
     // folder. Nothing already at the temporary name is followed or written into.
     static bool Replace(const std::string& path, std::string_view data, std::string* error);
+    // A file replaced again and again (the preferences): its names are made once, and the
+    // temporaries of dead processes are swept at its first replacement only, so a later
+    // replacement allocates nothing.
+    struct Target {
+        explicit Target(const std::string& path);
+        std::string path, temp, folder;
+        bool swept = false;
+    };
+    static bool Replace(Target& target, std::string_view data, std::string* error);
     // Renames path to path+suffix, or path+suffix+".1", ".2", ...: the first name that is free.
     // Never replaces anything. The name used, or nullopt with *error.
     static std::optional<std::string> MoveAside(const std::string& path, const std::string& suffix,

@@ -1,6 +1,8 @@
 #include "engine/core/routine.h"
 
 #include <algorithm>
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,9 +63,23 @@ struct RoutineEntry {
     bool running = false;
     bool dead = false;
 };
+// A call's name, held in place when short (as names are), else kept once: scheduling a call
+// copies no string to the heap.
+class CallName {
+public:
+    explicit CallName(std::string_view name);
+    std::string_view view() const {
+        return kept_ ? std::string_view(*kept_) : std::string_view(text_, size_);
+    }
+
+private:
+    char text_[32];
+    uint8_t size_ = 0;
+    const std::string* kept_ = nullptr;
+};
 struct ScheduledCall {
     Component* owner;
-    std::string name;
+    CallName name;
     double due;
     float rate;  // < 0: once
     std::function<void()> fn;
@@ -127,6 +143,7 @@ uint64_t Routines::Start(Component* owner, Routine r) {
     Routine::Handle h = r.Release();
     if (!h) return 0;
     const uint64_t id = ++lastId;
+    if (entries.capacity() == 0) entries.reserve(1024);  // at the first, so play never grows it
     entries.push_back({id, owner, h});
     if (owner) ++owner->routineCount_;
     const size_t index = entries.size() - 1;  // stable: entries are compacted only between ticks
@@ -161,6 +178,7 @@ bool Routines::IsRunning(uint64_t id) {
 }
 
 void Routines::Tick() {
+    if (entries.capacity() == 0) entries.reserve(1024);  // on the first frame if nothing came first
     const size_t n = entries.size();
     for (size_t i = 0; i < n; ++i) {
         if (entries[i].dead) continue;
@@ -186,23 +204,42 @@ namespace {
 using Call = detail::ScheduledCall;
 std::vector<Call> calls;
 int invokeDepth = 0;
+
+// Long call names, each stored once (elements of a set never move).
+const std::string* KeptName(std::string_view name) {
+    static auto* names = new std::set<std::string, std::less<>>;  // never freed, like the calls
+    auto it = names->find(name);
+    if (it == names->end()) it = names->emplace(name).first;
+    return &*it;
+}
 }  // namespace
+
+detail::CallName::CallName(std::string_view name) {
+    if (name.size() > sizeof(text_)) {
+        kept_ = KeptName(name);
+        return;
+    }
+    std::memcpy(text_, name.data(), name.size());
+    size_ = static_cast<uint8_t>(name.size());
+}
 
 void Invokes::Kill(detail::ScheduledCall& c) {
     c.dead = true;
     if (c.owner) --c.owner->invokeCount_;
 }
 
-void Invokes::Add(Component* owner, const std::string& name, float delay, float rate,
+void Invokes::Add(Component* owner, std::string_view name, float delay, float rate,
                   std::function<void()> fn) {
-    calls.push_back({owner, name, Time::timeAsDouble() + std::max(0.0f, delay), rate, std::move(fn)});
+    if (calls.capacity() == 0) calls.reserve(256);  // at the first, so play never grows it
+    calls.push_back(
+        {owner, detail::CallName(name), Time::timeAsDouble() + std::max(0.0f, delay), rate, std::move(fn)});
     if (owner) ++owner->invokeCount_;
 }
 
-void Invokes::Cancel(const Component* owner, const std::string& name) {
+void Invokes::Cancel(const Component* owner, std::string_view name) {
     if (owner && owner->invokeCount_ == 0) return;
     for (auto& c : calls)
-        if (!c.dead && c.owner == owner && c.name == name) Kill(c);
+        if (!c.dead && c.owner == owner && c.name.view() == name) Kill(c);
 }
 
 void Invokes::CancelAll(const Component* owner) {
@@ -211,14 +248,15 @@ void Invokes::CancelAll(const Component* owner) {
         if (!c.dead && c.owner == owner) Kill(c);
 }
 
-bool Invokes::IsInvoking(const Component* owner, const std::string* name) {
+bool Invokes::IsInvoking(const Component* owner, const std::string_view* name) {
     if (owner && owner->invokeCount_ == 0) return false;
     for (auto& c : calls)
-        if (!c.dead && c.owner == owner && (!name || c.name == *name)) return true;
+        if (!c.dead && c.owner == owner && (!name || c.name.view() == *name)) return true;
     return false;
 }
 
 void Invokes::Tick() {
+    if (calls.capacity() == 0) calls.reserve(256);  // on the first frame if nothing came first
     ++invokeDepth;
     const size_t n = calls.size();
     const double now = Time::timeAsDouble();

@@ -12,7 +12,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "engine/core/recycled_memory.h"
 
 namespace engine {
 
@@ -51,6 +54,10 @@ public:
         int64_t frame = 0;
         double until = 0;
         std::function<bool()> pred;
+
+        // Routines start and end all through play: their frames' memory is reused.
+        static void* operator new(std::size_t size) { return RecycledMemory::Take(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { RecycledMemory::GiveBack(p, size); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -146,11 +153,11 @@ private:
 // Scheduled calls by name, in game time.
 class Invokes {
 public:
-    static void Add(Component* owner, const std::string& name, float delay, float rate,
+    static void Add(Component* owner, std::string_view name, float delay, float rate,
                     std::function<void()> fn);
-    static void Cancel(const Component* owner, const std::string& name);
+    static void Cancel(const Component* owner, std::string_view name);
     static void CancelAll(const Component* owner);
-    static bool IsInvoking(const Component* owner, const std::string* name);
+    static bool IsInvoking(const Component* owner, const std::string_view* name);
     static void Tick();
     static void Clear();
 

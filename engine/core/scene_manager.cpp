@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/recycled_memory.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -34,6 +35,7 @@ struct State {
     std::unique_ptr<Scene> persistent;
     int pendingIndex = -1;
     std::vector<std::unique_ptr<AsyncLoad>> asyncLoads;
+    uint64_t activations = 0;
 };
 State& S() {
     static auto* s = new State;
@@ -45,6 +47,7 @@ bool NameEquals(std::string_view a, std::string_view b) { return a == b; }
 void Activate(int index) {
     // Copied: a builder may replace the build list.
     const SceneDesc desc = S().buildList[static_cast<size_t>(index)];
+    ++S().activations;
     if (S().active) {
         // Moved out first, so objects that hooks create during the teardown do not join it.
         auto old = std::move(S().active);
@@ -52,6 +55,7 @@ void Activate(int index) {
     }
     S().active = std::make_unique<Scene>(desc.name, index);
     {
+        const RecycledMemory::Hold hold;
         BuildScope scope;
         if (desc.build) desc.build(*S().active);
     }
@@ -166,6 +170,9 @@ void SceneManager::ForEachLoadedObject(const std::function<void(SceneObject*)>& 
         for (size_t i = 0; i < s->objects().size(); ++i) fn(s->objects()[i].get());
     }
 }
+
+uint64_t SceneManager::activations() { return S().activations; }
+bool SceneManager::loading() { return S().pendingIndex >= 0 || !S().asyncLoads.empty(); }
 
 void SceneManager::ProcessPending() {
     if (S().pendingIndex >= 0) {

@@ -4,6 +4,7 @@
 // scene is built inside a BuildScope, then sceneLoaded is raised.
 //   SceneManager::SetBuildList({{.name = "menu", .aliases = {"Menu"}, .build = BuildMenu}});
 //   SceneManager::LoadScene("Menu");
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +55,11 @@ public:
     static Scene* SceneForNewObjects();
     static Event<Scene*>& sceneLoaded();
     static void ForEachLoadedObject(const std::function<void(SceneObject*)>& fn);
+
+    // Scenes activated so far, and whether a load waits or is under way (benchmarks tell
+    // loading frames from the others by them).
+    static uint64_t activations();
+    static bool loading();
 
     // Loop internals.
     static void ProcessPending();  // frame step 2

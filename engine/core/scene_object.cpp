@@ -61,10 +61,18 @@ void SceneObject::PropagateActive(bool parentActive) {
             c->UpdateRunnable();
         }
     }
-    // Copy: hooks may reparent children.
-    std::vector<Transform*> kids = transform_.children();
-    for (Transform* k : kids) {
+    // Copied, as hooks may reparent children, onto one stack that nested calls share (per
+    // thread: scenes may be built on a worker).
+    static thread_local std::vector<Transform*> kids;
+    const size_t base = kids.size();
+    kids.insert(kids.end(), transform_.children().begin(), transform_.children().end());
+    struct Pop {
+        size_t base;
+        ~Pop() { kids.resize(base); }
+    } pop{base};
+    for (size_t i = base, end = kids.size(); i < end; ++i) {
         if (activeInHierarchy_ != now) return;
+        Transform* k = kids[i];
         if (k->parent() == &transform_) k->gameObject()->PropagateActive(activeInHierarchy_);
     }
 }
@@ -73,7 +81,8 @@ void SceneObject::OnParentChanged(bool wasActive) {
     const Transform* p = transform_.parent();
     if (p && p->gameObject()->scene_ != scene_) {
         Scene* to = p->gameObject()->scene_;
-        std::vector<SceneObject*> sub{this};
+        static thread_local std::vector<SceneObject*> sub;  // kept: moving a spawned object is routine
+        sub.assign(1, this);
         for (size_t i = 0; i < sub.size(); ++i)
             for (Transform* c : sub[i]->transform_.children()) sub.push_back(c->gameObject());
         for (SceneObject* o : sub) {

@@ -3,6 +3,7 @@
 //   auto* rocket = SceneObject::Create("Rocket");
 //   auto* fuel = rocket->AddComponent<Fuel>();
 //   Destroy(rocket);            // swept at the end of the frame
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,7 +91,8 @@ public:
             if (T* p = t->gameObject()->GetComponent<T>()) return p;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    using ComponentList = std::vector<std::unique_ptr<Component>, Recycled<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
     // For a cache built from part of the hierarchy (the UI layout watches what it walks): once
     // watched, a change to this object's activation, components, their enabled flags, children
@@ -124,12 +126,14 @@ private:
             const std::type_info* type;
             bool is;
         };
-        static thread_local std::vector<Known> known;
+        // A fixed table, so a look-up never allocates; classes beyond it are asked each time.
+        static thread_local std::array<Known, 64> known;
+        static thread_local size_t count = 0;
         const std::type_info* type = &typeid(*c);
-        for (const Known& k : known)
-            if (k.type == type) return k.is;
+        for (size_t i = 0; i < count; ++i)
+            if (known[i].type == type) return known[i].is;
         const bool is = dynamic_cast<const T*>(c) != nullptr;
-        known.push_back({type, is});
+        if (count < known.size()) known[count++] = {type, is};
         return is;
     }
     template <class T, class C = Component> static T* Cast(C* c) { return detail::AsType<T>(c); }
@@ -148,7 +152,7 @@ private:
     static inline uint64_t watchedChanges_ = 0;
     Scene* scene_;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 // Marks an object (with its children) or a component for destruction at the end of the frame,

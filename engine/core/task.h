@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/main_thread.h"
+#include "engine/core/recycled_memory.h"
 
 namespace engine {
 
@@ -20,7 +21,8 @@ struct Unit {};
 
 template <class T = Unit> class Task {
 public:
-    Task() : s_(std::make_shared<State>()) {}
+    // Tasks come and go with every wait the game makes: their state is recycled memory.
+    Task() : s_(std::allocate_shared<State>(Recycled<State>())) {}
     bool IsCompleted() const { return s_->done.load(std::memory_order_acquire); }
     // Valid once completed.
     const T& Result() const { return *s_->value; }
@@ -29,8 +31,7 @@ public:
         std::unique_lock lock(s_->mu);
         if (s_->done.load()) {
             lock.unlock();
-            auto s = s_;
-            MainThread::Post([s, fn] { fn(*s->value); });
+            PostContinuation(s_, std::move(fn));
             return;
         }
         s_->continuations.push_back(std::move(fn));
@@ -43,14 +44,25 @@ public:
 
 private:
     template <class> friend class TaskSource;
+    using Continuation = std::function<void(const T&)>;
     struct State {
         std::mutex mu;
         std::atomic<bool> done{false};
         std::optional<T> value;
-        std::vector<std::function<void(const T&)>> continuations;
+        std::vector<Continuation, Recycled<Continuation>> continuations;
     };
+    // A posted call holds one pointer (within std::function's own buffer) to the state and the
+    // continuation, kept together in recycled memory.
+    struct Posted {
+        std::shared_ptr<State> s;
+        Continuation fn;
+    };
+    static void PostContinuation(const std::shared_ptr<State>& s, Continuation fn) {
+        auto p = std::allocate_shared<Posted>(Recycled<Posted>(), Posted{s, std::move(fn)});
+        MainThread::Post([p] { p->fn(*p->s->value); });
+    }
     bool Complete(T v) {
-        std::vector<std::function<void(const T&)>> conts;
+        std::vector<Continuation, Recycled<Continuation>> conts;
         {
             std::lock_guard lock(s_->mu);
             if (s_->done.load()) return false;
@@ -58,10 +70,7 @@ private:
             s_->done.store(true, std::memory_order_release);
             conts.swap(s_->continuations);
         }
-        for (auto& fn : conts) {
-            auto s = s_;
-            MainThread::Post([s, fn] { fn(*s->value); });
-        }
+        for (auto& fn : conts) PostContinuation(s_, std::move(fn));
         return true;
     }
     std::shared_ptr<State> s_;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/recycled_memory.h"
+
 namespace engine {
 
 class SceneObject;
@@ -55,7 +57,8 @@ public:
     Transform* root();
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
-    const std::vector<Transform*>& children() const { return children_; }
+    using ChildList = std::vector<Transform*, Recycled<Transform*>>;  // objects come and go
+    const ChildList& children() const { return children_; }
     // A direct child by name, or a path "a/b/c" below this transform.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
@@ -75,7 +78,7 @@ private:
 
     SceneObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};

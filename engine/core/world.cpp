@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -60,6 +61,43 @@ void CollectSubtree(SceneObject* obj, std::vector<SceneObject*>& out) {
     out.push_back(obj);
     for (Transform* c : obj->transform()->children()) CollectSubtree(c->gameObject(), out);
 }
+
+// Scratch lists that nested calls share as a stack: each call uses what it pushed from `base`
+// on and drops it when done, so a list made every frame keeps its storage.
+template <class T> struct StackScope {
+    std::vector<T>& v;
+    const size_t base;
+    explicit StackScope(std::vector<T>& stack) : v(stack), base(stack.size()) {}
+    ~StackScope() { v.resize(base); }
+    StackScope(const StackScope&) = delete;
+    StackScope& operator=(const StackScope&) = delete;
+};
+std::vector<SceneObject*> subtrees;
+std::vector<std::unique_ptr<SceneObject>> dying;
+std::vector<Object*> dueNow;
+
+// A queue's items taken out to be worked through; the queue gets a kept empty buffer back, so a
+// queue that fills every frame keeps its storage. Nested runs take buffers of their own.
+template <class T> class Batch {
+public:
+    explicit Batch(std::vector<T>& queue) {
+        if (levels.size() <= depth) levels.push_back(std::make_unique<std::vector<T>>());
+        items_ = levels[depth++].get();
+        items_->swap(queue);
+    }
+    ~Batch() {
+        items_->clear();
+        --depth;
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    std::vector<T>& items() { return *items_; }
+
+private:
+    static inline std::vector<std::unique_ptr<std::vector<T>>> levels;
+    static inline size_t depth = 0;
+    std::vector<T>* items_;
+};
 }  // namespace
 
 void World::ForEachComponent(const std::function<void(Component*)>& fn) {
@@ -81,9 +119,8 @@ void World::EndBuild() {
     // A creation step may open a build of its own (a template instantiated in OnCreate); that
     // inner build creates its own objects when it closes, before the rest of this batch.
     while (!createQueue.empty()) {
-        std::vector<Ref<Component>> batch;
-        batch.swap(createQueue);
-        for (auto& r : batch) {
+        Batch<Ref<Component>> batch(createQueue);
+        for (auto& r : batch.items()) {
             Component* c = r.Get();
             if (c && !c->created_ && c->gameObject()->activeInHierarchy()) RunCreate(c);
         }
@@ -91,8 +128,10 @@ void World::EndBuild() {
 }
 
 size_t World::AddTypeIndex(bool (*matches)(const Component*)) {
+    if (typeIndexes.capacity() == 0) typeIndexes.reserve(kMaskedTypes);
     const size_t id = typeIndexes.size();
     TypeIndex& index = typeIndexes.emplace_back(TypeIndex{matches, {}});
+    index.items.reserve(64);  // spawned kinds grow their lists in play otherwise
     for (Component* c : all) {
         if (!c || !matches(c)) continue;
         index.items.push_back(c);
@@ -281,9 +320,10 @@ void World::MarkDestroy(Object* target, float delay) {
     }
     if (target->pendingDestroy_) return;
     if (auto* obj = dynamic_cast<SceneObject*>(target)) {
-        std::vector<SceneObject*> sub;
-        CollectSubtree(obj, sub);
-        for (SceneObject* o : sub) {
+        StackScope scope(subtrees);
+        CollectSubtree(obj, subtrees);
+        for (size_t i = scope.base; i < subtrees.size(); ++i) {
+            SceneObject* o = subtrees[i];
             o->pendingDestroy_ = true;
             o->Touch();
             for (auto& c : o->components_) {
@@ -302,15 +342,15 @@ void World::MarkDestroy(Object* target, float delay) {
 void World::ProcessDelayedDestroys() {
     if (delayed.empty()) return;
     const double now = Time::timeAsDouble();
-    std::vector<Object*> due;
+    StackScope scope(dueNow);
     std::erase_if(delayed, [&](const Delayed& d) {
         Object* o = d.target.Get();
         if (!o) return true;
         if (now + 1e-6 < d.due) return false;  // within a microsecond counts as due (as in routines)
-        due.push_back(o);
+        dueNow.push_back(o);
         return true;
     });
-    for (Object* o : due) MarkDestroy(o, 0);
+    for (size_t i = scope.base; i < dueNow.size(); ++i) MarkDestroy(dueNow[i], 0);
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -327,12 +367,13 @@ void World::DestroyComponentNow(Component* c) {
 void World::DestroyObjectNow(SceneObject* obj) {
     // Hooks may add children or components to the dying tree: repeat until every component has
     // had its hooks (bounded, so a hook that always adds one cannot hang the sweep).
-    std::vector<SceneObject*> sub;
+    StackScope scope(subtrees);
     for (int round = 0, fresh = 1; fresh && round < 8; ++round) {
         fresh = 0;
-        sub.clear();
-        CollectSubtree(obj, sub);
-        for (SceneObject* o : sub) {
+        subtrees.resize(scope.base);
+        CollectSubtree(obj, subtrees);
+        for (size_t k = scope.base; k < subtrees.size(); ++k) {
+            SceneObject* o = subtrees[k];
             o->pendingDestroy_ = true;
             for (size_t i = 0; i < o->components_.size(); ++i) {
                 Component* c = o->components_[i].get();
@@ -342,20 +383,22 @@ void World::DestroyObjectNow(SceneObject* obj) {
             }
         }
     }
-    sub.clear();
-    CollectSubtree(obj, sub);
+    subtrees.resize(scope.base);
+    CollectSubtree(obj, subtrees);
     obj->transform()->DetachFromParent();
-    std::vector<std::unique_ptr<SceneObject>> owned;
-    for (SceneObject* o : sub)
-        if (o->scene_) owned.push_back(o->scene_->Take(o));
-    while (!owned.empty()) owned.pop_back();  // children (later in pre-order) go first
+    const size_t owned = dying.size();
+    for (size_t k = scope.base; k < subtrees.size(); ++k)
+        if (SceneObject* o = subtrees[k]; o->scene_) dying.push_back(o->scene_->Take(o));
+    while (dying.size() > owned) {  // children (later in pre-order) go first
+        std::unique_ptr<SceneObject> o = std::move(dying.back());
+        dying.pop_back();
+    }
 }
 
 void World::Sweep() {
     while (!destroyQueue.empty()) {
-        std::vector<Ref<Object>> batch;
-        batch.swap(destroyQueue);
-        for (auto& r : batch) {
+        Batch<Ref<Object>> batch(destroyQueue);
+        for (auto& r : batch.items()) {
             Object* o = r.Get();
             if (!o) continue;
             if (auto* obj = dynamic_cast<SceneObject*>(o)) {

@@ -69,6 +69,7 @@ bool listening = false;
 // the solver keeps at about zero distance; other pairs need a true overlap.
 constexpr float kDynamicTouch = 0.01f;
 constexpr int kNoCollision = 0;
+constexpr size_t kSpareBodies = 256;
 // The broadphase's fixed capacity and the box it quantizes bounds in (32-bit steps of about 5e-5).
 constexpr unsigned kMaxBodies = 16384;
 constexpr float kWorldExtent = 100000.0f;
@@ -154,10 +155,19 @@ struct FoundPair {
     glm::vec3 velocityB;
 };
 
+// Bullet's pools hold 4096 contact manifolds and pair algorithms by default, 4 MB touched up
+// front; a level meets a handful of pairs at once, and a crowded field spills to the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::State {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     // Sweep and prune for most bodies (pairs change only when bounds cross); bodies of a layer
     // that ignores itself are kept apart, so they never cost each other anything.
@@ -171,6 +181,9 @@ struct PhysicsWorld::State {
     bool dispatching = false;
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::unordered_map<SceneObject*, PhysicsBody*> byOwner;
+    // Freed bodies and map entries kept for the next ones: bodies come and go during play.
+    std::vector<std::unique_ptr<PhysicsBody>> spareBodies;
+    std::vector<std::unordered_map<SceneObject*, PhysicsBody*>::node_type> spareEntries;
     std::vector<PhysicsBody*> dirty;
     size_t built = 0;                // bodies in the Bullet world
     std::vector<uint64_t> touching;  // sorted keys of the pairs touching after the last step
@@ -178,6 +191,7 @@ struct PhysicsWorld::State {
     std::vector<FoundPair> enters;
     std::vector<uint64_t> keys;
     std::vector<char> entered;
+    std::vector<RaycastHit> closest;  // a single-hit ray's answer, kept so a ray allocates nothing
 };
 
 struct PhysicsWorld::RayCollector : btCollisionWorld::RayResultCallback {
@@ -231,6 +245,15 @@ PhysicsWorld::PhysicsWorld() : s_(std::make_unique<State>()) {
     s_->world.getPairCache()->setOverlapFilterCallback(&s_->filter);
     // Static bodies refresh their bounds only when they move.
     s_->world.setForceUpdateAllAabbs(false);
+    // Room for a busy scene's pairs and bodies, so play does not grow these lists.
+    s_->spareBodies.reserve(kSpareBodies);
+    s_->spareEntries.reserve(kSpareBodies);
+    s_->bodies.reserve(kSpareBodies);
+    s_->dirty.reserve(kSpareBodies);
+    for (auto* v : {&s_->found, &s_->enters}) v->reserve(kSpareBodies);
+    for (auto* v : {&s_->touching, &s_->keys}) v->reserve(kSpareBodies);
+    s_->entered.reserve(kSpareBodies);
+    s_->closest.reserve(1);
     s_->world.saveKinematic = [this](btScalar dt) { SaveKinematicState(dt); };
     s_->hook = Engine::AddHook(FramePhase::PhysicsStep, [] {
         if (instance) instance->Step(Time::fixedDeltaTime());
@@ -271,12 +294,34 @@ bool PhysicsWorld::Owns(const PhysicsBody* b, uint32_t epoch) const { return b &
 PhysicsBody* PhysicsWorld::BodyFor(SceneObject* owner) {
     auto it = s_->byOwner.find(owner);
     if (it != s_->byOwner.end()) return it->second;
-    auto body = std::make_unique<PhysicsBody>();
+    std::unique_ptr<PhysicsBody> body;
+    if (s_->spareBodies.empty()) {
+        body = std::make_unique<PhysicsBody>();
+    } else {
+        body = std::move(s_->spareBodies.back());
+        s_->spareBodies.pop_back();
+        // A fresh body that keeps its lists' storage.
+        std::vector<Collider*> colliders = std::move(body->colliders);
+        std::vector<std::unique_ptr<btCollisionShape>> shapes = std::move(body->shapes);
+        *body = PhysicsBody{};
+        colliders.clear();
+        shapes.clear();
+        body->colliders = std::move(colliders);
+        body->shapes = std::move(shapes);
+    }
     body->id = s_->nextId++;
     body->owner = owner;
     PhysicsBody* b = body.get();
     s_->bodies.push_back(std::move(body));
-    s_->byOwner[owner] = b;
+    if (s_->spareEntries.empty()) {
+        s_->byOwner[owner] = b;
+    } else {
+        auto entry = std::move(s_->spareEntries.back());
+        s_->spareEntries.pop_back();
+        entry.key() = owner;
+        entry.mapped() = b;
+        s_->byOwner.insert(std::move(entry));
+    }
     return b;
 }
 
@@ -307,7 +352,11 @@ void PhysicsWorld::Flush() {
 void PhysicsWorld::FreeDead() {
     if (s_->dispatching) return;
     std::erase_if(s_->dirty, [](const PhysicsBody* b) { return b->dead; });
-    std::erase_if(s_->bodies, [](const std::unique_ptr<PhysicsBody>& b) { return b->dead; });
+    std::erase_if(s_->bodies, [this](std::unique_ptr<PhysicsBody>& b) {
+        if (!b->dead) return false;
+        if (s_->spareBodies.size() < kSpareBodies) s_->spareBodies.push_back(std::move(b));
+        return true;
+    });
 }
 
 // ---- Components coming and going ----
@@ -375,7 +424,8 @@ void PhysicsWorld::Detached(PhysicsBody* b) {
     if (b->colliders.empty() && !b->rigidbody) {
         b->dead = true;
         b->dirty = false;
-        s_->byOwner.erase(b->owner);
+        if (auto entry = s_->byOwner.extract(b->owner); entry && s_->spareEntries.size() < kSpareBodies)
+            s_->spareEntries.push_back(std::move(entry));
         ForgetPairs(b);
         return;
     }
@@ -671,7 +721,8 @@ bool PhysicsWorld::CastRay(const Ray& ray, float maxDistance, int layerMask, boo
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit) {
-    std::vector<RaycastHit> out;
+    std::vector<RaycastHit>& out = s_->closest;
+    out.clear();
     if (!CastRay(ray, maxDistance, layerMask, false, out)) return false;
     if (hit) *hit = out.front();
     return true;

@@ -1,5 +1,6 @@
 #pragma once
-// An RGBA8 image (UI sprites, icons, glyph pictures), rows from the top.
+// An RGBA8 image (UI sprites, icons), rows from the top; or one of alpha only, drawn white
+// (glyph pictures), that keeps one byte a pixel.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,7 +13,8 @@ struct Texture {
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4
+    std::vector<uint8_t> rgba;  // width * height * bytesPerPixel()
+    bool alphaOnly = false;     // white, coverage in the one byte
     uint32_t version = 1;       // bumped on change so the renderer re-uploads
     // Fills rgba on first use: a run that never draws the picture never pays for painting it.
     std::function<void(Texture&)> painter;
@@ -25,13 +27,14 @@ struct Texture {
         self.painter = nullptr;
         paint(self);
     }
+    size_t bytesPerPixel() const { return alphaOnly ? 1 : 4; }
     uint8_t* Pixel(int x, int y) {
         EnsurePainted();
-        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return &rgba[(static_cast<size_t>(y) * width + x) * bytesPerPixel()];
     }
     const uint8_t* Pixel(int x, int y) const {
         EnsurePainted();
-        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return &rgba[(static_cast<size_t>(y) * width + x) * bytesPerPixel()];
     }
 };
 using TexturePtr = std::shared_ptr<Texture>;

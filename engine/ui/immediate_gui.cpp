@@ -102,7 +102,7 @@ void ImmediateGui::EnsureRegistered(Use use) {
         s.begin = Engine::AddHook(FramePhase::Ui, [] {
             State& st = S();
             st.pass = true;
-            if (st.everyFrame || st.platform.newFrame) BeginFrame();
+            if (st.everyFrame) BeginFrame();
         });
     if (!s.end)
         s.end = Engine::AddHook(FramePhase::UiEnd, [] {
@@ -117,6 +117,7 @@ void ImmediateGui::SetPlatform(Platform platform) { S().platform = std::move(pla
 bool ImmediateGui::hasPlatform() { return static_cast<bool>(S().platform.newFrame); }
 bool ImmediateGui::guiPass() { return S().pass; }
 bool ImmediateGui::frameOpen() { return S().open; }
+bool ImmediateGui::frameBuilt() { return S().built; }
 
 bool ImmediateGui::Open() {
     State& s = S();

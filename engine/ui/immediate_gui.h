@@ -11,8 +11,8 @@
 // that feeds its own events and draws drawData() after UiEnd.
 // OnGui outside a registered frame must not call ImGui (there is no frame to add to).
 // A tool that draws only now and then registers with Use::OnRequest and calls Open() before it
-// draws: while every user is such a one, a headless frame (and the context with its font atlas)
-// is built only when one asks, so a run with nothing on show spends nothing on the GUI.
+// draws: while every user is such a one, a frame (and the context with its font atlas) is built only
+// when one asks, so a run with nothing on show spends nothing on the GUI.
 #include <functional>
 
 struct ImDrawData;
@@ -39,6 +39,8 @@ public:
     static bool guiPass();
     // True while this frame's GUI frame is open (always in the GUI pass of an EveryFrame user).
     static bool frameOpen();
+    // The last GUI pass built a frame: its drawData() is this frame's.
+    static bool frameBuilt();
     // In the GUI pass: opens the GUI frame if it is not open yet. False outside the pass.
     static bool Open();
     // What the last ended frame would draw (never null once registered).

@@ -222,6 +222,15 @@ struct State {
 
 State& S() {
     static State s;
+    // Room for a few fingers and a busy screen's canvases, so the first touch or the first
+    // extra canvas does not grow a list in play.
+    static const bool roomy = [] {
+        s.pointers.reserve(8);
+        s.order.reserve(32);
+        s.nextOrder.reserve(32);
+        return true;
+    }();
+    (void)roomy;
     return s;
 }
 

@@ -68,18 +68,18 @@ const Clips& Render(Rendered& r, const std::function<void(float)>& report) {
             for (size_t i = 0; i < names.size(); ++i) {
                 made.push_back(silent ? content::MakeSilentSoundEffect(names[i])
                                       : content::MakeSoundEffect(names[i]));
+                if (made.back()) made.back()->KeepAs16Bit();  // only played, as music is
                 if (report) report(static_cast<float>(i + 1) / static_cast<float>(names.size()));
             }
         } else {
             const auto mood = r.kind == Kind::MenuMusic ? content::MusicMood::Menu : content::MusicMood::Game;
             // Headless there is no device to hear music: compose the pieces (names and lengths,
-            // which drive the playlist) without rendering their samples.
+            // which drive the playlist) without rendering their samples. With one, a piece is
+            // made while it plays (megabytes a piece otherwise).
             const bool silent = engine::Application::isHeadless();
             for (int i = 0; i < content::kMusicPiecesPerMood; ++i) {
                 made.push_back(silent ? content::MakeSilentMusicPiece(mood, i)
-                                      : content::MakeMusicPiece(mood, i));
-                // Music is only played: held as the device's 16-bit samples it takes half the memory.
-                if (made.back()) made.back()->KeepAs16Bit();
+                                      : content::MakeStreamedMusicPiece(mood, i));
                 if (report)
                     report(static_cast<float>(i + 1) / static_cast<float>(content::kMusicPiecesPerMood));
             }
@@ -174,7 +174,7 @@ void PrepareAudioContent(const std::function<void(float)>& progress) {
         });
     }
 #if defined(__GLIBC__)
-    // Rendering music takes tens of MB for a moment; give the pages back instead of keeping them
+    // Rendering the effects takes MBs for a moment; give the pages back instead of keeping them
     // in this thread's arena for the rest of the run.
     malloc_trim(0);
 #endif

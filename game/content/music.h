@@ -27,6 +27,9 @@ engine::AudioClipPtr MakeMusicPiece(MusicMood mood, int index, float maxSeconds 
 // The same piece composed but not rendered: its name, rate and length, all silent. For runs with no
 // audio device, where only the clip's length matters to playback.
 engine::AudioClipPtr MakeSilentMusicPiece(MusicMood mood, int index);
+// The same piece made while it plays: sample for sample what MakeMusicPiece gives in 16 bits,
+// with none of it held (the loudness passes run here, over the piece, keeping only sums).
+engine::AudioClipPtr MakeStreamedMusicPiece(MusicMood mood, int index);
 // Every built-in piece of a mood, in order.
 std::vector<engine::AudioClipPtr> MakeMusic(MusicMood mood);
 // Renders any score.

@@ -8,11 +8,11 @@
 
 namespace game::content {
 
-namespace {
-
 size_t ToSamples(float seconds, int sampleRate) {
     return seconds > 0.0f ? static_cast<size_t>(seconds * static_cast<float>(sampleRate) + 0.5f) : 0;
 }
+
+namespace {
 
 // Exponential interpolation, for frequencies.
 float Sweep(float from, float to, float x) {
@@ -20,51 +20,10 @@ float Sweep(float from, float to, float x) {
     return from * std::pow(to / from, x);
 }
 
-// Delay line with a feedback low pass, the body of the reverb.
-class Comb {
-public:
-    explicit Comb(size_t length) : line_(std::max<size_t>(length, 1), 0.0f) {}
-    float Process(float x, float feedback, float damping) {
-        const float out = line_[pos_];
-        store_ = out * (1.0f - damping) + store_ * damping;
-        line_[pos_] = x + store_ * feedback;
-        if (++pos_ == line_.size()) pos_ = 0;
-        return out;
-    }
-
-private:
-    std::vector<float> line_;
-    size_t pos_ = 0;
-    float store_ = 0.0f;
-};
-
-class AllPass {
-public:
-    explicit AllPass(size_t length) : line_(std::max<size_t>(length, 1), 0.0f) {}
-    float Process(float x) {
-        const float delayed = line_[pos_];
-        line_[pos_] = x + delayed * 0.5f;
-        if (++pos_ == line_.size()) pos_ = 0;
-        return delayed - x;
-    }
-
-private:
-    std::vector<float> line_;
-    size_t pos_ = 0;
-};
-
-using FilterBank = std::array<OnePoleFilter, 4>;
-
-// One control block of a voice: oscillator, filters and a linear gain ramp, added into `out`.
-struct Voice {
-    Oscillator osc;
-    FilterBank lp, hp;
-    int poles = 1;
-    bool lowPass = false, highPass = false;
-};
+}  // namespace
 
 template <Waveform W>
-void RenderBlock(Voice& voice, float dt, float gain, float gainStep, float* out, size_t n) {
+float ToneVoice::RenderBlock(Voice& voice, float dt, float gain, float gainStep, float* out, size_t n) {
     Oscillator& osc = voice.osc;
     const int poles = voice.poles;
     const bool lowPass = voice.lowPass, highPass = voice.highPass;
@@ -78,69 +37,83 @@ void RenderBlock(Voice& voice, float dt, float gain, float gainStep, float* out,
             for (int k = 0; k < poles; ++k) v = hp[static_cast<size_t>(k)].HighPass(v);
         out[i] += v * gain;
     }
+    return gain;
 }
 
-using BlockRenderer = void (*)(Voice&, float, float, float, float*, size_t);
-
-BlockRenderer RendererFor(Waveform wave) {
-    switch (wave) {
-        case Waveform::Sine: return RenderBlock<Waveform::Sine>;
-        case Waveform::Square: return RenderBlock<Waveform::Square>;
-        case Waveform::Saw: return RenderBlock<Waveform::Saw>;
-        case Waveform::Triangle: return RenderBlock<Waveform::Triangle>;
-        case Waveform::Noise: return RenderBlock<Waveform::Noise>;
+ToneVoice::ToneVoice(int sampleRate, const ToneDesc& tone)
+    : tone_(tone),
+      voice_{Oscillator(tone.wave, tone.seed),
+             {},
+             {},
+             std::clamp(tone.filterPoles, 1, 4),
+             tone.lowPass > 0.0f,
+             tone.highPass > 0.0f},
+      rate_(static_cast<float>(sampleRate)),
+      invRate_(sampleRate > 0 ? 1.0f / static_cast<float>(sampleRate) : 0.0f),
+      length_(tone.envelope.Length(tone.duration)) {
+    switch (tone.wave) {
+        case Waveform::Sine: render_ = RenderBlock<Waveform::Sine>; break;
+        case Waveform::Square: render_ = RenderBlock<Waveform::Square>; break;
+        case Waveform::Saw: render_ = RenderBlock<Waveform::Saw>; break;
+        case Waveform::Triangle: render_ = RenderBlock<Waveform::Triangle>; break;
+        case Waveform::Noise: render_ = RenderBlock<Waveform::Noise>; break;
+        default: render_ = RenderBlock<Waveform::Sine>; break;
     }
-    return RenderBlock<Waveform::Sine>;
+    if (sampleRate <= 0 || tone.duration < 0.0f) return;
+    count_ = ToSamples(length_, sampleRate);
+    voice_.osc.SetPulseWidth(tone.pulseWidth);
+    voice_.osc.SetPhase(tone.phase);
+    Tune(voice_.lp, tone.lowPass);
+    Tune(voice_.hp, tone.highPass);
+    level_ = tone.envelope.Level(0.0f, tone.duration);
 }
 
-}  // namespace
+void ToneVoice::Tune(FilterBank& stages, float hz) {
+    for (int k = 0; k < voice_.poles; ++k) stages[static_cast<size_t>(k)].SetCutoff(hz, rate_);
+}
+
+// Pitch, filter sweeps and the envelope move at a control rate (the envelope ramps linearly in
+// between): smooth to the ear and far cheaper than computing them for every sample.
+void ToneVoice::NextControlBlock() {
+    constexpr size_t kControlStep = 16;
+    const ToneDesc& tone = tone_;
+    const size_t block = done_;
+    const size_t end = std::min(count_, block + kControlStep);
+    const float t = static_cast<float>(block) * invRate_;
+    const bool sweepPitch = tone.endFrequency > 0.0f && tone.duration > 0.0f;
+    float f = sweepPitch ? Sweep(tone.frequency, tone.endFrequency, std::min(t / tone.duration, 1.0f))
+                         : tone.frequency;
+    if (tone.vibratoDepth != 0.0f)
+        f *= 1.0f + 0.0578f * tone.vibratoDepth * FastSine(tone.vibratoRate * t);  // ~2^(d/12)
+    if (tone.lowPass > 0.0f && tone.lowPassEnd > 0.0f)
+        Tune(voice_.lp, Sweep(tone.lowPass, tone.lowPassEnd, t / length_));
+    if (tone.highPass > 0.0f && tone.highPassEnd > 0.0f)
+        Tune(voice_.hp, Sweep(tone.highPass, tone.highPassEnd, t / length_));
+    const float next = tone.envelope.Level(static_cast<float>(end) * invRate_, tone.duration);
+    step_ = (next - level_) * tone.gain / static_cast<float>(end - block);
+    dt_ = std::clamp(f * invRate_, 0.0f, 0.5f);
+    gain_ = level_ * tone.gain;
+    level_ = next;
+    blockEnd_ = end;
+}
+
+void ToneVoice::Render(float* out, size_t n) {
+    const size_t until = std::min(count_, done_ + n);
+    while (done_ < until) {
+        if (done_ == blockEnd_) NextControlBlock();
+        const size_t take = std::min(blockEnd_, until) - done_;
+        gain_ = render_(voice_, dt_, gain_, step_, out, take);
+        out += take;
+        done_ += take;
+    }
+}
 
 void AddTone(std::vector<float>& buffer, int sampleRate, float start, const ToneDesc& tone) {
-    if (sampleRate <= 0 || tone.duration < 0.0f) return;
-    const float rate = static_cast<float>(sampleRate);
+    ToneVoice voice(sampleRate, tone);
+    if (voice.length() == 0) return;
     const size_t first = ToSamples(start, sampleRate);
-    const float length = tone.envelope.Length(tone.duration);
-    const size_t count = ToSamples(length, sampleRate);
-    if (count == 0) return;
-    if (buffer.size() < first + count) buffer.resize(first + count, 0.0f);
-
-    Voice voice{Oscillator(tone.wave, tone.seed),
-                {},
-                {},
-                std::clamp(tone.filterPoles, 1, 4),
-                tone.lowPass > 0.0f,
-                tone.highPass > 0.0f};
-    voice.osc.SetPulseWidth(tone.pulseWidth);
-    voice.osc.SetPhase(tone.phase);
-    const BlockRenderer render = RendererFor(tone.wave);
-    const bool sweepLp = tone.lowPass > 0.0f && tone.lowPassEnd > 0.0f;
-    const bool sweepHp = tone.highPass > 0.0f && tone.highPassEnd > 0.0f;
-    auto tune = [&](FilterBank& stages, float hz) {
-        for (int k = 0; k < voice.poles; ++k) stages[static_cast<size_t>(k)].SetCutoff(hz, rate);
-    };
-    tune(voice.lp, tone.lowPass);
-    tune(voice.hp, tone.highPass);
-    const bool sweepPitch = tone.endFrequency > 0.0f && tone.duration > 0.0f;
-    // Pitch, filter sweeps and the envelope move at a control rate (the envelope ramps linearly in
-    // between): smooth to the ear and far cheaper than computing them for every sample.
-    constexpr size_t kControlStep = 16;
-    const float invRate = 1.0f / rate;
-    float level = tone.envelope.Level(0.0f, tone.duration);
-    float* out = buffer.data() + first;
-    for (size_t block = 0; block < count; block += kControlStep) {
-        const size_t end = std::min(count, block + kControlStep);
-        const float t = static_cast<float>(block) * invRate;
-        float f = sweepPitch ? Sweep(tone.frequency, tone.endFrequency, std::min(t / tone.duration, 1.0f))
-                             : tone.frequency;
-        if (tone.vibratoDepth != 0.0f)
-            f *= 1.0f + 0.0578f * tone.vibratoDepth * FastSine(tone.vibratoRate * t);  // ~2^(d/12)
-        if (sweepLp) tune(voice.lp, Sweep(tone.lowPass, tone.lowPassEnd, t / length));
-        if (sweepHp) tune(voice.hp, Sweep(tone.highPass, tone.highPassEnd, t / length));
-        const float next = tone.envelope.Level(static_cast<float>(end) * invRate, tone.duration);
-        const float step = (next - level) * tone.gain / static_cast<float>(end - block);
-        render(voice, std::clamp(f * invRate, 0.0f, 0.5f), level * tone.gain, step, out + block, end - block);
-        level = next;
-    }
+    if (buffer.size() < first + voice.length()) buffer.resize(first + voice.length(), 0.0f);
+    voice.Render(buffer.data() + first, voice.length());
 }
 
 void MixInto(std::vector<float>& dst, const std::vector<float>& src, size_t offset, float gain) {
@@ -148,41 +121,85 @@ void MixInto(std::vector<float>& dst, const std::vector<float>& src, size_t offs
     for (size_t i = 0; i < src.size(); ++i) dst[offset + i] += src[i] * gain;
 }
 
+EchoLine::EchoLine(int sampleRate, float delay, float feedback, float wet)
+    : inputs_(ToSamples(delay, sampleRate), 0.0f),
+      echoes_(inputs_.size(), 0.0f),
+      feedback_(std::clamp(feedback, 0.0f, 0.95f)),
+      wet_(wet) {}
+
+// Only the last `delay` inputs and echoes are kept, so a long piece needs no second full buffer.
+float EchoLine::Process(float s) {
+    if (inputs_.empty()) return s;
+    const float echo = inputs_[pos_] + feedback_ * echoes_[pos_];
+    inputs_[pos_] = s;
+    echoes_[pos_] = echo;
+    if (++pos_ == inputs_.size()) pos_ = 0;
+    return s + wet_ * echo;
+}
+
+void EchoLine::Reset() {
+    std::fill(inputs_.begin(), inputs_.end(), 0.0f);
+    std::fill(echoes_.begin(), echoes_.end(), 0.0f);
+    pos_ = 0;
+}
+
 void ApplyEcho(std::vector<float>& buffer, int sampleRate, float delay, float feedback, float wet,
                float tail) {
-    const size_t d = ToSamples(delay, sampleRate);
-    if (d == 0) return;
+    if (ToSamples(delay, sampleRate) == 0) return;
     buffer.resize(buffer.size() + ToSamples(tail, sampleRate), 0.0f);
-    feedback = std::clamp(feedback, 0.0f, 0.95f);
-    // Only the last `d` inputs and echoes are kept, so a long piece needs no second full buffer.
-    std::vector<float> inputs(d, 0.0f), echoes(d, 0.0f);
-    size_t pos = 0;
-    for (float& s : buffer) {
-        const float echo = inputs[pos] + feedback * echoes[pos];
-        inputs[pos] = s;
-        echoes[pos] = echo;
-        s += wet * echo;
-        if (++pos == d) pos = 0;
+    EchoLine line(sampleRate, delay, feedback, wet);
+    for (float& s : buffer) s = line.Process(s);
+}
+
+Reverb::Reverb(int sampleRate, float room, float damping, float wet)
+    : feedback_(0.7f + 0.28f * std::clamp(room, 0.0f, 1.0f)),
+      damp_(std::clamp(damping, 0.0f, 1.0f) * 0.5f),
+      wet_(wet) {
+    const float scale = static_cast<float>(std::max(sampleRate, 0)) / 44100.0f;
+    auto len = [scale](int n) {
+        return std::max<size_t>(static_cast<size_t>(static_cast<float>(n) * scale), 1);
+    };
+    const int combs[] = {1116, 1277, 1356, 1491}, allPasses[] = {556, 341};
+    for (size_t i = 0; i < combs_.size(); ++i) combs_[i].samples.assign(len(combs[i]), 0.0f);
+    for (size_t i = 0; i < allPasses_.size(); ++i) allPasses_[i].samples.assign(len(allPasses[i]), 0.0f);
+}
+
+// Four damped combs (delay lines with a feedback low pass) into two all-passes.
+float Reverb::Process(float s) {
+    const float in = s * 0.25f;
+    float out = 0.0f;
+    for (Line& c : combs_) {
+        const float delayed = c.samples[c.pos];
+        c.store = delayed * (1.0f - damp_) + c.store * damp_;
+        c.samples[c.pos] = in + c.store * feedback_;
+        if (++c.pos == c.samples.size()) c.pos = 0;
+        out += delayed;
     }
+    for (Line& a : allPasses_) {
+        const float delayed = a.samples[a.pos];
+        a.samples[a.pos] = out + delayed * 0.5f;
+        if (++a.pos == a.samples.size()) a.pos = 0;
+        out = delayed - out;
+    }
+    return s + wet_ * out;
+}
+
+void Reverb::Reset() {
+    auto clear = [](Line& l) {
+        std::fill(l.samples.begin(), l.samples.end(), 0.0f);
+        l.pos = 0;
+        l.store = 0.0f;
+    };
+    for (Line& l : combs_) clear(l);
+    for (Line& l : allPasses_) clear(l);
 }
 
 void ApplyReverb(std::vector<float>& buffer, int sampleRate, float room, float damping, float wet,
                  float tail) {
     if (sampleRate <= 0) return;
     buffer.resize(buffer.size() + ToSamples(tail, sampleRate), 0.0f);
-    const float scale = static_cast<float>(sampleRate) / 44100.0f;
-    auto len = [scale](int n) { return static_cast<size_t>(static_cast<float>(n) * scale); };
-    std::array<Comb, 4> combs = {Comb(len(1116)), Comb(len(1277)), Comb(len(1356)), Comb(len(1491))};
-    std::array<AllPass, 2> allPasses = {AllPass(len(556)), AllPass(len(341))};
-    const float feedback = 0.7f + 0.28f * std::clamp(room, 0.0f, 1.0f);
-    const float damp = std::clamp(damping, 0.0f, 1.0f) * 0.5f;
-    for (float& s : buffer) {
-        const float in = s * 0.25f;
-        float out = 0.0f;
-        for (Comb& c : combs) out += c.Process(in, feedback, damp);
-        for (AllPass& a : allPasses) out = a.Process(out);
-        s += wet * out;
-    }
+    Reverb reverb(sampleRate, room, damping, wet);
+    for (float& s : buffer) s = reverb.Process(s);
 }
 
 void ApplyLowPass(std::vector<float>& buffer, int sampleRate, float hz) {

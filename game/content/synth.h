@@ -7,12 +7,14 @@
 //   AddTone(buf, 44100, 0.0f, {.wave = Waveform::Square, .frequency = 880, .duration = 0.1f});
 //   ApplyEcho(buf, 44100, 0.12f, 0.3f, 0.3f, 0.4f);
 //   NormalizeLoudness(buf, 44100, 0.22f, 0.8f);
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "game/content/envelope.h"
+#include "game/content/one_pole_filter.h"
 #include "game/content/oscillator.h"
 
 namespace game::content {
@@ -36,8 +38,75 @@ struct ToneDesc {
     uint32_t seed = 1;          // noise stream
 };
 
+// Seconds to samples, rounded; 0 for no time.
+size_t ToSamples(float seconds, int sampleRate);
+
 // Renders the tone into `buffer` from `start` seconds on, adding to what is there.
 void AddTone(std::vector<float>& buffer, int sampleRate, float start, const ToneDesc& tone);
+
+// A tone made a piece at a time: each Render adds its next samples exactly as AddTone adds the
+// whole tone, for sound made while it plays.
+class ToneVoice {
+public:
+    ToneVoice(int sampleRate, const ToneDesc& tone);
+    size_t length() const { return count_; }  // samples, 0 for a tone AddTone skips
+    size_t rendered() const { return done_; }
+    // Adds the next min(n, length() - rendered()) samples into out[0..].
+    void Render(float* out, size_t n);
+
+private:
+    using FilterBank = std::array<OnePoleFilter, 4>;
+    struct Voice {
+        Oscillator osc;
+        FilterBank lp, hp;
+        int poles = 1;
+        bool lowPass = false, highPass = false;
+    };
+    using BlockRenderer = float (*)(Voice&, float, float, float, float*, size_t);
+    template <Waveform W>
+    static float RenderBlock(Voice& v, float dt, float gain, float step, float* out, size_t n);
+    void Tune(FilterBank& stages, float hz);
+    void NextControlBlock();
+
+    ToneDesc tone_;
+    Voice voice_;
+    BlockRenderer render_;
+    float rate_, invRate_, length_;
+    size_t count_ = 0, done_ = 0, blockEnd_ = 0;
+    float level_ = 0, dt_ = 0, gain_ = 0, step_ = 0;
+};
+
+// The feedback delay of ApplyEcho, one sample at a time.
+class EchoLine {
+public:
+    EchoLine(int sampleRate, float delay, float feedback, float wet);
+    float Process(float s);
+    void Reset();
+
+private:
+    std::vector<float> inputs_, echoes_;
+    size_t pos_ = 0;
+    float feedback_, wet_;
+};
+
+// The room of ApplyReverb, one sample at a time.
+class Reverb {
+public:
+    Reverb(int sampleRate, float room, float damping, float wet);
+    float Process(float s);
+    void Reset();
+
+private:
+    struct Line {
+        std::vector<float> samples;
+        size_t pos = 0;
+        float store = 0.0f;
+    };
+    std::array<Line, 4> combs_;
+    std::array<Line, 2> allPasses_;
+    float feedback_, damp_, wet_;
+};
+
 // Adds src * gain at sample `offset`, growing dst as needed.
 void MixInto(std::vector<float>& dst, const std::vector<float>& src, size_t offset, float gain = 1.0f);
 

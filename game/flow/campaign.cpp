@@ -41,8 +41,12 @@ int Campaign::FurthestUnlocked() {
 }
 
 int Campaign::Stars(int level) {
-    if (LevelName(level).empty()) return 0;
-    return std::clamp(PlayerPrefsHelper::GetInt(kStarsPrefix + LevelName(level), 0), 0, 3);
+    const std::string name = LevelName(level);
+    if (name.empty()) return 0;
+    static std::string key;  // kept: the menu asks for every level's stars as it shows them
+    key = kStarsPrefix;
+    key += name;
+    return std::clamp(PlayerPrefsHelper::GetInt(key, 0), 0, 3);
 }
 
 void Campaign::Track(int level) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/recycled_memory.h"
 #include "engine/core/time.h"
 
 namespace game {
@@ -70,9 +71,10 @@ struct Poll {
 };
 }  // namespace
 
+// Polls come and go with every wait the game's flow makes: recycled memory holds them.
 engine::Task<bool> FrameTasks::PollUntil(std::function<bool()> done) {
     EnsureResetHook();
-    auto p = std::make_shared<Poll>(Poll{std::move(done), {}, generation});
+    auto p = std::allocate_shared<Poll>(engine::Recycled<Poll>(), Poll{std::move(done), {}, generation});
     if (!Poll::Step(p)) Poll::Post(p);
     return p->source.task();
 }
@@ -80,7 +82,8 @@ engine::Task<bool> FrameTasks::PollUntil(std::function<bool()> done) {
 engine::Task<bool> FrameTasks::RealDelay(float seconds) {
     const double until = engine::Time::realtimeSinceStartup() + seconds;
     EnsureResetHook();
-    auto p = std::make_shared<Poll>(
+    auto p = std::allocate_shared<Poll>(
+        engine::Recycled<Poll>(),
         Poll{[until] { return engine::Time::realtimeSinceStartup() >= until - 1e-9; }, {}, generation});
     // Never complete in the frame the wait began.
     Poll::Post(p);
@@ -89,7 +92,7 @@ engine::Task<bool> FrameTasks::RealDelay(float seconds) {
 
 engine::Task<bool> FrameTasks::NextFrame() {
     EnsureResetHook();
-    auto p = std::make_shared<Poll>(Poll{[] { return true; }, {}, generation});
+    auto p = std::allocate_shared<Poll>(engine::Recycled<Poll>(), Poll{[] { return true; }, {}, generation});
     Poll::Post(p);
     return p->source.task();
 }

@@ -1,5 +1,8 @@
 #include "game/flow/n_menu.h"
 
+#include <charconv>
+#include <string>
+
 #include "engine/core/application.h"
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
@@ -45,7 +48,11 @@ void NMenu::SetNextLevelName(const std::string& value) {
 void NMenu::UnlockLevel(int number) { PlayerPrefsHelper::SetInt(kUnlockPrefix + std::to_string(number), 1); }
 void NMenu::UnlockLevel(const std::string& name) { PlayerPrefsHelper::SetInt(kUnlockPrefix + name, 1); }
 bool NMenu::isLevelLocked(int number) {
-    return PlayerPrefsHelper::GetInt(kUnlockPrefix + std::to_string(number), 0) > 0;
+    static std::string key;  // kept: the menu asks for every level after each press
+    key = kUnlockPrefix;
+    char digits[16];
+    key.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+    return PlayerPrefsHelper::GetInt(key, 0) > 0;
 }
 bool NMenu::isLevelLocked(const std::string& name) {
     return PlayerPrefsHelper::GetInt(kUnlockPrefix + name, 0) > 0;

@@ -8,6 +8,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "game/mission/asteroid.h"
 #include "game/mission/autoplay_driver.h"
 #include "game/mission/autoplay_policies.h"
@@ -112,6 +113,12 @@ struct Rock {
 
 // The rocks as they appear around the craft on the screen, in world units at the craft's depth,
 // into `out` (a buffer kept from frame to frame).
+// Kept from frame to frame (one autoplay drives the game at a time), with room made before play.
+std::vector<Rock>& KeptRocks() {
+    static std::vector<Rock> rocks;
+    return rocks;
+}
+
 void RocksAround(const glm::vec3& craft, std::vector<Rock>& out) {
     out.clear();
     float scale = 0;
@@ -136,7 +143,7 @@ void DodgeAsteroids(AutoplayDriver& d, GameController& gc) {
     if (!gc.playerScene5) return;
     auto& m = d.memo();
     const glm::vec3 craft = gc.playerScene5->transform()->position();
-    static std::vector<Rock> rocks;  // one autoplay drives the game at a time
+    std::vector<Rock>& rocks = KeptRocks();
     RocksAround(craft, rocks);
     // The nearest place in the lane the coming rocks leave clear; the clearest one if none is.
     float goal = 0, best = -1;
@@ -205,6 +212,10 @@ void StepFlightAutoplay(AutoplayDriver& d, GameController& gc) {
 }  // namespace
 
 void RegisterFlightAutoplay() {
+    KeptRocks().reserve(256);
+    // The look-ups made every frame of the flight are indexed now rather than in play.
+    engine::World::OfType<Hoop>();
+    engine::World::OfType<Asteroid>();
     AutoplayDriver::AddPolicy({.name = "flight",
                                .covers = [](int s) { return (s >= 11 && s <= 18) || s == 99; },
                                .step = StepFlightAutoplay});

@@ -165,6 +165,15 @@ bool Meets(float y0, float h, const std::vector<Seen>& debris) {
     return false;
 }
 
+// Kept from frame to frame (one autoplay drives the game at a time), with room made before play.
+struct Seeing {
+    std::vector<Seen> cosmonauts, seenDebris, debris;
+};
+Seeing& Sightings() {
+    static Seeing s;
+    return s;
+}
+
 void FlyRescue(AutoplayDriver& d, GameController& gc) {
     SpawnCosmonaut* spawner = gc.spawnCosmonaut.Get();
     engine::SceneObject* ship = spawner ? spawner->playerTrans.Get() : nullptr;
@@ -176,8 +185,7 @@ void FlyRescue(AutoplayDriver& d, GameController& gc) {
         Slide(d, {0, 0});
         return;
     }
-    // Kept from frame to frame (one autoplay drives the game at a time).
-    static std::vector<Seen> cosmonauts, seenDebris, debris;
+    auto& [cosmonauts, seenDebris, debris] = Sightings();
     cosmonauts.clear();
     seenDebris.clear();
     debris.clear();
@@ -275,6 +283,7 @@ void StepReturnAutoplay(AutoplayDriver& d, GameController& gc) {
 }  // namespace
 
 void RegisterReturnAutoplay() {
+    for (auto* v : {&Sightings().cosmonauts, &Sightings().seenDebris, &Sightings().debris}) v->reserve(128);
     AutoplayDriver::AddPolicy(
         {.name = "return", .covers = [](int s) { return s >= 19 && s <= 34; }, .step = StepReturnAutoplay});
 }

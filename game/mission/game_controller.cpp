@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <unordered_map>
+#include <map>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
@@ -240,36 +241,38 @@ void GameController::ShowTimer() {
 
 // --- Calls by name ---
 
-void GameController::InvokeMethod(const std::string& method, float delay) {
+void GameController::InvokeMethod(std::string_view method, float delay) {
     if (auto fn = MethodByName(method)) Invoke(method, delay, std::move(fn));
 }
 
-void GameController::InvokeMethodRepeating(const std::string& method, float delay, float rate) {
+void GameController::InvokeMethodRepeating(std::string_view method, float delay, float rate) {
     if (auto fn = MethodByName(method)) InvokeRepeating(method, delay, rate, std::move(fn));
 }
 
-std::function<void()> GameController::MethodByName(const std::string& method) {
-    using Member = void (GameController::*)();
-    static const std::unordered_map<std::string, Member> table = {
-        {"ActiveStartButton", &GameController::ActiveStartButton},
-        {"ActiveTutor1", &GameController::ActiveTutor1},
-        {"ActiveTutorScene6", &GameController::ActiveTutorScene6},
-        {"NewRandomSymbols", &GameController::NewRandomSymbols},
-        {"NewLamps", &GameController::NewLamps},
-        {"NextState", &GameController::NextState},
-        {"NextTempState", &GameController::NextTempState},
-        {"SpawnAsteroid", &GameController::SpawnAsteroid},
-        {"RandomMoveScene6", &GameController::RandomMoveScene6},
-        {"FlashingPoint", &GameController::FlashingPoint},
-        {"ShowTimer", &GameController::ShowTimer},
+std::function<void()> GameController::MethodByName(std::string_view method) {
+    // Plain function pointers, so the call made from one fits in std::function without a heap
+    // block (a pointer to member does not).
+    using Step = void (*)(GameController&);
+    static const std::map<std::string, Step, std::less<>> table = {
+        {"ActiveStartButton", [](GameController& g) { g.ActiveStartButton(); }},
+        {"ActiveTutor1", [](GameController& g) { g.ActiveTutor1(); }},
+        {"ActiveTutorScene6", [](GameController& g) { g.ActiveTutorScene6(); }},
+        {"NewRandomSymbols", [](GameController& g) { g.NewRandomSymbols(); }},
+        {"NewLamps", [](GameController& g) { g.NewLamps(); }},
+        {"NextState", [](GameController& g) { g.NextState(); }},
+        {"NextTempState", [](GameController& g) { g.NextTempState(); }},
+        {"SpawnAsteroid", [](GameController& g) { g.SpawnAsteroid(); }},
+        {"RandomMoveScene6", [](GameController& g) { g.RandomMoveScene6(); }},
+        {"FlashingPoint", [](GameController& g) { g.FlashingPoint(); }},
+        {"ShowTimer", [](GameController& g) { g.ShowTimer(); }},
     };
     auto it = table.find(method);
     if (it == table.end()) {
-        engine::Log::Error("GameController has no method '" + method + "' to call by name");
+        engine::Log::Error("GameController has no method '" + std::string(method) + "' to call by name");
         return {};
     }
-    Member m = it->second;
-    return [this, m] { (this->*m)(); };
+    Step step = it->second;
+    return [this, step] { step(*this); };
 }
 
 }  // namespace game

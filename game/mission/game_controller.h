@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -267,8 +268,8 @@ public:
     static void WriteCheckpoint(int value);
     // Schedules one of the controller's by-name methods ("NextState", "SpawnAsteroid", ...);
     // CancelInvoke(name) cancels every pending call of it.
-    void InvokeMethod(const std::string& method, float delay);
-    void InvokeMethodRepeating(const std::string& method, float delay, float rate);
+    void InvokeMethod(std::string_view method, float delay);
+    void InvokeMethodRepeating(std::string_view method, float delay, float rate);
     // "mm:ss" of a time span: minutes and seconds parts, whole seconds truncated.
     static std::string TimerText(std::chrono::milliseconds span);
     // The states whose time the HUD timer shows (others count on the desk or not at all).
@@ -286,7 +287,7 @@ private:
     // State 34: the mission's one win.
     void Win();
     void RestartCountdownTween();
-    std::function<void()> MethodByName(const std::string& method);
+    std::function<void()> MethodByName(std::string_view method);
 
     // One frame of the current state's branch; each group lives in its own file.
     void StepLaunch();

@@ -23,7 +23,7 @@ engine::Routine RescueSpawner::Spawn() {
 
 void RescueSpawner::SpawnOne() {
     float height = 0;
-    const std::string path = Draw(height);
+    const std::string& path = Draw(height);
     glm::vec3 angles;
     for (int i = 0; i < 3; ++i) angles[i] = engine::Random::Range(minRot, maxRot);
     if (!playerTrans || path.empty()) return;

@@ -24,7 +24,7 @@ public:
 protected:
     RescueSpawner(float delay, float wait) : delay_(delay), wait_(wait) {}
     // The template path to place (empty: nothing) and its height; draws come before the turn's.
-    virtual std::string Draw(float& height) = 0;
+    virtual const std::string& Draw(float& height) = 0;
 
 private:
     engine::Routine Spawn();

@@ -4,7 +4,7 @@
 
 namespace game {
 
-std::string SpawnCosmonaut::Draw(float& height) {
+const std::string& SpawnCosmonaut::Draw(float& height) {
     height = engine::Random::Range(minPosY, maxPosY);
     return cosmonaut;
 }

@@ -19,7 +19,7 @@ public:
     SpawnCosmonaut() : RescueSpawner(DELAY_TIME, WAIT_TIME) {}
 
 private:
-    std::string Draw(float& height) override;
+    const std::string& Draw(float& height) override;
 };
 
 }  // namespace game

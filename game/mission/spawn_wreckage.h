@@ -22,7 +22,7 @@ public:
     SpawnWreckage() : RescueSpawner(DELAY_TIME, WAIT_TIME) {}
 
 private:
-    std::string Draw(float& height) override;
+    const std::string& Draw(float& height) override;
 };
 
 }  // namespace game

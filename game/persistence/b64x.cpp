@@ -25,9 +25,43 @@ void B64X::Xor(std::string& data, std::string_view key) {
 }
 
 std::string B64X::Encrypt(std::string_view value, std::string_view key) {
-    std::string data(value);
-    Xor(data, key);
-    return ToBase64(data);
+    std::string out;
+    EncryptInto(out, value, key);
+    return out;
+}
+
+void B64X::EncryptInto(std::string& out, std::string_view value, std::string_view key) {
+    out.clear();
+    out.reserve((value.size() + 2) / 3 * 4);
+    // Each byte xored as it is read, key bytes in turn, so no copy of the value is made.
+    size_t j = 0;
+    const auto next = [&](size_t i) -> uint32_t {
+        uint8_t b = static_cast<uint8_t>(value[i]);
+        if (!key.empty()) {
+            b ^= static_cast<uint8_t>(key[j]);
+            if (++j == key.size()) j = 0;
+        }
+        return b;
+    };
+    size_t i = 0;
+    for (; i + 3 <= value.size(); i += 3) {
+        uint32_t n = next(i) << 16;
+        n |= next(i + 1) << 8;
+        n |= next(i + 2);
+        out += kAlphabet[n >> 18 & 63];
+        out += kAlphabet[n >> 12 & 63];
+        out += kAlphabet[n >> 6 & 63];
+        out += kAlphabet[n & 63];
+    }
+    const size_t rest = value.size() - i;
+    if (rest > 0) {
+        uint32_t n = next(i) << 16;
+        if (rest == 2) n |= next(i + 1) << 8;
+        out += kAlphabet[n >> 18 & 63];
+        out += kAlphabet[n >> 12 & 63];
+        out += rest == 2 ? kAlphabet[n >> 6 & 63] : '=';
+        out += '=';
+    }
 }
 
 std::optional<std::string> B64X::TryDecrypt(std::string_view value, std::string_view key) {

@@ -13,6 +13,8 @@ class B64X {
 public:
     // The key should be at least one byte long; an empty key leaves the bytes as they are.
     static std::string Encrypt(std::string_view value, std::string_view key);
+    // The same into `out`, whose storage is reused (entries read and written after a button press).
+    static void EncryptInto(std::string& out, std::string_view value, std::string_view key);
     // Empty when `value` is not Base64 or the result is not UTF-8 text; TryDecrypt tells the two apart.
     static std::string Decrypt(std::string_view value, std::string_view key);
     static std::optional<std::string> TryDecrypt(std::string_view value, std::string_view key);

@@ -17,6 +17,17 @@ constexpr std::string_view kPrefix = "PlayerPrefsHelper";
 // Read afresh on every call: the identifier is the platform's, not ours to cache.
 const std::string& DeviceKey() { return engine::Application::deviceUniqueIdentifier(); }
 
+// Scrambled keys and texts are made in kept buffers (the store is the main thread's), so an
+// entry read or written after a button press allocates nothing.
+std::string& KeyBuffer() {
+    static std::string s;
+    return s;
+}
+std::string& TextBuffer() {
+    static std::string s;
+    return s;
+}
+
 std::string_view Trim(std::string_view s) {
     const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
@@ -73,17 +84,21 @@ void PlayerPrefsHelper::Flush() { engine::Prefs::Save(); }
 
 void PlayerPrefsHelper::WriteScrambled(const std::string& key, const std::string& text) {
     const std::string& d = DeviceKey();
-    engine::Prefs::SetString(B64X::Encrypt(key, d), B64X::Encrypt(text, d));
+    B64X::EncryptInto(KeyBuffer(), key, d);
+    B64X::EncryptInto(TextBuffer(), text, d);
+    engine::Prefs::SetString(KeyBuffer(), TextBuffer());
     Flush();
 }
 
 std::optional<std::string> PlayerPrefsHelper::ReadScrambled(const std::string& key,
                                                             const std::string& defaultText) {
     const std::string& d = DeviceKey();
-    const std::string scrambledKey = B64X::Encrypt(key, d);
+    const std::string& scrambledKey = KeyBuffer();
+    B64X::EncryptInto(KeyBuffer(), key, d);
     // A missing entry reads as the default itself, so it is never taken for a damaged one.
     if (!engine::Prefs::HasKey(scrambledKey)) return defaultText;
-    return B64X::TryDecrypt(engine::Prefs::GetString(scrambledKey, B64X::Encrypt(defaultText, d)), d);
+    B64X::EncryptInto(TextBuffer(), defaultText, d);
+    return B64X::TryDecrypt(engine::Prefs::GetString(scrambledKey, TextBuffer()), d);
 }
 
 void PlayerPrefsHelper::ReportUnreadable(std::string_view typeName, const std::string& key) {

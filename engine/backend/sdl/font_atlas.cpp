@@ -12,10 +12,9 @@ FontAtlas::Page& FontAtlas::NewPage() {
     p.texture = std::make_shared<Texture>();
     p.texture->name = "glyphs" + std::to_string(pages_.size());
     p.texture->width = p.texture->height = pageSize_;
-    p.texture->rgba.assign(static_cast<size_t>(pageSize_) * pageSize_ * 4, 0);
-    // White under transparent pixels so filtering leaves no dark fringe.
-    for (size_t i = 0; i < p.texture->rgba.size(); i += 4)
-        p.texture->rgba[i] = p.texture->rgba[i + 1] = p.texture->rgba[i + 2] = 255;
+    // Coverage only: drawn white, so filtering leaves no dark fringe, in a quarter of the memory.
+    p.texture->alphaOnly = true;
+    p.texture->rgba.assign(static_cast<size_t>(pageSize_) * pageSize_, 0);
     p.dirtyMin = 0;
     p.dirtyMax = pageSize_;
     pages_.push_back(std::move(p));
@@ -28,7 +27,7 @@ void FontAtlas::PaintWhite(Page& page) {
     page.shelves.push_back({0, 5, 5});
     page.nextY = 5;
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) page.texture->Pixel(x, y)[3] = 255;
+        for (int x = 0; x < 4; ++x) page.texture->Pixel(x, y)[0] = 255;
 }
 
 glm::vec2 FontAtlas::WhiteUv() {
@@ -68,8 +67,7 @@ std::optional<FontAtlas::Slot> FontAtlas::Add(int width, int height, const uint8
     Page& page = pages_[static_cast<size_t>(slot->page)];
     for (int y = 0; y < height; ++y) {
         const uint8_t* src = coverage + static_cast<size_t>(y) * static_cast<size_t>(pitch);
-        uint8_t* dst = page.texture->Pixel(slot->x, slot->y + y);
-        for (int x = 0; x < width; ++x) dst[static_cast<size_t>(x) * 4 + 3] = src[x];
+        std::copy(src, src + width, page.texture->Pixel(slot->x, slot->y + y));
     }
     if (page.dirtyMin >= page.dirtyMax) {
         page.dirtyMin = slot->y;
@@ -89,8 +87,7 @@ void FontAtlas::MarkUploaded(int i) {
 
 void FontAtlas::Reset() {
     for (Page& p : pages_) {
-        std::fill(p.texture->rgba.begin(), p.texture->rgba.end(), 255);
-        for (size_t i = 3; i < p.texture->rgba.size(); i += 4) p.texture->rgba[i] = 0;
+        std::fill(p.texture->rgba.begin(), p.texture->rgba.end(), 0);
         p.shelves.clear();
         p.nextY = 0;
         p.dirtyMin = 0;

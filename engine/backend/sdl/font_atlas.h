@@ -1,6 +1,6 @@
 #pragma once
-// Glyph pictures packed into a few RGBA pages (white, coverage in alpha), so text is tinted by
-// vertex colour and drawn in the same batch as UI images. Shelf packing, one pixel of padding.
+// Glyph pictures packed into a few alpha-only pages (drawn white, coverage in alpha), so text is
+// tinted by vertex colour and drawn in the same batch as UI images. Shelf packing, one pixel of padding.
 //   FontAtlas atlas;
 //   if (auto slot = atlas.Add(w, h, coverage, pitch)) ... slot->page, slot->x, slot->y ...
 // When every page is full, Add returns nullopt; the owner calls Reset() (bumping generation())

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/gl_resources.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -17,6 +18,51 @@ struct Vertex {
 };
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
+
+// Rows [rowMin, rowMax) of a texture into the bound GL texture; `allocate` makes its storage first.
+// Alpha-only pixels are kept one byte a texel and read as (1, 1, 1, a) where the GL can swizzle;
+// WebGL cannot, so there they are widened to RGBA a few rows at a time.
+void PutRows(const engine::Texture& t, int rowMin, int rowMax, bool allocate) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const size_t w = static_cast<size_t>(t.width);
+    const uint8_t* from = t.rgba.data() + static_cast<size_t>(rowMin) * w * t.bytesPerPixel();
+#ifndef __EMSCRIPTEN__
+    if (t.alphaOnly) {
+        if (allocate) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         t.rgba.data());
+            for (GLenum c : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B})
+                glTexParameteri(GL_TEXTURE_2D, c, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowMin, t.width, rowMax - rowMin, GL_RED, GL_UNSIGNED_BYTE,
+                            from);
+        }
+        return;
+    }
+#endif
+    if (allocate)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.alphaOnly ? nullptr : t.rgba.data());
+    if (!t.alphaOnly) {
+        if (!allocate)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowMin, t.width, rowMax - rowMin, GL_RGBA, GL_UNSIGNED_BYTE,
+                            from);
+        return;
+    }
+    constexpr int kRows = 16;
+    static std::vector<uint8_t> wide;
+    wide.resize(w * kRows * 4);
+    for (int y = rowMin; y < rowMax; y += kRows) {
+        const int rows = std::min(kRows, rowMax - y);
+        const uint8_t* a = t.rgba.data() + static_cast<size_t>(y) * w;
+        for (size_t i = 0; i < w * static_cast<size_t>(rows); ++i) {
+            wide[i * 4] = wide[i * 4 + 1] = wide[i * 4 + 2] = 255;
+            wide[i * 4 + 3] = a[i];
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, wide.data());
+    }
+}
 }  // namespace
 
 GlResources::~GlResources() { Clear(); }
@@ -111,8 +157,7 @@ GLuint GlResources::White() {
 void GlResources::Upload(TextureEntry& e, const engine::Texture& t) {
     if (!e.name) glGenTextures(1, &e.name);
     glBindTexture(GL_TEXTURE_2D, e.name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    PutRows(t, 0, t.height, /*allocate=*/true);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -126,7 +171,7 @@ void GlResources::Upload(TextureEntry& e, const engine::Texture& t) {
 GLuint GlResources::Texture(const engine::Texture* t) {
     if (t) t->EnsurePainted();
     if (!t || t->width <= 0 || t->height <= 0 ||
-        t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
+        t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * t->bytesPerPixel())
         return White();
     TextureEntry& e = textures_[t];
     if (!e.name || e.version != t->version || e.pixels != t->rgba.data() || e.width != t->width ||
@@ -146,9 +191,7 @@ GLuint GlResources::TextureRows(const engine::Texture& t, int rowMin, int rowMax
     e.lastUsed = frame_;
     if (rowMax > rowMin && e.version != t.version) {
         glBindTexture(GL_TEXTURE_2D, e.name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rowMin, t.width, rowMax - rowMin, GL_RGBA, GL_UNSIGNED_BYTE,
-                        t.rgba.data() + static_cast<size_t>(rowMin) * static_cast<size_t>(t.width) * 4);
+        PutRows(t, rowMin, rowMax, /*allocate=*/false);
     }
     e.version = t.version;
     return e.name;

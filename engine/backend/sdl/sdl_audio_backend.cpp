@@ -105,6 +105,16 @@ SdlAudioBackend::Stream::~Stream() {
 
 void SdlAudioBackend::Stream::Restart(size_t frame, bool looping) {
     SDL_AudioStreamClear(convert);
+    if (generator) {
+        // Made in order from the start: the frames before `frame` are made and dropped.
+        generator->Restart();
+        const size_t ch = static_cast<size_t>(std::clamp(clip->channels, 1, 2));
+        for (size_t at = 0; at < frame;) {
+            const size_t count = std::min(frame - at, block.size() / ch);
+            generator->Generate(block.data(), count * ch);
+            at += count;
+        }
+    }
     next = frame;
     flushed = false;
     loop = looping;
@@ -118,11 +128,14 @@ bool SdlAudioBackend::Stream::Feed() {
     // The same 16-bit samples a converted clip is made from, so both sound the same.
     const int ch = std::clamp(c.channels, 1, 2);
     const size_t count = std::min(frames - next, block.size() / static_cast<size_t>(ch));
-    for (size_t f = 0; f < count; ++f)
-        for (int k = 0; k < ch; ++k) {
-            const size_t at = (next + f) * static_cast<size_t>(c.channels) + static_cast<size_t>(k);
-            block[f * static_cast<size_t>(ch) + static_cast<size_t>(k)] = c.Pcm16At(at);
-        }
+    if (generator)
+        generator->Generate(block.data(), count * static_cast<size_t>(ch));
+    else
+        for (size_t f = 0; f < count; ++f)
+            for (int k = 0; k < ch; ++k) {
+                const size_t at = (next + f) * static_cast<size_t>(c.channels) + static_cast<size_t>(k);
+                block[f * static_cast<size_t>(ch) + static_cast<size_t>(k)] = c.Pcm16At(at);
+            }
     next += count;
     return SDL_AudioStreamPut(convert, block.data(), static_cast<int>(count * static_cast<size_t>(ch) * 2)) ==
            0;
@@ -220,7 +233,10 @@ bool SdlAudioBackend::PlayOn(Voice& v, double offset, bool loop) {
 
 VoiceId SdlAudioBackend::Start(const AudioClipPtr& clip, const VoiceParams& params, float startSeconds) {
     if (!clip) return 0;
-    const bool streamed = silentLoop_ && Streamed(*clip) && clip->frames() > 0 && clip->frequency > 0;
+    // A generated clip has no samples to convert whole.
+    if (clip->makeGenerator && clip->channels > 2) return 0;
+    const bool streamed =
+        silentLoop_ && (Streamed(*clip) || clip->makeGenerator) && clip->frames() > 0 && clip->frequency > 0;
     Mix_Chunk* chunk = streamed ? nullptr : ChunkFor(clip);
     int channel = chunk || streamed ? FreeChannel() : -1;
     if (channel < 0) return 0;
@@ -232,6 +248,8 @@ VoiceId SdlAudioBackend::Start(const AudioClipPtr& clip, const VoiceParams& para
     if (streamed) {
         v.stream = std::make_unique<Stream>();
         v.stream->clip = clip;
+        if (clip->makeGenerator) v.stream->generator = clip->makeGenerator();
+        if (clip->makeGenerator && !v.stream->generator) return 0;
         v.stream->convert =
             SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(std::clamp(clip->channels, 1, 2)),
                                clip->frequency, format_, static_cast<Uint8>(deviceChannels_), frequency_);

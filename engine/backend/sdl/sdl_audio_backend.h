@@ -1,16 +1,16 @@
 #pragma once
 // The audio model on SDL_mixer: every voice (a playing source or a one-shot) has its own mixer
 // channel, so volumes, pauses and positions are per voice and one-shots overlap. Clips are
-// converted once to the device format from memory. The play position counts the bytes the mixer
+// converted to the device format from memory as they play. The play position counts the bytes the mixer
 // actually consumed on the channel, so it holds during pauses exactly like the sound does.
 //   std::string why;
 //   if (auto audio = SdlAudioBackend::Open(&why)) AudioSystem::SetBackend(std::move(audio));
 //   else Log::Warning(why);   // the game runs silent on the headless clock
 // SDL_AUDIODRIVER=dummy opens a device that plays at real-time pace without a sound card.
 // Pitch is not supported by the mixer: voices play at speed 1.
-// Long clips (music) are not converted whole: converted at the device rate they would take four
-// times their size or more. Their channel plays a short silent loop whose samples a channel effect
-// replaces with the clip, converted a block at a time on the mixer's thread.
+// Clips are not converted whole: converted at the device rate they would take four times their
+// size or more. A voice's channel plays a short silent loop whose samples a channel effect replaces
+// with the clip, converted a block at a time on the mixer's thread.
 #include <SDL_mixer.h>
 
 #include <array>
@@ -50,9 +50,10 @@ public:
     int voiceCount() const { return static_cast<int>(voices_.size()); }
     // The mixer channel of a voice, -1 when it has none.
     int ChannelOf(VoiceId voice) const;
-    // Clips at least this long are streamed (default kStreamedSeconds).
+    // Clips at least this long are streamed, shorter ones converted whole and kept while held
+    // (default kStreamedSeconds: every clip is streamed).
     void SetStreamedFrom(float seconds) { streamedFrom_ = seconds; }
-    static constexpr float kStreamedSeconds = 8.0f;
+    static constexpr float kStreamedSeconds = 0.0f;
 
 private:
     struct Converted {
@@ -64,6 +65,7 @@ private:
     // channel plays, on the main thread only while it is halted.
     struct Stream {
         AudioClipPtr clip;
+        std::unique_ptr<ClipGenerator> generator;  // for a clip made while it plays
         SDL_AudioStream* convert = nullptr;
         size_t next = 0;  // next clip frame to convert
         bool flushed = false;

@@ -163,14 +163,13 @@ void SdlBackend::AdoptOpenedAudio() {
 }
 
 void SdlBackend::InitImmediateGui() {
-    ImmediateGui::EnsureRegistered();
-    imguiPlatform_ = ImGui_ImplSDL2_InitForOpenGL(window_->handle(), window_->context());
-    // Programs and the font texture are made on the first frame that shows anything.
-    imguiRenderer_ = ImGui_ImplOpenGL3_Init(window_->gles() ? "#version 300 es" : "#version 330 core");
-    if (!imguiPlatform_) return;
+    // The GUI's context, fonts and GL objects are made when a tool first draws (the console
+    // opened, a test scene's panel): a run that shows none spends neither memory nor time on them.
+    ImmediateGui::EnsureRegistered(ImmediateGui::Use::OnRequest);
     ImmediateGui::SetPlatform({.newFrame =
-                                   [] {
-                                       ImGui_ImplSDL2_NewFrame();
+                                   [this] {
+                                       StartImmediateGui();
+                                       if (imguiPlatform_) ImGui_ImplSDL2_NewFrame();
                                        // Scripted runs type through Input only (SDL's own text reaches
                                        // the GUI in PumpEvents): hand that text to the GUI too.
                                        if (Input::source() && !Input::inputString().empty())
@@ -178,6 +177,18 @@ void SdlBackend::InitImmediateGui() {
                                                Input::inputString().c_str());
                                    },
                                .endFrame = {}});
+}
+
+void SdlBackend::StartImmediateGui() {
+    if (imguiStarted_ || !window_) return;
+    imguiStarted_ = true;
+    imguiPlatform_ = ImGui_ImplSDL2_InitForOpenGL(window_->handle(), window_->context());
+    // Programs and the font texture are made on the first frame that shows anything.
+    imguiRenderer_ = ImGui_ImplOpenGL3_Init(window_->gles() ? "#version 300 es" : "#version 330 core");
+    if (!imguiPlatform_) {
+        const glm::ivec2 size = window_->windowSize();
+        ImGui::GetIO().DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));
+    }
 }
 
 void SdlBackend::UpdateScreenSize() {
@@ -202,7 +213,8 @@ void SdlBackend::PumpEvents() {
     SdlInput::Metrics m{window_->windowSize(), window_->drawableSize()};
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (imguiPlatform_) ImGui_ImplSDL2_ProcessEvent(&e);
+        // Only while the GUI is on show: its input state would otherwise pile up unread.
+        if (imguiPlatform_ && ImmediateGui::frameBuilt()) ImGui_ImplSDL2_ProcessEvent(&e);
         SdlInput::Actions a =
             input_.Handle(e, m, {ImmediateGui::wantsPointer(), ImmediateGui::wantsKeyboard()});
         if (a.quit) Application::Quit();
@@ -222,7 +234,7 @@ void SdlBackend::PumpEvents() {
 
 void SdlBackend::DrawImmediateGui() {
     ImDrawData* dd = ImmediateGui::drawData();
-    if (!imguiRenderer_ || !dd || !dd->Valid || dd->TotalVtxCount == 0) return;
+    if (!imguiRenderer_ || !ImmediateGui::frameBuilt() || !dd || !dd->Valid || dd->TotalVtxCount == 0) return;
     if (!imguiDeviceObjects_) {
         ImGui_ImplOpenGL3_NewFrame();  // compiles its program and uploads the font atlas once
         imguiDeviceObjects_ = true;
@@ -281,11 +293,9 @@ void SdlBackend::Shutdown() {
     for (Engine::HookId id : hooks_) Engine::RemoveHook(id);
     hooks_.clear();
     if (imguiRenderer_) ImGui_ImplOpenGL3_Shutdown();
-    if (imguiPlatform_) {
-        ImGui_ImplSDL2_Shutdown();
-        ImmediateGui::SetPlatform({});
-    }
-    imguiRenderer_ = imguiPlatform_ = imguiDeviceObjects_ = false;
+    if (imguiPlatform_) ImGui_ImplSDL2_Shutdown();
+    ImmediateGui::SetPlatform({});
+    imguiRenderer_ = imguiPlatform_ = imguiDeviceObjects_ = imguiStarted_ = false;
     // The mixer closes before SDL does; sources go on with the headless clock.
     if (ownsAudio_) AudioSystem::SetBackend(nullptr);
     ownsAudio_ = false;

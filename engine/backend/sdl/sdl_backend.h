@@ -58,6 +58,7 @@ private:
     void Render();
     void DrawImmediateGui();
     void InitImmediateGui();
+    void StartImmediateGui();
     int MultisampleCount() const;
     // Game controllers, and the audio device, which opens on a worker thread (driver probing can
     // take 100 ms) while the window and GL context are made, and is handed to AudioSystem on the
@@ -75,7 +76,7 @@ private:
     bool fullScreen_ = false;  // what the window was last set to
     TextSystem text_;
     std::vector<Engine::HookId> hooks_;
-    bool imguiPlatform_ = false, imguiRenderer_ = false, imguiDeviceObjects_ = false;
+    bool imguiPlatform_ = false, imguiRenderer_ = false, imguiDeviceObjects_ = false, imguiStarted_ = false;
     bool ownsSdl_ = false;
     bool ownsAudio_ = false;
     bool ownsEvents_ = false;

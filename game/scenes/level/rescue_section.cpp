@@ -37,6 +37,7 @@ namespace game {
 namespace {
 
 using engine::MaterialPtr;
+using engine::MeshPtr;
 using engine::SceneObject;
 using engine::Transform;
 using props::Paint;
@@ -56,12 +57,49 @@ constexpr float kFarRocksLiftTall = 70;  // the upper scenery rocks clear the to
 
 glm::vec3 RandomSpin(float speed) { return engine::Random::OnUnitSphere() * speed; }
 
+// What the templates' instances share, made once while the stage loads: they are spawned all
+// through the stage.
+struct CosmonautLook {
+    MaterialPtr suit = Paint("Suit", {0.95f, 0.95f, 0.93f, 1});
+    MaterialPtr visor = Paint("Visor", {0.95f, 0.7f, 0.2f, 1}, {0.35f, 0.22f, 0.02f});
+    MaterialPtr pack = Paint("Backpack", {0.7f, 0.72f, 0.76f, 1});
+    MaterialPtr beacon = Paint("Beacon", {1, 0.3f, 0.2f, 1}, {1, 0.25f, 0.1f});
+    MaterialPtr glow = props::Halo("CosmonautGlow", {0.5f, 0.9f, 1, 0.16f});
+    MeshPtr body = content::MakeCapsule(0.45f, 1.5f, 16, 6);
+    MeshPtr helmet = content::MakeSphere(0.42f, 18, 12);
+    MeshPtr glass = content::MakeSphere(0.3f, 16, 10);
+    MeshPtr box = content::MakeBox();
+    MeshPtr lamp = content::MakeSphere(0.09f, 10, 6);
+    MeshPtr arm = content::MakeCapsule(0.15f, 1.0f, 10, 4);
+    MeshPtr leg = content::MakeCapsule(0.18f, 1.1f, 10, 4);
+    MeshPtr halo = content::MakeSphere(1, 16, 10);
+};
+const CosmonautLook& CosmonautParts() {
+    static const CosmonautLook look;
+    return look;
+}
+
+struct DebrisLook {
+    MaterialPtr metal = Paint("DebrisMetal", {0.55f, 0.55f, 0.58f, 1});
+    MaterialPtr burnt = Paint("DebrisBurnt", {0.22f, 0.2f, 0.2f, 1});
+    MaterialPtr cells = Paint("DebrisCells", {0.12f, 0.2f, 0.5f, 1}, {0.02f, 0.05f, 0.15f});
+    MaterialPtr rock = Paint("DebrisRock", {0.45f, 0.40f, 0.36f, 1});
+    MaterialPtr warn = props::Halo("DebrisWarn", {1, 0.35f, 0.2f, 0.12f});
+    MeshPtr box = content::MakeBox();
+    MeshPtr boom = content::MakeCylinder(0.08f, 1.6f, 8);
+    MeshPtr tank = content::MakeCylinder(0.75f, 1.8f, 18);
+    MeshPtr cap = content::MakeSphere(0.75f, 18, 10);
+    MeshPtr scorch = content::MakeCylinder(0.78f, 0.5f, 18);
+    MeshPtr lump = content::MakeRock({.seed = 7, .radius = 1.3f, .roughness = 0.5f});
+    MeshPtr halo = content::MakeSphere(1, 16, 10);
+};
+const DebrisLook& DebrisParts() {
+    static const DebrisLook look;
+    return look;
+}
+
 SceneObject* MakeCosmonaut() {
-    static const MaterialPtr suit = Paint("Suit", {0.95f, 0.95f, 0.93f, 1});
-    static const MaterialPtr visor = Paint("Visor", {0.95f, 0.7f, 0.2f, 1}, {0.35f, 0.22f, 0.02f});
-    static const MaterialPtr pack = Paint("Backpack", {0.7f, 0.72f, 0.76f, 1});
-    static const MaterialPtr beacon = Paint("Beacon", {1, 0.3f, 0.2f, 1}, {1, 0.25f, 0.1f});
-    static const MaterialPtr glow = props::Halo("CosmonautGlow", {0.5f, 0.9f, 1, 0.16f});
+    const CosmonautLook& l = CosmonautParts();
     auto* root = SceneObject::Create("Cosmonaut");
     root->AddComponent<engine::SphereCollider>()->SetRadius(kCosmonautRadius);
     root->AddComponent<Cosmonaut>();
@@ -69,28 +107,21 @@ SceneObject* MakeCosmonaut() {
     model->transform()->SetLocalScale(glm::vec3(1.3f));
     model->AddComponent<TumbleSpin>()->degreesPerSecond = RandomSpin(25);
     Transform* m = model->transform();
-    Part("Body", m, content::MakeCapsule(0.45f, 1.5f, 16, 6), suit, {0, 0, 0});
-    Part("Helmet", m, content::MakeSphere(0.42f, 18, 12), suit, {0, 0.95f, 0});
-    Part("Visor", m, content::MakeSphere(0.3f, 16, 10), visor, {0, 0.97f, -0.2f}, {1, 0.8f, 0.6f});
-    Part("Pack", m, content::MakeBox(), pack, {0, 0.3f, 0.42f}, {0.7f, 0.9f, 0.35f});
-    Part("Beacon", m, content::MakeSphere(0.09f, 10, 6), beacon, {0, 0.82f, 0.5f});
+    Part("Body", m, l.body, l.suit, {0, 0, 0});
+    Part("Helmet", m, l.helmet, l.suit, {0, 0.95f, 0});
+    Part("Visor", m, l.glass, l.visor, {0, 0.97f, -0.2f}, {1, 0.8f, 0.6f});
+    Part("Pack", m, l.box, l.pack, {0, 0.3f, 0.42f}, {0.7f, 0.9f, 0.35f});
+    Part("Beacon", m, l.lamp, l.beacon, {0, 0.82f, 0.5f});
     for (float side : {-1.0f, 1.0f}) {
-        Part("Arm", m, content::MakeCapsule(0.15f, 1.0f, 10, 4), suit, {side * 0.62f, 0.25f, 0}, glm::vec3(1),
-             {0, 0, side * 35});
-        Part("Leg", m, content::MakeCapsule(0.18f, 1.1f, 10, 4), suit, {side * 0.22f, -0.95f, 0},
-             glm::vec3(1), {0, 0, side * 8});
+        Part("Arm", m, l.arm, l.suit, {side * 0.62f, 0.25f, 0}, glm::vec3(1), {0, 0, side * 35});
+        Part("Leg", m, l.leg, l.suit, {side * 0.22f, -0.95f, 0}, glm::vec3(1), {0, 0, side * 8});
     }
-    Part("Glow", root->transform(), content::MakeSphere(1, 16, 10), glow, glm::vec3(0),
-         glm::vec3(kCosmonautRadius));
+    Part("Glow", root->transform(), l.halo, l.glow, glm::vec3(0), glm::vec3(kCosmonautRadius));
     return root;
 }
 
 SceneObject* MakeDebris(int kind) {
-    static const MaterialPtr metal = Paint("DebrisMetal", {0.55f, 0.55f, 0.58f, 1});
-    static const MaterialPtr burnt = Paint("DebrisBurnt", {0.22f, 0.2f, 0.2f, 1});
-    static const MaterialPtr cells = Paint("DebrisCells", {0.12f, 0.2f, 0.5f, 1}, {0.02f, 0.05f, 0.15f});
-    static const MaterialPtr rock = Paint("DebrisRock", {0.45f, 0.40f, 0.36f, 1});
-    static const MaterialPtr warn = props::Halo("DebrisWarn", {1, 0.35f, 0.2f, 0.12f});
+    const DebrisLook& l = DebrisParts();
     auto* root = SceneObject::Create("Debris");
     root->AddComponent<engine::SphereCollider>()->SetRadius(kDebrisRadius);
     root->AddComponent<Wreckage>();
@@ -99,24 +130,21 @@ SceneObject* MakeDebris(int kind) {
     Transform* m = model->transform();
     switch (kind) {
         case 0:  // a torn solar panel on a bent boom
-            Part("Panel", m, content::MakeBox(), cells, {0, 0, 0}, {2.6f, 0.08f, 1.6f}, {0, 0, 12});
-            Part("Frame", m, content::MakeBox(), metal, {0, 0, 0.82f}, {2.7f, 0.14f, 0.12f}, {0, 0, 12});
-            Part("Boom", m, content::MakeCylinder(0.08f, 1.6f, 8), metal, {1.2f, 0.6f, 0}, glm::vec3(1),
-                 {0, 0, 60});
+            Part("Panel", m, l.box, l.cells, {0, 0, 0}, {2.6f, 0.08f, 1.6f}, {0, 0, 12});
+            Part("Frame", m, l.box, l.metal, {0, 0, 0.82f}, {2.7f, 0.14f, 0.12f}, {0, 0, 12});
+            Part("Boom", m, l.boom, l.metal, {1.2f, 0.6f, 0}, glm::vec3(1), {0, 0, 60});
             break;
         case 1:  // half a fuel tank, scorched
-            Part("Tank", m, content::MakeCylinder(0.75f, 1.8f, 18), metal, {0, 0, 0});
-            Part("Cap", m, content::MakeSphere(0.75f, 18, 10), burnt, {0, 0.9f, 0}, {1, 0.6f, 1});
-            Part("Scorch", m, content::MakeCylinder(0.78f, 0.5f, 18), burnt, {0, -0.7f, 0});
+            Part("Tank", m, l.tank, l.metal, {0, 0, 0});
+            Part("Cap", m, l.cap, l.burnt, {0, 0.9f, 0}, {1, 0.6f, 1});
+            Part("Scorch", m, l.scorch, l.burnt, {0, -0.7f, 0});
             break;
         default:  // a lump of rock and metal
-            Part("Rock", m, content::MakeRock({.seed = 7, .radius = 1.3f, .roughness = 0.5f}), rock,
-                 glm::vec3(0));
-            Part("Strut", m, content::MakeBox(), metal, {0.4f, 0.3f, 0}, {1.8f, 0.15f, 0.15f}, {20, 30, 0});
+            Part("Rock", m, l.lump, l.rock, glm::vec3(0));
+            Part("Strut", m, l.box, l.metal, {0.4f, 0.3f, 0}, {1.8f, 0.15f, 0.15f}, {20, 30, 0});
             break;
     }
-    Part("Warn", root->transform(), content::MakeSphere(1, 16, 10), warn, glm::vec3(0),
-         glm::vec3(kDebrisRadius));
+    Part("Warn", root->transform(), l.halo, l.warn, glm::vec3(0), glm::vec3(kDebrisRadius));
     return root;
 }
 
@@ -128,6 +156,8 @@ SceneObject* MakeExplosion() {
 }
 
 void RegisterTemplates() {
+    CosmonautParts();
+    DebrisParts();
     if (!engine::Resources::HasTemplate(kCosmonautTemplate))
         engine::Resources::RegisterTemplate(kCosmonautTemplate, MakeCosmonaut);
     for (int i = 0; i < 3; ++i)

@@ -52,8 +52,8 @@ protected:
 
 }  // namespace
 
-// Long clips are streamed instead of converted whole; both ways must behave alike.
-constexpr float kWhole = SdlAudioBackend::kStreamedSeconds, kStreamed = 0.0f;
+// Clips are streamed unless told to be converted whole; both ways must behave alike.
+constexpr float kWhole = 1e9f, kStreamed = 0.0f;
 
 TEST_F(SdlAudioTest, AClipPlaysAdvancesAndEnds) {
     for (float streamedFrom : {kWhole, kStreamed}) {
@@ -143,6 +143,16 @@ struct Capture {
     }
 };
 
+// A generator that gives a held clip's samples, as a clip made while it plays would.
+struct Replay : ClipGenerator {
+    AudioClipPtr from;
+    size_t at = 0;
+    void Restart() override { at = 0; }
+    void Generate(int16_t* out, size_t count) override {
+        for (size_t i = 0; i < count; ++i) out[i] = from->Pcm16At(at++);
+    }
+};
+
 TEST_F(SdlAudioTest, AStreamedClipSoundsAsTheWholeConversionAndLoopsUntilToldToEnd) {
     Uint16 format = 0;
     int freq = 0, channels = 0;
@@ -156,12 +166,21 @@ TEST_F(SdlAudioTest, AStreamedClipSoundsAsTheWholeConversionAndLoopsUntilToldToE
     compact->KeepAs16Bit();
     ASSERT_TRUE(compact->samples.empty());
     EXPECT_EQ(compact->frames(), clip->frames());
-    std::vector<int16_t> heard[2];
-    for (int streamed : {0, 1}) {
-        audio->SetStreamedFrom(streamed ? kStreamed : kWhole);
+    // Made while it plays: streamed even when other clips are converted whole.
+    auto generated = std::make_shared<AudioClip>();
+    generated->frequency = clip->frequency;
+    generated->generatedFrames = clip->frames();
+    generated->makeGenerator = [clip] {
+        auto g = std::make_unique<Replay>();
+        g->from = clip;
+        return g;
+    };
+    std::vector<int16_t> heard[3];
+    for (int streamed : {0, 1, 2}) {
+        audio->SetStreamedFrom(streamed == 1 ? kStreamed : kWhole);
         Capture capture;
         Mix_SetPostMix(&Capture::Take, &capture);
-        VoiceId v = audio->Start(streamed ? compact : clip, {}, 0);
+        VoiceId v = audio->Start(streamed == 2 ? generated : streamed ? compact : clip, {}, 0);
         ASSERT_NE(v, 0u);
         EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(v); }));
         SDL_Delay(60);
@@ -171,21 +190,26 @@ TEST_F(SdlAudioTest, AStreamedClipSoundsAsTheWholeConversionAndLoopsUntilToldToE
     // The clip at the device rate, channel for channel.
     const size_t expected = static_cast<size_t>(0.3 * freq) * static_cast<size_t>(channels);
     ASSERT_GE(heard[0].size(), expected * 9 / 10);
-    ASSERT_GE(heard[1].size(), expected * 9 / 10);
-    int worst = 0;
-    for (size_t i = 0; i < expected * 9 / 10; ++i)
-        worst = std::max(worst, std::abs(heard[0][i] - heard[1][i]));
-    EXPECT_LE(worst, 2);
+    for (int streamed : {1, 2}) {
+        ASSERT_GE(heard[streamed].size(), expected * 9 / 10);
+        int worst = 0;
+        for (size_t i = 0; i < expected * 9 / 10; ++i)
+            worst = std::max(worst, std::abs(heard[0][i] - heard[streamed][i]));
+        EXPECT_LE(worst, 2) << (streamed == 2 ? "generated" : "streamed");
+    }
 
-    // A streamed loop repeats the whole clip and ends at the end of the pass it is in.
+    // A streamed loop repeats the whole clip and ends at the end of the pass it is in; so does a
+    // generated one started part-way.
     audio->SetStreamedFrom(kStreamed);
-    VoiceId loop = audio->Start(clip, {.loop = true}, 0.1f);
-    ASSERT_NE(loop, 0u);
-    SDL_Delay(500);
-    audio->Update(0.5);
-    EXPECT_TRUE(audio->IsPlaying(loop));
-    audio->SetParams(loop, {.loop = false});
-    EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(loop); }, 1000));
+    for (const AudioClipPtr& looped : {clip, generated}) {
+        VoiceId loop = audio->Start(looped, {.loop = true}, 0.1f);
+        ASSERT_NE(loop, 0u);
+        SDL_Delay(500);
+        audio->Update(0.5);
+        EXPECT_TRUE(audio->IsPlaying(loop));
+        audio->SetParams(loop, {.loop = false});
+        EXPECT_TRUE(WaitFor([&] { return !audio->IsPlaying(loop); }, 1000));
+    }
 }
 
 TEST(SdlAudioSystemTest, SourcesPlayOneShotsThatOverlapAndEndThroughTheMixer) {

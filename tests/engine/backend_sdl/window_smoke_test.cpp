@@ -2,6 +2,7 @@
 // the backend test scene is drawn, saved as a PNG, and the picture shows the scene's parts in
 // their colours where the scene puts them. Without any display the backend refuses clearly.
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <stb/stb_image.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/core.h"
 #include "engine/render/camera.h"
+#include "engine/ui/immediate_gui.h"
 #include "engine/ui/rect_transform.h"
 #include "game/scenes/backend_test_controller.h"
 #include "game/scenes/backend_test_scene.h"
@@ -88,6 +90,26 @@ UiRect RectBelow(const char* parent, const char* child) {
 }
 
 glm::vec2 ScreenOf(glm::vec3 world) { return glm::vec2(Camera::main()->WorldToScreenPoint(world)); }
+
+// A developer panel in a colour nothing else on screen has, drawn only while `wants`.
+class RequestedPanel : public Component {
+public:
+    bool wants = false;
+
+protected:
+    void OnCreate() override { ImmediateGui::EnsureRegistered(ImmediateGui::Use::OnRequest); }
+    void OnGui() override {
+        if (!wants || !ImmediateGui::Open()) return;
+        ImGui::SetNextWindowPos(ImVec2(20, 20));
+        ImGui::SetNextWindowSize(ImVec2(120, 120));
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(1, 0, 1, 1));
+        ImGui::Begin("Panel", nullptr, ImGuiWindowFlags_NoDecoration);
+        ImGui::End();
+        ImGui::PopStyleColor();
+    }
+};
+
+bool Magenta(Rgb c) { return c.r > 200 && c.b > 200 && c.g < 60; }
 
 class WindowSmokeTest : public ::testing::Test {
 protected:
@@ -200,6 +222,35 @@ TEST_F(WindowSmokeTest, TheBackendTestSceneShowsItsPartsInTheirColours) {
     // Rich text: the cyan word of the Latin row.
     UiRect latin = RectBelow("Row Latin", "Text Latin");
     EXPECT_GT(pic.Count(latin, [](Rgb c) { return c.b > 200 && c.g > 170 && c.r < 170; }), 20);
+    backend.Shutdown();
+}
+
+// The GUI is made and drawn only while a tool asks for it; once it stops, its last frame is
+// not drawn again.
+TEST_F(WindowSmokeTest, AToolThatDrawsOnRequestIsOnScreenOnlyWhileItAsks) {
+    testing_support::Harness h;
+    Application::SetHeadless(false);
+    SdlBackend backend;
+    ASSERT_TRUE(backend.Init({.width = 320, .height = 240}));
+    auto* panel = SceneObject::Create("Panel")->AddComponent<RequestedPanel>();
+    const UiRect where{30, 240 - 130, 100, 100};  // inside the panel, from the bottom left
+    auto panelPixels = [&](const char* name) {
+        h.Step();  // a window ImGui has not shown before appears on its second frame
+        backend.CaptureNextFrame();
+        h.Step();
+        const std::string shot = dir + "/" + name;
+        Picture pic;
+        EXPECT_TRUE(backend.SaveScreenshot(shot) && pic.Load(shot)) << shot;
+        return pic.Count(where, Magenta);
+    };
+    EXPECT_EQ(panelPixels("hidden.png"), 0);
+    EXPECT_FALSE(ImmediateGui::frameBuilt());
+    panel->wants = true;
+    EXPECT_EQ(panelPixels("shown.png"), 100 * 100);
+    EXPECT_TRUE(ImmediateGui::frameBuilt());
+    panel->wants = false;
+    EXPECT_EQ(panelPixels("gone.png"), 0);
+    EXPECT_FALSE(ImmediateGui::frameBuilt());
     backend.Shutdown();
 }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -80,6 +81,42 @@ TEST(Prefs, EntriesSurviveAReopenWithTheirTypes) {
     h.Step();
     Prefs::Reload();
     EXPECT_FALSE(Prefs::HasKey("text"));
+}
+
+// Plain entries are written without a JSON document: the file must still be, byte for byte, the
+// document the JSON writer makes, and every value must read back exactly.
+TEST(Prefs, PlainEntriesAreSavedAsTheJsonWriterWouldAndReadBackExactly) {
+    const float floats[] = {0.0f,   -0.0f, 0.1f,  1.0f,          -3.5f,           1e20f,  1e15f,   123456.7f,
+                            0.001f, 1e-5f, 1e-4f, 3.4028235e38f, 1.17549435e-38f, 1e-45f, -2.5e-7f};
+    const int ints[] = {0, -1, 7, 2147483647, -2147483647 - 1};
+    for (int round = 0; round < 3; ++round) {
+        Harness h;
+        if (round > 0) {
+            for (size_t i = 0; i < std::size(floats); ++i)
+                Prefs::SetFloat("f" + std::to_string(i), floats[i]);
+            for (size_t i = 0; i < std::size(ints); ++i) Prefs::SetInt("i" + std::to_string(i), ints[i]);
+            Prefs::SetString("s", "UQ== plain text 0123 {}[]:,");
+            Prefs::SetString("empty", "");
+        }
+        if (round == 2) Prefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());  // saved as 0
+        ASSERT_TRUE(Prefs::Save());
+        const std::string text = ReadAll(Prefs::FilePath());
+        const nlohmann::json j = nlohmann::json::parse(text);
+        EXPECT_EQ(text, j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace)) << "round " << round;
+        Prefs::Reload();
+        if (round == 0) continue;
+        for (size_t i = 0; i < std::size(floats); ++i) {
+            const float got = Prefs::GetFloat("f" + std::to_string(i), 99);
+            EXPECT_EQ(std::memcmp(&got, &floats[i], sizeof got), 0) << floats[i];
+        }
+        for (size_t i = 0; i < std::size(ints); ++i)
+            EXPECT_EQ(Prefs::GetInt("i" + std::to_string(i)), ints[i]);
+        EXPECT_EQ(Prefs::GetString("s"), "UQ== plain text 0123 {}[]:,");
+        EXPECT_TRUE(Prefs::HasKey("empty"));
+        if (round == 2) {
+            EXPECT_EQ(Prefs::GetFloat("nan", 5), 0.0f);
+        }
+    }
 }
 
 TEST(Prefs, ADamagedFileIsKeptAsideWithOneErrorAndTheStoreStartsEmpty) {

@@ -130,3 +130,38 @@ TEST(Music, SilentPieceMatchesTheRenderedOneInAllButSound) {
     EXPECT_GT(silent->length(), 60.0f);
     EXPECT_TRUE(silent->samples.empty());  // held by its length only
 }
+
+// A piece made while it plays gives the rendered piece's 16-bit samples one for one, whatever the
+// sizes it is asked for, again after a restart, and silence past its end.
+TEST(Music, AStreamedPieceGivesTheRenderedSamples) {
+    for (const Piece& p : {kPieces[1], kPieces[2]}) {
+        SCOPED_TRACE(MusicPieceName(p.mood, p.index));
+        auto whole = MakeMusicPiece(p.mood, p.index);
+        whole->KeepAs16Bit();
+        const auto streamed = MakeStreamedMusicPiece(p.mood, p.index);
+        ASSERT_TRUE(streamed->makeGenerator);
+        EXPECT_TRUE(streamed->samples.empty() && streamed->pcm16.empty());
+        EXPECT_EQ(streamed->name, whole->name);
+        EXPECT_EQ(streamed->frequency, whole->frequency);
+        ASSERT_EQ(streamed->frames(), whole->frames());
+
+        auto gen = streamed->makeGenerator();
+        std::vector<int16_t> made(whole->pcm16.size() + 100, 1);
+        const size_t sizes[] = {1, 7, 333, 4096, 16, 515};
+        for (size_t at = 0, k = 0; at < made.size(); ++k) {
+            const size_t n = std::min(sizes[k % std::size(sizes)], made.size() - at);
+            gen->Generate(made.data() + at, n);
+            at += n;
+        }
+        size_t differ = 0;
+        for (size_t i = 0; i < whole->pcm16.size(); ++i) differ += made[i] != whole->pcm16[i];
+        EXPECT_EQ(differ, 0u);
+        EXPECT_TRUE(std::all_of(made.end() - 100, made.end(), [](int16_t s) { return s == 0; }));
+        EXPECT_GT(*std::max_element(made.begin(), made.end()), 8000);  // not silence throughout
+
+        gen->Restart();
+        std::vector<int16_t> again(44100);
+        gen->Generate(again.data(), again.size());
+        EXPECT_TRUE(std::equal(again.begin(), again.end(), whole->pcm16.begin()));
+    }
+}

@@ -1,0 +1,104 @@
+// Play that spawns and destroys objects, schedules calls, starts routines and subscribes to
+// events must, once warmed up, run frames that allocate nothing: this executable counts every
+// operator new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "tests/support/harness.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return ::operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+using testing_support::Harness;
+
+namespace {
+Event<>& Pulse() {
+    static Event<> e;
+    return e;
+}
+
+// A spawned part: it moves every frame, listens to an event while enabled, and leaves by itself
+// after a short routine.
+class Drifter : public Component {
+public:
+    int pulses = 0;
+
+protected:
+    void OnEnable() override {
+        sub_ = Pulse().Subscribe([this] { ++pulses; });
+    }
+    void OnDisable() override { Pulse().Unsubscribe(sub_); }
+    void OnStart() override { StartRoutine(Leave()); }
+    void OnUpdate() override { transform()->Translate({0, 0, -0.1f}); }
+
+private:
+    Routine Leave() {
+        co_await Seconds{0.25f};
+        co_await NextFrame{};
+        Destroy(gameObject());
+    }
+    SubscriptionId sub_ = 0;
+};
+
+SceneObject* MakeDebris() {
+    auto* root = SceneObject::Create("Debris");  // names up to 15 bytes are held in place
+    root->AddComponent<Drifter>();
+    for (int i = 0; i < 5; ++i) {
+        auto* part = SceneObject::Create("Part", root->transform());
+        part->AddComponent<Drifter>();
+    }
+    return root;
+}
+
+// Spawns a piece every few frames from a repeating scheduled call, and cancels and restarts a
+// second call by name as it goes.
+class Spawner : public Component {
+public:
+    int spawned = 0;
+
+protected:
+    void OnStart() override {
+        InvokeRepeating("SpawnDebrisPieceByName", 0, 0.05f, [this] {
+            BuildScope build;
+            Resources::Instantiate("Test/Debris");
+            ++spawned;
+            CancelInvoke("PulseTheFieldAgainNow");
+            Invoke("PulseTheFieldAgainNow", 0.02f, [] { Pulse().Raise(); });
+        });
+    }
+};
+}  // namespace
+
+TEST(SteadyFrames, SpawningAndDestroyingAllocateNothingOnceWarm) {
+    Harness h;
+    Resources::RegisterTemplate("Test/Debris", MakeDebris);
+    auto* spawner = SceneObject::Create("Spawner")->AddComponent<Spawner>();
+    h.StepSeconds(2);  // every kind of object has come and gone a few times
+    ASSERT_GT(spawner->spawned, 20);
+
+    const int before = spawner->spawned;
+    const long long start = allocations.load();
+    h.StepSeconds(2);
+    EXPECT_EQ(allocations.load() - start, 0);
+    EXPECT_GT(spawner->spawned - before, 20);  // the frames counted did spawn
+    EXPECT_LT(World::ComponentCount(), 100u);  // and destroy: the field stays small
+}
