@@ -113,12 +113,16 @@ protected:
     void OnLateUpdate() override {
         const GameController* gc = GameController::instance.Get();
         const int s = gc ? gc->state : 0;
-        const bool aside = (s >= 6 && s <= 9) || (s >= 19 && s <= 22);
+        const bool desk = s >= stage::kStartKey && s <= stage::kSymbolSolved;
+        const bool aside = desk || (s >= stage::kDockingSetUp && s <= stage::kDocked);
         const bool tall = ui::ResponsiveLayout::IsPortrait();
         // The ascent's two hints fill the top of a wide screen down to the middle: its count goes
         // below them, beside the rocket and away from the hand.
         const bool ascent = s >= stage::kAscentSetUp && s <= stage::kAscent;
-        const ui::RectPlacement& p = aside    ? (tall ? kAsideTall : kAsideWide)
+        // A tall desk view leaves the ground between the pad and the desk clear, below the rocket.
+        const ui::RectPlacement& p = aside    ? (!tall  ? kAsideWide
+                                                 : desk ? kDeskTall
+                                                        : kAsideTall)
                                      : tall   ? kMiddleTall
                                      : ascent ? kBelowHintsWide
                                               : kMiddleWide;
@@ -136,6 +140,7 @@ private:
         .anchor = {0.5f, 0.5f}, .pos = {0, 60}, .size = {620, 260}};
     static constexpr ui::RectPlacement kAsideWide{.anchor = {0, 1}, .pos = {115, -290}, .size = {210, 200}};
     static constexpr ui::RectPlacement kAsideTall{.anchor = {0.5f, 1}, .pos = {0, -340}, .size = {420, 200}};
+    static constexpr ui::RectPlacement kDeskTall{.anchor = {0.5f, 0.43f}, .pos = {0, 0}, .size = {420, 200}};
     static constexpr ui::RectPlacement kBelowHintsWide{
         .anchor = {0, 0.5f}, .pos = {170, -70}, .size = {260, 200}};
     engine::Ref<ui::FitFontToWidth> fit_;
