@@ -1,5 +1,5 @@
 #pragma once
-// SHA-256 of a byte string, as 64 lower-case hex digits (OpenSSL's libcrypto computes it).
+// SHA-256 of a byte string, as 64 lower-case hex digits.
 #include <string>
 #include <string_view>
 

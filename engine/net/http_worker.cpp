@@ -3,6 +3,7 @@
 #include "engine/net/http_worker.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,63 @@
 
 namespace engine {
 namespace {
+
+// libcurl is opened on the first transfer rather than linked: loaded with the process, it and the
+// TLS and directory libraries it pulls in take ~6 MB of every run, and its global set-up ~2 MB
+// more, while most runs never ask for a transfer.
+struct CurlApi {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_global_cleanup) globalCleanup = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_multi_init) multiInit = nullptr;
+    decltype(&curl_multi_setopt) multiSetopt = nullptr;
+    decltype(&curl_multi_wakeup) multiWakeup = nullptr;
+    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&curl_multi_perform) multiPerform = nullptr;
+    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&curl_multi_poll) multiPoll = nullptr;
+};
+
+CurlApi LoadCurl() {
+    CurlApi c;
+    void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!h) return c;
+    c.globalInit = reinterpret_cast<decltype(&curl_global_init)>(dlsym(h, "curl_global_init"));
+    c.globalCleanup = reinterpret_cast<decltype(&curl_global_cleanup)>(dlsym(h, "curl_global_cleanup"));
+    c.easyInit = reinterpret_cast<decltype(&curl_easy_init)>(dlsym(h, "curl_easy_init"));
+    c.easySetopt = reinterpret_cast<decltype(&curl_easy_setopt)>(dlsym(h, "curl_easy_setopt"));
+    c.easyCleanup = reinterpret_cast<decltype(&curl_easy_cleanup)>(dlsym(h, "curl_easy_cleanup"));
+    c.easyGetinfo = reinterpret_cast<decltype(&curl_easy_getinfo)>(dlsym(h, "curl_easy_getinfo"));
+    c.easyStrerror = reinterpret_cast<decltype(&curl_easy_strerror)>(dlsym(h, "curl_easy_strerror"));
+    c.multiInit = reinterpret_cast<decltype(&curl_multi_init)>(dlsym(h, "curl_multi_init"));
+    c.multiSetopt = reinterpret_cast<decltype(&curl_multi_setopt)>(dlsym(h, "curl_multi_setopt"));
+    c.multiWakeup = reinterpret_cast<decltype(&curl_multi_wakeup)>(dlsym(h, "curl_multi_wakeup"));
+    c.multiCleanup = reinterpret_cast<decltype(&curl_multi_cleanup)>(dlsym(h, "curl_multi_cleanup"));
+    c.multiAddHandle = reinterpret_cast<decltype(&curl_multi_add_handle)>(dlsym(h, "curl_multi_add_handle"));
+    c.multiRemoveHandle =
+        reinterpret_cast<decltype(&curl_multi_remove_handle)>(dlsym(h, "curl_multi_remove_handle"));
+    c.multiPerform = reinterpret_cast<decltype(&curl_multi_perform)>(dlsym(h, "curl_multi_perform"));
+    c.multiInfoRead = reinterpret_cast<decltype(&curl_multi_info_read)>(dlsym(h, "curl_multi_info_read"));
+    c.multiPoll = reinterpret_cast<decltype(&curl_multi_poll)>(dlsym(h, "curl_multi_poll"));
+    if (!(c.globalInit && c.globalCleanup && c.easyInit && c.easySetopt && c.easyCleanup && c.easyGetinfo &&
+          c.easyStrerror && c.multiInit && c.multiSetopt && c.multiWakeup && c.multiCleanup &&
+          c.multiAddHandle && c.multiRemoveHandle && c.multiPerform && c.multiInfoRead && c.multiPoll) ||
+        c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        return {};
+    return c;
+}
+
+// Loaded once; every member is set or none is.
+const CurlApi& Curl() {
+    static const CurlApi api = LoadCurl();
+    return api;
+}
 
 constexpr long kMaxConnections = 8;
 // libcurl's own limit for one header line; the whole header is held to it too.
@@ -57,34 +115,34 @@ size_t OnHeader(char*, size_t size, size_t count, void* user) {
 }
 
 CURL* MakeEasy(Transfer& t) {
-    CURL* e = curl_easy_init();
+    CURL* e = Curl().easyInit();
     if (!e) return nullptr;
     const long timeoutMs = std::max(1L, std::lround(t.state->timeoutSeconds * 1000.0));
     // The safety options must take: a libcurl that refuses one gets no request at all.
-    const bool safe = curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                      curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-                      curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-                      curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-                      curl_easy_setopt(e, CURLOPT_URL, t.state->url.c_str()) == CURLE_OK;
+    const bool safe = Curl().easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                      Curl().easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                      Curl().easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+                      Curl().easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+                      Curl().easySetopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+                      Curl().easySetopt(e, CURLOPT_URL, t.state->url.c_str()) == CURLE_OK;
     if (!safe) {
-        curl_easy_cleanup(e);
+        Curl().easyCleanup(e);
         return nullptr;
     }
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, Http::kMaxRedirects);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Http::kMaxBodyBytes));
+    Curl().easySetopt(e, CURLOPT_HTTPGET, 1L);
+    Curl().easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easySetopt(e, CURLOPT_MAXREDIRS, Http::kMaxRedirects);
+    Curl().easySetopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
+    Curl().easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Http::kMaxBodyBytes));
     // The whole loopback range: a local server is never reached through a proxy.
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "rocket-mission");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    Curl().easySetopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
+    Curl().easySetopt(e, CURLOPT_USERAGENT, "rocket-mission");
+    Curl().easySetopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    Curl().easySetopt(e, CURLOPT_WRITEDATA, &t);
+    Curl().easySetopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    Curl().easySetopt(e, CURLOPT_HEADERDATA, &t);
+    Curl().easySetopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+    Curl().easySetopt(e, CURLOPT_PRIVATE, &t);
     return e;
 }
 
@@ -96,10 +154,10 @@ HttpResponse Finish(Transfer& t, CURLcode code) {
         // libcurl reports a header line over its limit as running out of memory.
         r.error = "response header larger than 100 KiB; request abandoned";
     } else if (code != CURLE_OK) {
-        r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+        r.error = t.errorText[0] ? t.errorText : Curl().easyStrerror(code);
     } else {
         r.ok = true;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.statusCode);
+        Curl().easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.statusCode);
         r.body = std::move(t.body);
     }
     return r;
@@ -118,33 +176,34 @@ HttpWorker& HttpWorker::Instance() {
     return worker;
 }
 
-HttpWorker::HttpWorker() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+HttpWorker::HttpWorker() = default;
 
 HttpWorker::~HttpWorker() {
     Stop();
-    curl_global_cleanup();
+    if (curlReady_) Curl().globalCleanup();
 }
 
 void HttpWorker::Submit(std::shared_ptr<HttpRequest::State> state) {
     std::lock_guard lock(mu_);
     if (!thread_.joinable()) {
-        CURLM* m = curl_multi_init();
+        curlReady_ = Curl().multiInit != nullptr;
+        CURLM* m = curlReady_ ? Curl().multiInit() : nullptr;
         if (!m) {
             Post(std::move(state), HttpResponse::Failure("HTTP client could not start"));
             return;
         }
-        curl_multi_setopt(m, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
+        Curl().multiSetopt(m, CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
         multi_ = m;
         stopping_ = false;
         thread_ = std::thread([this] { Run(); });
     }
     incoming_.push_back(std::move(state));
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    Curl().multiWakeup(static_cast<CURLM*>(multi_));
 }
 
 void HttpWorker::Wake() {
     std::lock_guard lock(mu_);
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) Curl().multiWakeup(static_cast<CURLM*>(multi_));
 }
 
 void HttpWorker::Stop() {
@@ -153,12 +212,12 @@ void HttpWorker::Stop() {
         std::lock_guard lock(mu_);
         if (!thread_.joinable()) return;
         stopping_ = true;
-        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        Curl().multiWakeup(static_cast<CURLM*>(multi_));
         t = std::move(thread_);
     }
     t.join();
     std::lock_guard lock(mu_);
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    Curl().multiCleanup(static_cast<CURLM*>(multi_));
     multi_ = nullptr;
     incoming_.clear();
 }
@@ -167,8 +226,8 @@ void HttpWorker::Run() {
     auto* multi = static_cast<CURLM*>(multi_);
     std::vector<std::unique_ptr<Transfer>> active;
     auto drop = [multi](Transfer& t) {
-        curl_multi_remove_handle(multi, t.easy);
-        curl_easy_cleanup(t.easy);
+        Curl().multiRemoveHandle(multi, t.easy);
+        Curl().easyCleanup(t.easy);
         t.easy = nullptr;
     };
     while (true) {
@@ -183,8 +242,8 @@ void HttpWorker::Run() {
             auto t = std::make_unique<Transfer>();
             t->state = std::move(s);
             t->easy = MakeEasy(*t);
-            if (!t->easy || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
-                if (t->easy) curl_easy_cleanup(t->easy);
+            if (!t->easy || Curl().multiAddHandle(multi, t->easy) != CURLM_OK) {
+                if (t->easy) Curl().easyCleanup(t->easy);
                 Post(
                     std::move(t->state),
                     HttpResponse::Failure("HTTP client refused the request setup (URL or security options)"));
@@ -197,12 +256,12 @@ void HttpWorker::Run() {
         std::erase_if(active, [](const auto& t) { return t->easy == nullptr; });
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Curl().multiPerform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = Curl().multiInfoRead(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            Curl().easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
             const CURLcode code = msg->data.result;  // msg is invalid once the handle is removed
             HttpResponse r = Finish(*t, code);
             drop(*t);
@@ -210,7 +269,7 @@ void HttpWorker::Run() {
         }
         std::erase_if(active, [](const auto& t) { return t->easy == nullptr; });
 
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        Curl().multiPoll(multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& t : active) drop(*t);
 }

@@ -56,7 +56,8 @@ private:
     std::vector<std::shared_ptr<HttpRequest::State>> incoming_;
     bool stopping_ = false;
     std::thread thread_;
-    void* multi_ = nullptr;  // CURLM*, created before the thread starts, freed after it is joined
+    void* multi_ = nullptr;   // CURLM*, created before the thread starts, freed after it is joined
+    bool curlReady_ = false;  // libcurl's global set-up done (on the first Submit)
 };
 
 }  // namespace engine

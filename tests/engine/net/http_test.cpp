@@ -1,5 +1,6 @@
 #include "engine/net/http.h"
 
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -104,6 +105,21 @@ TEST_F(HttpTest, CompletedExchangesArriveThroughTheLoopWithStatusAndBody) {
     }
     EXPECT_EQ(Http::InFlight(), 0u);
     std::filesystem::remove_all(root);
+}
+
+// ctest runs every test in a process of its own: none asked for a transfer before this one.
+TEST_F(HttpTest, TheClientLibraryIsOpenedOnlyForTheFirstTransfer) {
+    auto loaded = [] { return dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+    EXPECT_FALSE(loaded());
+    Outcome refused;
+    Fetch("file:///etc/hostname", refused);  // turned down before any transfer
+    ASSERT_TRUE(StepUntil([&] { return refused.ran; }));
+    EXPECT_FALSE(loaded());
+    Outcome out;
+    Fetch(server.Url("/status/204"), out);
+    ASSERT_TRUE(StepUntil([&] { return out.ran; }));
+    EXPECT_TRUE(loaded());
+    EXPECT_TRUE(out.response.ok) << out.response.error;
 }
 
 TEST_F(HttpTest, FailuresCarryAnErrorTextAndNoStatus) {
