@@ -21,7 +21,13 @@ struct Delayed {
     Ref<Object> target;
     double due;
 };
-std::vector<Delayed> delayed;
+// Room made before the first frame, so a burst of destruction in play grows none of these.
+template <class T> std::vector<T> Roomy(size_t n) {
+    std::vector<T> v;
+    v.reserve(n);
+    return v;
+}
+std::vector<Delayed> delayed = Roomy<Delayed>(64);
 uint64_t nextSerial = 0;
 
 struct TypeIndex {
@@ -72,9 +78,9 @@ template <class T> struct StackScope {
     StackScope(const StackScope&) = delete;
     StackScope& operator=(const StackScope&) = delete;
 };
-std::vector<SceneObject*> subtrees;
+std::vector<SceneObject*> subtrees = Roomy<SceneObject*>(256);
 std::vector<std::unique_ptr<SceneObject>> dying;
-std::vector<Object*> dueNow;
+std::vector<Object*> dueNow = Roomy<Object*>(64);
 
 // A queue's items taken out to be worked through; the queue gets a kept empty buffer back, so a
 // queue that fills every frame keeps its storage. Nested runs take buffers of their own.
@@ -336,6 +342,9 @@ void World::MarkDestroy(Object* target, float delay) {
         c->owner_->Touch();
         c->UpdateRunnable();
     }
+    // Both buffers the queue trades with its batch get room the first time each is the queue.
+    constexpr size_t kRoom = 128;
+    if (destroyQueue.capacity() < kRoom) destroyQueue.reserve(kRoom);
     destroyQueue.emplace_back(target);
 }
 
