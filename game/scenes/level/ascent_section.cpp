@@ -314,20 +314,23 @@ void BuildClouds(Transform* root) {
 
 void BuildHints(GameController& gc, LevelContext& ctx) {
     Transform* hud = MissionHudRoot(ctx)->transform();
-    // The hand slides up and down on the right, where a thumb steers, clear of the rocket.
+    // The hand slides up and down on the right, where a thumb steers, clear of the rocket. On a tall
+    // screen the pair stands just below the top bar, over the wall ahead rather than the first hoops.
     auto* hint = MakeStageHint(hud, {.name = "HintAscent",
                                      .key = "hint_ascent",
                                      .untilState = stage::kAscentFadeIn,
                                      .anchor = {0.5f, 0.76f},
+                                     .tallPosition = glm::vec2{0, 88},
                                      .gesture = StageHint::Gesture::SwipeVertical,
                                      .icon = content::IconKind::Hand,
                                      .iconOffset = {330, -230}});
-    // The walls' warning comes with it, just below.
+    // The walls' warning comes with it, just below (a tall caption is taller).
     auto* walls = MakeStageHint(hint->transform(), {.name = "HintWalls",
                                                     .key = "hint_walls",
                                                     .untilState = stage::kAscentFadeIn,
                                                     .anchor = {0.5f, 0.5f},
-                                                    .position = {0, -100}});
+                                                    .position = {0, -100},
+                                                    .tallPosition = glm::vec2{0, -140}});
     walls->SetActive(true);
     gc.tutor4 = hint;
 }

@@ -201,7 +201,9 @@ void BuildCamera(GameController& gc, LevelContext& ctx, Transform* root) {
     point->transform()->SetPosition(kPanelView);
     auto* fit = point->AddComponent<PanelViewFit>();
     fit->wide = kPanelView;
-    fit->narrowOffset = {0, 0.35f, 0.75f};  // the key rows across a tall screen, keys big enough to tap
+    // On a tall screen the view rises and backs off a little: the key rows still span it, seen more
+    // from above (taller keys) and low on the screen, where a thumb reaches.
+    fit->narrowOffset = {0, 1.035f, 0.57f};
     gc.movePoint1Scene2 = point;
 }
 
@@ -241,21 +243,25 @@ void BuildHints(GameController& gc, LevelContext& ctx) {
     Transform* hud = MissionHudRoot(ctx)->transform();
     // At the foot of a wide screen, beside the gauge in the corner and below the rocket's legs, where
     // the taps on the rocket leave it readable, with the hand above its end, clear of a long caption;
-    // a tall screen has room for it above the gauge.
+    // it starts at the gauge, so no sliver of the pad's front shows between them. A tall screen has
+    // room for it above the gauge.
     gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTap",
                                             .key = "hint_fuel_tap",
                                             .untilState = stage::kFuelling,
                                             .anchor = {0.5f, 0},
-                                            .position = {152, 70},
-                                            .width = 760,
+                                            .position = {145, 70},
+                                            .width = 776,
                                             .gesture = StageHint::Gesture::Tap,
                                             .icon = content::IconKind::Hand,
-                                            .iconOffset = {300, 110}}));
+                                            .iconOffset = {307, 110}}));
+    // Beside the timer it speaks of on a wide screen, on the side away from the pause button, as the
+    // row below it would cover the rocket's nose.
     gc.tutor1.push_back(MakeStageHint(hud, {.name = "HintFuelTimer",
                                             .key = "hint_fuel_timer",
                                             .untilState = stage::kFuelling,
                                             .anchor = {0.5f, 1},
-                                            .position = {0, -150}}));
+                                            .position = {-352, -58},
+                                            .width = 440}));
     gc.tutor3 = MakeStageHint(hud, {.name = "HintPanelStart",
                                     .key = "hint_panel_start",
                                     .untilState = stage::kStartKey,

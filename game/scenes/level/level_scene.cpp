@@ -563,6 +563,12 @@ void LevelScene::Build(engine::Scene& scene) {
 
     auto* menuCanvas = ui::MakeCanvas("MenuCanvas", 20);
     ctx.menu = MakeLevelMenu(menuCanvas->transform());
+    // The shade behind the pause button lies under the stage HUD, so the timer and the hints in the
+    // top row read at full strength.
+    if (SceneObject* hat = ctx.menu->HatImage.Get()) {
+        hat->transform()->SetParent(ctx.hud->transform(), false);
+        hat->transform()->SetAsFirstSibling();
+    }
     ApplyMenuSettings(ctx.menu, level);
 
     for (auto& b : Builders()) b(ctx);

@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/flow/n_game_menu.h"
 #include "game/mission/game_controller.h"
 #include "game/mission/stage.h"
 #include "game/mission/tap_indicator_fuel.h"
@@ -73,6 +74,18 @@ private:
     float still_ = kStillSeconds;
 };
 
+// The stage HUD stands aside while the win or loss panel shows: the panel says how the mission
+// ended, and a gauge or hint left behind its dimmer reads as part of it.
+class ClearUnderResultPanels : public engine::Component {
+protected:
+    void OnLateUpdate() override {
+        const NGameMenu* menu = NGameMenu::Instance.Get();
+        const NGameMenuState s = menu ? menu->State() : NGameMenuState::Normal;
+        if (auto* group = GetComponent<engine::FadeGroup>())
+            group->alpha = s == NGameMenuState::Win || s == NGameMenuState::Loss ? 0.0f : 1.0f;
+    }
+};
+
 void BuildTimer(GameController& gc, engine::Transform* hud) {
     // One object for the panel and its text, so hiding the label hides the panel too.
     auto* rt = ui::MakeRect("Timer", hud, {0.5f, 1}, {0, -58}, {210, 84});
@@ -100,12 +113,16 @@ protected:
     void OnLateUpdate() override {
         const GameController* gc = GameController::instance.Get();
         const int s = gc ? gc->state : 0;
-        const bool aside = (s >= 6 && s <= 9) || (s >= 19 && s <= 22);
+        const bool desk = s >= stage::kStartKey && s <= stage::kSymbolSolved;
+        const bool aside = desk || (s >= stage::kDockingSetUp && s <= stage::kDocked);
         const bool tall = ui::ResponsiveLayout::IsPortrait();
         // The ascent's two hints fill the top of a wide screen down to the middle: its count goes
         // below them, beside the rocket and away from the hand.
         const bool ascent = s >= stage::kAscentSetUp && s <= stage::kAscent;
-        const ui::RectPlacement& p = aside    ? (tall ? kAsideTall : kAsideWide)
+        // A tall desk view leaves the ground between the pad and the desk clear, below the rocket.
+        const ui::RectPlacement& p = aside    ? (!tall  ? kAsideWide
+                                                 : desk ? kDeskTall
+                                                        : kAsideTall)
                                      : tall   ? kMiddleTall
                                      : ascent ? kBelowHintsWide
                                               : kMiddleWide;
@@ -123,6 +140,7 @@ private:
         .anchor = {0.5f, 0.5f}, .pos = {0, 60}, .size = {620, 260}};
     static constexpr ui::RectPlacement kAsideWide{.anchor = {0, 1}, .pos = {115, -290}, .size = {210, 200}};
     static constexpr ui::RectPlacement kAsideTall{.anchor = {0.5f, 1}, .pos = {0, -340}, .size = {420, 200}};
+    static constexpr ui::RectPlacement kDeskTall{.anchor = {0.5f, 0.43f}, .pos = {0, 0}, .size = {420, 200}};
     static constexpr ui::RectPlacement kBelowHintsWide{
         .anchor = {0, 0.5f}, .pos = {170, -70}, .size = {260, 200}};
     engine::Ref<ui::FitFontToWidth> fit_;
@@ -275,6 +293,8 @@ engine::SceneObject* MissionHudRoot(LevelContext& ctx) {
 void BuildMissionHud(LevelContext& ctx) {
     GameController& gc = *ctx.controller;
     engine::Transform* hud = MissionHudRoot(ctx)->transform();
+    hud->gameObject()->AddComponent<engine::FadeGroup>();
+    hud->gameObject()->AddComponent<ClearUnderResultPanels>();
     BuildFuelGauge(gc, hud);
     BuildTimer(gc, hud);
     auto* taps = ui::MakeFill("TapIndicators", hud);
@@ -337,6 +357,7 @@ engine::SceneObject* MakeStageHint(engine::Transform* parent, const HintDesc& de
     glm::vec2 tallAt{0, desc.position.y};
     if (desc.anchor.y >= 1) tallAt.y = std::min(tallAt.y, kBelowTopBarTall);
     if (desc.anchor.y <= 0) tallAt.y = std::max(tallAt.y, kAboveGaugeTall);
+    tallAt = desc.tallPosition.value_or(tallAt);
     fit->portrait = {.anchor = desc.anchor, .pos = tallAt, .size = kHintSizePortrait};
     auto* hint = root->gameObject()->AddComponent<StageHint>();
     hint->untilState = desc.untilState;

@@ -35,11 +35,12 @@ engine::SceneObject* MissionHudRoot(LevelContext& ctx);
 
 struct HintDesc {
     std::string name = "Hint";
-    std::string key;                // localization key, e.g. "hint_fuel_tap"
-    int untilState = 0;             // hidden once the machine has moved past this state
-    glm::vec2 anchor{0.5f, 0.78f};  // where on the screen (fractions)
-    glm::vec2 position{0, 0};       // canvas units from the anchor (a tall screen centres it)
-    float width = 0;                // on a wide screen, when narrower than the usual caption
+    std::string key;                        // localization key, e.g. "hint_fuel_tap"
+    int untilState = 0;                     // hidden once the machine has moved past this state
+    glm::vec2 anchor{0.5f, 0.78f};          // where on the screen (fractions)
+    glm::vec2 position{0, 0};               // canvas units from the anchor (a tall screen centres it)
+    float width = 0;                        // on a wide screen, when narrower than the usual caption
+    std::optional<glm::vec2> tallPosition;  // on a tall screen, in place of the centred position
     StageHint::Gesture gesture = StageHint::Gesture::None;
     std::optional<content::IconKind> icon;  // Hand or an arrow; none for a plain caption
     glm::vec2 iconOffset{0, -90};           // from the caption's centre

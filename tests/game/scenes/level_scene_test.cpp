@@ -245,6 +245,28 @@ TEST_F(Level, TheFuelGaugeMarksTheFuelTheRestOfTheAscentNeeds) {
     EXPECT_NEAR(zone->anchorMax.x, GameController::RASHOD_TOPLIVA * 5 / capacity, 1e-4f);
 }
 
+// The stage HUD (here the fuel gauge) goes while a result panel shows, and stays behind the pause.
+TEST_F(Level, TheStageHudClearsForTheWinAndLossPanelsButNotForThePause) {
+    TapAt("StartButton");
+    ASSERT_TRUE(h.StepUntil([&] { return gc->state == stage::kFuelling; }, 600));
+    FadeGroup* gauge = gc->indicatorFuelAlpha.Get();
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_TRUE(h.StepUntil([&] { return gauge->EffectiveAlpha() >= 1; }, 600));
+    const struct {
+        NGameMenuState state;
+        float alpha;
+    } cases[] = {{NGameMenuState::Pause, 1},
+                 {NGameMenuState::Normal, 1},
+                 {NGameMenuState::Loss, 0},
+                 {NGameMenuState::Normal, 1},
+                 {NGameMenuState::Win, 0}};
+    for (const auto& c : cases) {
+        menu->SetState(c.state);
+        h.Step();
+        EXPECT_EQ(gauge->EffectiveAlpha(), c.alpha) << static_cast<int>(c.state);
+    }
+}
+
 // The win panel's result line: the time and whether the run was clean (the stars above it are the
 // campaign's, see the campaign tests).
 // The stars count the losses before the win, and a run resumed from a checkpoint follows one, even
