@@ -5,8 +5,9 @@
 //   cpu_ms: the whole process's CPU per frame (the rasterizer's threads included), which depends
 //           far less on other load on the machine than fps does,
 //   main_ms: the main thread's CPU per frame,
-//   allocs: operator new calls per frame (any thread), counted from 1 game second into the stage
-//           (its steady part),
+//   allocs: operator new calls per steady frame (any thread): frames from 1 game second into the
+//           stage, except those in which a scene was built (loading frames),
+//   load_frames / load_allocs: the stage's loading frames and operator new calls per such frame,
 //   draws / particles: the scene's draw calls and particles per frame,
 //   hwm_mb: the process's peak RSS by the stage's end (where memory grows);
 // then the slowest stage and the whole run's peak RSS.
@@ -45,6 +46,7 @@ struct StageFrames {
     std::vector<double> wallMs;
     double cpuMs = 0, mainMs = 0;
     long long steadyFrames = 0, steadyAllocs = 0;
+    long long loadFrames = 0, loadAllocs = 0;
     long long draws = 0, particles = 0;
     double hwmMb = 0;
 };
@@ -98,6 +100,9 @@ int main(int argc, char** argv) {
     auto* sdl = dynamic_cast<SdlBackend*>(backend.get());
     game::AutoplayDriver driver({.seed = seed});
     Input::SetSource(&driver);
+    // A frame in which a scene is built is a loading frame, never a steady one.
+    bool sceneBuilt = false;
+    SceneManager::sceneLoaded().Subscribe([&sceneBuilt](Scene*) { sceneBuilt = true; });
     SceneManager::LoadScene(0);
 
     std::map<int, StageFrames> stages;
@@ -106,6 +111,7 @@ int main(int argc, char** argv) {
     auto last = Clock::now();
     double lastCpu = CpuMs(RUSAGE_SELF), lastMain = CpuMs(RUSAGE_THREAD);
     while (!driver.finished() && !Application::quitRequested()) {
+        sceneBuilt = false;
         const long long before = allocations.load(std::memory_order_relaxed);
         backend->NextFrameDelta();  // events and pacing as the game does; the step is fixed
         Engine::RunFrame(desc.dt);
@@ -125,7 +131,10 @@ int main(int argc, char** argv) {
         s.cpuMs += cpu - lastCpu;
         s.mainMs += mainCpu - lastMain;
         s.hwmMb = hwm;
-        if (Time::realtimeSinceStartup() - stageSince >= kSettle) {
+        if (sceneBuilt) {
+            s.loadFrames += 1;
+            s.loadAllocs += made;
+        } else if (Time::realtimeSinceStartup() - stageSince >= kSettle) {
             s.steadyFrames += 1;
             s.steadyAllocs += made;
         }
@@ -162,10 +171,12 @@ int main(int argc, char** argv) {
         if (fps < worstFps) worstFps = fps, worstStage = id;
         std::printf(
             "stage=%d frames=%zu fps=%.1f p99_ms=%.2f cpu_ms=%.2f main_ms=%.2f allocs=%.2f draws=%.0f "
-            "particles=%.0f hwm_mb=%.1f\n",
+            "particles=%.0f load_frames=%lld load_allocs=%.0f hwm_mb=%.1f\n",
             id, ms.size(), fps, p99, s.cpuMs / n, s.mainMs / n,
             s.steadyFrames ? static_cast<double>(s.steadyAllocs) / static_cast<double>(s.steadyFrames) : 0.0,
-            static_cast<double>(s.draws) / n, static_cast<double>(s.particles) / n, s.hwmMb);
+            static_cast<double>(s.draws) / n, static_cast<double>(s.particles) / n, s.loadFrames,
+            s.loadFrames ? static_cast<double>(s.loadAllocs) / static_cast<double>(s.loadFrames) : 0.0,
+            s.hwmMb);
     }
     const char* lp = std::getenv("LP_NUM_THREADS");
     std::printf("seed=%llu result=%s lp_num_threads=%s slowest_stage=%d:%.1f peak_rss_mb=%.1f\n",

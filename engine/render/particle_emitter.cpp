@@ -39,7 +39,20 @@ ParticleEmitter::ParticleEmitter() : rng_(nextSeed) {
 ParticleEmitter::~ParticleEmitter() { std::erase(Registry(), this); }
 
 void ParticleEmitter::OnEnable() {
+    if (particlesSimulated) MakeRoom(0);
     if (playOnAwake) Play();
+}
+
+void ParticleEmitter::MakeRoom(size_t adding) {
+    const size_t need = particles_.size() + adding;
+    if (need <= particles_.capacity() && particles_.capacity() > 0) return;
+    // At a steady rate about rate x lifetime particles live at once (two more for the carried
+    // fraction and rounding): room for those in one step, not a doubling at each of the first spawns.
+    const float steady = std::max(0.0f, rateOverTime) * std::max(0.0f, startLifetime) + 2;
+    // Past that (bursts, a rate raised in play) the room doubles, as a vector's own growth would.
+    const size_t most = static_cast<size_t>(std::max(0, maxParticles));
+    const size_t room = std::max({need, static_cast<size_t>(std::ceil(steady)), particles_.capacity() * 2});
+    particles_.reserve(std::min(most, room));
 }
 
 void ParticleEmitter::OnDisable() {
@@ -80,6 +93,7 @@ void ParticleEmitter::Stop(bool clear) {
 
 void ParticleEmitter::Emit(int n) {
     if (!isActiveAndEnabled() || !particlesSimulated) return;
+    MakeRoom(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) SpawnOne();
 }
 
@@ -166,6 +180,7 @@ void ParticleEmitter::Simulate(float dt) {
     const float room = static_cast<float>(std::max(0, maxParticles - particleCount()));
     const int n = static_cast<int>(std::min(emitAccumulator_, room));
     emitAccumulator_ = std::min(emitAccumulator_ - static_cast<float>(n), 1.0f);
+    MakeRoom(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) SpawnOne();
 }
 

@@ -109,6 +109,8 @@ private:
     bool AdvancePlayTime(float dt);
     static std::vector<ParticleEmitter*>& Registry();
     void SpawnOne();
+    // Capacity for `adding` more particles and at least what steady emission keeps alive.
+    void MakeRoom(size_t adding);
     float RandomUnit();
 
     std::vector<Particle> particles_;

@@ -72,17 +72,34 @@ Tag ReadTag(std::string_view s) {
     return tag;
 }
 
-void Append(std::vector<TextRun>& runs, std::string_view text, glm::vec4 color, bool hasColor, bool bold) {
-    if (text.empty()) return;
-    if (!runs.empty()) {
-        TextRun& last = runs.back();
-        if (last.bold == bold && last.hasColor == hasColor && last.color == color) {
-            last.text.append(text);
-            return;
+// Writes runs over the elements of `runs` from the first on, reusing their strings, so a label
+// parsed again each frame (a counter) allocates nothing once its runs have grown to size.
+struct RunWriter {
+    std::vector<TextRun>& runs;
+    size_t used = 0;
+
+    void Append(std::string_view text, glm::vec4 color, bool hasColor, bool bold) {
+        if (text.empty()) return;
+        if (used > 0) {
+            TextRun& last = runs[used - 1];
+            if (last.bold == bold && last.hasColor == hasColor && last.color == color) {
+                last.text.append(text);
+                return;
+            }
         }
+        if (used < runs.size()) {
+            TextRun& r = runs[used];
+            r.text.assign(text);
+            r.color = color;
+            r.bold = bold;
+            r.hasColor = hasColor;
+        } else {
+            runs.push_back({std::string(text), color, bold, hasColor});
+        }
+        ++used;
     }
-    runs.push_back({std::string(text), color, bold, hasColor});
-}
+    void Finish() { runs.resize(used); }
+};
 
 }  // namespace
 
@@ -110,13 +127,20 @@ std::optional<glm::vec4> ParseColorValue(std::string_view value) {
 
 std::vector<TextRun> ParseRichText(std::string_view text, glm::vec4 baseColor, bool baseBold) {
     std::vector<TextRun> runs;
-    std::vector<glm::vec4> colors;
+    ParseRichText(text, baseColor, baseBold, runs);
+    return runs;
+}
+
+void ParseRichText(std::string_view text, glm::vec4 baseColor, bool baseBold, std::vector<TextRun>& runs) {
+    RunWriter out{runs};
+    thread_local std::vector<glm::vec4> colors;  // open <color> tags, innermost last
+    colors.clear();
     int boldDepth = 0;
     size_t plainStart = 0;
     auto flush = [&](size_t end) {
         const bool hasColor = !colors.empty();
-        Append(runs, text.substr(plainStart, end - plainStart), hasColor ? colors.back() : baseColor,
-               hasColor, baseBold || boldDepth > 0);
+        out.Append(text.substr(plainStart, end - plainStart), hasColor ? colors.back() : baseColor, hasColor,
+                   baseBold || boldDepth > 0);
     };
     size_t i = 0;
     while (i < text.size()) {
@@ -145,13 +169,19 @@ std::vector<TextRun> ParseRichText(std::string_view text, glm::vec4 baseColor, b
         plainStart = i;
     }
     flush(text.size());
-    return runs;
+    out.Finish();
 }
 
 std::vector<TextRun> PlainTextRuns(std::string_view text, glm::vec4 baseColor, bool baseBold) {
     std::vector<TextRun> runs;
-    if (!text.empty()) runs.push_back({std::string(text), baseColor, baseBold, false});
+    PlainTextRuns(text, baseColor, baseBold, runs);
     return runs;
+}
+
+void PlainTextRuns(std::string_view text, glm::vec4 baseColor, bool baseBold, std::vector<TextRun>& runs) {
+    RunWriter out{runs};
+    out.Append(text, baseColor, false, baseBold);
+    out.Finish();
 }
 
 std::string StripRichText(std::string_view text) {

@@ -26,6 +26,9 @@ struct TextRun {
 std::vector<TextRun> ParseRichText(std::string_view text, glm::vec4 baseColor, bool baseBold = false);
 // One run holding the whole string, for widgets with rich text turned off.
 std::vector<TextRun> PlainTextRuns(std::string_view text, glm::vec4 baseColor, bool baseBold = false);
+// Both into `runs`, replacing what it held and reusing its elements' storage.
+void ParseRichText(std::string_view text, glm::vec4 baseColor, bool baseBold, std::vector<TextRun>& runs);
+void PlainTextRuns(std::string_view text, glm::vec4 baseColor, bool baseBold, std::vector<TextRun>& runs);
 // The string without its recognised tags (what ParseRichText shows, concatenated).
 std::string StripRichText(std::string_view text);
 

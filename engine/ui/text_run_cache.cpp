@@ -5,7 +5,10 @@ namespace engine {
 const std::vector<TextRun>& TextRunCache::Get(std::string_view text, glm::vec4 color, bool bold,
                                               bool richText) {
     if (!valid_ || color_ != color || bold_ != bold || rich_ != richText) {
-        runs_ = richText ? ParseRichText(text, color, bold) : PlainTextRuns(text, color, bold);
+        if (richText)
+            ParseRichText(text, color, bold, runs_);
+        else
+            PlainTextRuns(text, color, bold, runs_);
         valid_ = true;
         color_ = color;
         bold_ = bold;

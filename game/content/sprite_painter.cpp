@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <span>
 
 namespace game::content {
 
@@ -27,8 +29,9 @@ float Segment(vec2 p, vec2 a, vec2 b, float halfWidth) {
     return glm::length(pa - ba * h) - halfWidth;
 }
 
-// Exact distance to a simple polygon (any winding).
-float Polygon(vec2 p, const std::vector<vec2>& v) {
+// Exact distance to a simple polygon (any winding). Evaluated once per pixel: the corners are
+// never copied to the heap.
+float Polygon(vec2 p, std::span<const vec2> v) {
     float d = glm::dot(p - v[0], p - v[0]);
     float s = 1.0f;
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
@@ -39,6 +42,9 @@ float Polygon(vec2 p, const std::vector<vec2>& v) {
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
+}
+float Polygon(vec2 p, std::initializer_list<vec2> v) {
+    return Polygon(p, std::span<const vec2>(v.begin(), v.size()));
 }
 
 vec2 Rotate(vec2 p, float radians) {
@@ -73,11 +79,13 @@ float Heart(vec2 p) {
     return std::sqrt(std::min(a, glm::dot(b, b))) * (p.x - p.y < 0.0f ? -1.0f : 1.0f);
 }
 
-std::vector<vec2> StarPoints(vec2 c, float outer, float inner, int points) {
-    std::vector<vec2> v;
-    for (int i = 0; i < points * 2; ++i) {
-        const float a = kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(points);
-        v.push_back(c + vec2(std::cos(a), std::sin(a)) * (i % 2 == 0 ? outer : inner));
+// The corners of a five-pointed star, outer and inner in turn.
+std::array<vec2, 10> StarPoints(vec2 c, float outer, float inner) {
+    constexpr int kPoints = 5;
+    std::array<vec2, 10> v;
+    for (int i = 0; i < kPoints * 2; ++i) {
+        const float a = kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(kPoints);
+        v[static_cast<size_t>(i)] = c + vec2(std::cos(a), std::sin(a)) * (i % 2 == 0 ? outer : inner);
     }
     return v;
 }
@@ -232,7 +240,7 @@ float IconField(IconKind kind, vec2 p) {
         case IconKind::ArrowDown: return Arrow(Rotate(p, kPi * 0.5f));
         case IconKind::Hand: return Hand(p);
         case IconKind::Lock: return Lock(p);
-        case IconKind::Star: return Polygon(p, StarPoints({0.0f, -0.06f}, 0.86f, 0.36f, 5)) - 0.03f;
+        case IconKind::Star: return Polygon(p, StarPoints({0.0f, -0.06f}, 0.86f, 0.36f)) - 0.03f;
         case IconKind::Check:
             return Union(Segment(p, {-0.62f, 0.02f}, {-0.2f, -0.42f}, 0.13f),
                          Segment(p, {-0.2f, -0.42f}, {0.66f, 0.5f}, 0.13f));
@@ -247,7 +255,7 @@ float SymbolField(SymbolKind kind, vec2 p) {
         case SymbolKind::Triangle:
             return Polygon(p, {{0.0f, 0.76f}, {-0.8f, -0.62f}, {0.8f, -0.62f}}) - 0.05f;
         case SymbolKind::Square: return Box(p, {0, 0}, {0.68f, 0.68f}, 0.06f);
-        case SymbolKind::Star: return Polygon(p, StarPoints({0.0f, -0.06f}, 0.9f, 0.38f, 5)) - 0.03f;
+        case SymbolKind::Star: return Polygon(p, StarPoints({0.0f, -0.06f}, 0.9f, 0.38f)) - 0.03f;
         case SymbolKind::Diamond:
             return Polygon(p, {{0.0f, 0.88f}, {0.6f, 0.0f}, {0.0f, -0.88f}, {-0.6f, 0.0f}}) - 0.02f;
         case SymbolKind::Cross:

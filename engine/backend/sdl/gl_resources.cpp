@@ -10,14 +10,32 @@ using namespace gl;
 namespace {
 constexpr uint64_t kKeepFrames = 300;
 
-struct Vertex {
-    float pos[3];
-    float normal[3];
-    uint8_t color[4];
-    float uv[2];
-};
+using Vertex = GlResources::MeshVertex;
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
+
+// The entry of `key`, a new one made from a node that a freed entry left when there is one: meshes
+// and pictures that come and go in play cost no allocation here.
+template <class Map>
+typename Map::mapped_type& EntryFor(Map& map, std::vector<typename Map::node_type>& spare,
+                                    typename Map::key_type key) {
+    if (auto it = map.find(key); it != map.end()) return it->second;
+    if (spare.empty()) return map[key];
+    auto node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = key;
+    node.mapped() = {};
+    return map.insert(std::move(node)).position->second;
+}
+
+// Keeps the node of an entry being freed; returns the entry after it.
+template <class Map>
+typename Map::iterator Free(Map& map, std::vector<typename Map::node_type>& spare,
+                            typename Map::iterator it) {
+    auto next = std::next(it);
+    spare.push_back(map.extract(it));
+    return next;
+}
 
 // Rows [rowMin, rowMax) of a texture into the bound GL texture; `allocate` makes its storage first.
 // Alpha-only pixels are kept one byte a texel and read as (1, 1, 1, a) where the GL can swizzle;
@@ -74,8 +92,10 @@ void GlResources::Clear() {
         glDeleteBuffers(1, &e.buffers.ibo);
     }
     meshes_.clear();
+    spareMeshes_.clear();
     for (auto& [k, e] : textures_) glDeleteTextures(1, &e.name);
     textures_.clear();
+    spareTextures_.clear();
     if (white_) glDeleteTextures(1, &white_);
     white_ = 0;
 }
@@ -87,7 +107,8 @@ void GlResources::Upload(MeshEntry& e, const engine::Mesh& m) {
         glGenBuffers(1, &e.buffers.ibo);
     }
     const size_t n = m.positions.size();
-    std::vector<Vertex> verts(n);
+    std::vector<Vertex>& verts = uploadVerts_;
+    verts.resize(n);
     for (size_t i = 0; i < n; ++i) {
         Vertex& v = verts[i];
         v.pos[0] = m.positions[i].x;
@@ -107,7 +128,8 @@ void GlResources::Upload(MeshEntry& e, const engine::Mesh& m) {
         v.uv[1] = uv.y;
     }
     // Indices past the vertex list would read out of bounds on the GPU: drop those triangles.
-    std::vector<uint32_t> idx;
+    std::vector<uint32_t>& idx = uploadIndices_;
+    idx.clear();
     idx.reserve(m.indices.size());
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
         if (m.indices[t] < n && m.indices[t + 1] < n && m.indices[t + 2] < n)
@@ -134,7 +156,7 @@ void GlResources::Upload(MeshEntry& e, const engine::Mesh& m) {
 
 const GlResources::MeshBuffers* GlResources::Mesh(const engine::Mesh& m) {
     if (m.positions.empty() || m.indices.empty()) return nullptr;
-    MeshEntry& e = meshes_[&m];
+    MeshEntry& e = EntryFor(meshes_, spareMeshes_, &m);
     if (!e.buffers.vao || e.version != m.version || e.positions != m.positions.data() ||
         e.vertexCount != m.positions.size() || e.indexCount != m.indices.size())
         Upload(e, m);
@@ -173,7 +195,7 @@ GLuint GlResources::Texture(const engine::Texture* t) {
     if (!t || t->width <= 0 || t->height <= 0 ||
         t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * t->bytesPerPixel())
         return White();
-    TextureEntry& e = textures_[t];
+    TextureEntry& e = EntryFor(textures_, spareTextures_, t);
     if (!e.name || e.version != t->version || e.pixels != t->rgba.data() || e.width != t->width ||
         e.height != t->height)
         Upload(e, *t);
@@ -205,7 +227,7 @@ void GlResources::EndFrame() {
             glDeleteVertexArrays(1, &it->second.buffers.vao);
             glDeleteBuffers(1, &it->second.buffers.vbo);
             glDeleteBuffers(1, &it->second.buffers.ibo);
-            it = meshes_.erase(it);
+            it = Free(meshes_, spareMeshes_, it);
         } else {
             ++it;
         }
@@ -213,7 +235,7 @@ void GlResources::EndFrame() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             glDeleteTextures(1, &it->second.name);
-            it = textures_.erase(it);
+            it = Free(textures_, spareTextures_, it);
         } else {
             ++it;
         }

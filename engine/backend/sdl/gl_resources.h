@@ -6,6 +6,7 @@
 //   glBindTexture(GL_TEXTURE_2D, res.Texture(draw.texture));     // null: plain white
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/backend/sdl/gl_api.h"
 #include "engine/render/mesh.h"
@@ -15,6 +16,13 @@ namespace engine {
 
 class GlResources {
 public:
+    // One vertex as the mesh programs read it.
+    struct MeshVertex {
+        float pos[3];
+        float normal[3];
+        uint8_t color[4];
+        float uv[2];
+    };
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -55,8 +63,15 @@ private:
     void Upload(MeshEntry& e, const engine::Mesh& mesh);
     void Upload(TextureEntry& e, const engine::Texture& tex);
 
-    std::unordered_map<const engine::Mesh*, MeshEntry> meshes_;
-    std::unordered_map<const engine::Texture*, TextureEntry> textures_;
+    using MeshMap = std::unordered_map<const engine::Mesh*, MeshEntry>;
+    using TextureMap = std::unordered_map<const engine::Texture*, TextureEntry>;
+    MeshMap meshes_;
+    TextureMap textures_;
+    std::vector<MeshMap::node_type> spareMeshes_;  // nodes of freed entries, for new ones
+    std::vector<TextureMap::node_type> spareTextures_;
+    // Upload scratch, kept so a mesh uploaded in play allocates nothing once these have grown.
+    std::vector<MeshVertex> uploadVerts_;
+    std::vector<uint32_t> uploadIndices_;
     GLuint white_ = 0;
     uint64_t frame_ = 1;
 };

@@ -411,8 +411,9 @@ void GlSceneRenderer::StreamSprites(size_t quadCount) {
 }
 
 void GlSceneRenderer::DrawParticles(const RenderFrame& f, GlResources& res) {
-    if (f.particles.empty() || !Ensure(sprite_, "sprite", kSpriteVs, kSpriteFs) ||
-        !Ensure(dot_, "dot", kSpriteVs, (std::string("#define DOT\n") + kSpriteFs).c_str()))
+    if (f.particles.empty() || !Ensure(sprite_, "sprite", kSpriteVs, kSpriteFs)) return;
+    // The variant's source is put together only while it is still to be built.
+    if (!dot_.valid() && !Ensure(dot_, "dot", kSpriteVs, (std::string("#define DOT\n") + kSpriteFs).c_str()))
         return;
     const glm::mat4 invView = glm::inverse(f.camera.view);
     const glm::vec3 right = glm::vec3(invView[0]), up = glm::vec3(invView[1]);

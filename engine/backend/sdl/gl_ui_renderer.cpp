@@ -244,13 +244,13 @@ const std::vector<GlyphQuad>& GlUiRenderer::LaidOut(const UiDrawItem& item, Text
     d.textAlpha = item.textAlpha;
     text.Layout(d, layout_);
     // Laid out again, the atlas may have been refilled: the entry then names the new generation.
-    if (texts_.size() >= kCachedTexts) {
-        auto oldest = std::min_element(
-            texts_.begin(), texts_.end(),
-            [](const CachedText& a, const CachedText& b) { return a.lastUsed < b.lastUsed; });
-        texts_.erase(oldest);
-    }
-    CachedText& c = texts_.emplace_back();
+    // A full cache overwrites its oldest entry in place, keeping that entry's buffers.
+    CachedText& c =
+        texts_.size() < kCachedTexts
+            ? texts_.emplace_back()
+            : *std::min_element(texts_.begin(), texts_.end(), [](const CachedText& a, const CachedText& b) {
+                  return a.lastUsed < b.lastUsed;
+              });
     c.runs.assign(item.runs.begin(), item.runs.end());
     c.fontSize = item.fontSize;
     c.rect = item.rect;

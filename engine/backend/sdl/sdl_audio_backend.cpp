@@ -261,8 +261,25 @@ VoiceId SdlAudioBackend::Start(const AudioClipPtr& clip, const VoiceParams& para
     }
     VoiceId id = ++lastId_;
     channelOwner_[static_cast<size_t>(channel)] = id;
-    voices_.emplace(id, std::move(v));
+    if (spareVoices_.empty()) {
+        voices_.emplace(id, std::move(v));
+    } else {
+        auto node = std::move(spareVoices_.back());
+        spareVoices_.pop_back();
+        node.key() = id;
+        node.mapped() = std::move(v);
+        voices_.insert(std::move(node));
+    }
     return id;
+}
+
+std::unordered_map<VoiceId, SdlAudioBackend::Voice>::iterator SdlAudioBackend::Forget(
+    std::unordered_map<VoiceId, Voice>::iterator it) {
+    auto next = std::next(it);
+    auto node = voices_.extract(it);
+    node.mapped() = Voice{};  // lets go of the clip and the stream now
+    spareVoices_.push_back(std::move(node));
+    return next;
 }
 
 void SdlAudioBackend::ReleaseChannel(Voice& v) {
@@ -281,7 +298,7 @@ void SdlAudioBackend::Stop(VoiceId voice) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
     ReleaseChannel(it->second);
-    voices_.erase(it);
+    Forget(it);
 }
 
 void SdlAudioBackend::StopAll() {
@@ -390,7 +407,7 @@ void SdlAudioBackend::Update(double) {
         if (v.ended) {
             // Ended voices are forgotten; their ids read as stopped from now on.
             ReleaseChannel(v);
-            it = voices_.erase(it);
+            it = Forget(it);
             continue;
         }
         ++it;

@@ -94,7 +94,10 @@ private:
     bool PlayOn(Voice& v, double offsetSeconds, bool loop);
     void ReleaseChannel(Voice& v);
     void ApplyParams(const Voice& v);
-    double Played(const Voice& v) const;  // seconds consumed on the channel since it began
+    double Played(const Voice& v) const;
+    // Forgets a voice whose channel is released; returns the entry after it.
+    std::unordered_map<VoiceId, Voice>::iterator Forget(
+        std::unordered_map<VoiceId, Voice>::iterator it);  // seconds consumed on the channel since it began
     static void CountBytes(int channel, void* stream, int len, void* udata);
     static void FillStream(int channel, void* stream, int len, void* udata);
     bool Streamed(const AudioClip& clip) const { return clip.length() >= streamedFrom_; }
@@ -111,6 +114,9 @@ private:
     bool ownsAudio_ = false;
     VoiceId lastId_ = 0;
     std::unordered_map<VoiceId, Voice> voices_;
+    // Entries of voices that ended, kept for the next voices: a sound started in the middle of
+    // play costs no allocation.
+    std::vector<std::unordered_map<VoiceId, Voice>::node_type> spareVoices_;
     std::vector<VoiceId> channelOwner_;  // channel -> voice, 0 when free
     std::unordered_map<const AudioClip*, Converted> cache_;
     static std::array<std::atomic<uint64_t>, kMaxChannels> bytesPlayed_;

@@ -56,6 +56,12 @@ bool ScriptClassifier::IsCombiningMark(char32_t c) {
 
 std::u32string ScriptClassifier::DecodeUtf8(std::string_view s) {
     std::u32string out;
+    DecodeUtf8(s, out);
+    return out;
+}
+
+void ScriptClassifier::DecodeUtf8(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     size_t i = 0;
     while (i < s.size()) {
@@ -81,7 +87,6 @@ std::u32string ScriptClassifier::DecodeUtf8(std::string_view s) {
         out.push_back(c);
         i += static_cast<size_t>(len);
     }
-    return out;
 }
 
 std::string ScriptClassifier::EncodeUtf8(std::u32string_view s) {

@@ -28,6 +28,8 @@ public:
 
     // UTF-8 to code points; each malformed byte becomes U+FFFD, so bad text still shows.
     static std::u32string DecodeUtf8(std::string_view s);
+    // The same into `out` (cleared first), keeping its buffer.
+    static void DecodeUtf8(std::string_view s, std::u32string& out);
     static std::string EncodeUtf8(std::u32string_view s);
 };
 

@@ -218,7 +218,8 @@ std::optional<TextSystem::Glyph> TextSystem::Rasterize(SDL_Surface* s, int xStar
     std::optional<Glyph> result = g;
     if (x1 >= x0) {
         int w = x1 - x0 + 1, h = y1 - y0 + 1;
-        std::vector<uint8_t> cov(static_cast<size_t>(w) * h);
+        std::vector<uint8_t>& cov = coverage_;
+        cov.resize(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(conv->pixels) +
                                                                 (y0 + y) * conv->pitch);
@@ -270,26 +271,44 @@ const TextSystem::Glyph* TextSystem::GetShaped(Font& font, int fontIndex, const 
     return &shaped_.emplace(std::move(key), *g).first->second;
 }
 
+TextSystem::Token TextSystem::FreshToken() {
+    Token t;
+    if (!spareTexts_.empty()) {
+        t.text = std::move(spareTexts_.back());
+        spareTexts_.pop_back();
+    }
+    return t;
+}
+
 void TextSystem::Tokenize(const TextBlockDesc& desc, std::vector<Token>& tokens) {
+    // Text laid out again (a counter, a timer) reuses the buffers of the tokens before it.
+    for (Token& t : tokens) {
+        if (t.text.capacity() <= std::u32string().capacity()) continue;
+        t.text.clear();
+        spareTexts_.push_back(std::move(t.text));
+    }
     tokens.clear();
     bool glueNext = false;  // the next token continues the word before it
     bool pending = false;
-    Token cur;
+    Token cur = FreshToken();
     auto flush = [&] {
-        if (pending) tokens.push_back(std::move(cur));
-        cur = Token{};
+        // A token not pending is still as FreshToken made it.
+        if (pending) {
+            tokens.push_back(std::move(cur));
+            cur = FreshToken();
+        }
         pending = false;
     };
     for (size_t r = 0; r < desc.runs.size(); ++r) {
-        std::u32string text = ScriptClassifier::DecodeUtf8(desc.runs[r].text);
-        for (char32_t c : text) {
+        ScriptClassifier::DecodeUtf8(desc.runs[r].text, decoded_);
+        for (char32_t c : decoded_) {
             if (c == '\r') continue;
             if (c == '\n') {
                 flush();
                 Token nl;
                 nl.newline = true;
                 nl.run = static_cast<int>(r);
-                tokens.push_back(nl);
+                tokens.push_back(std::move(nl));
                 glueNext = false;
                 continue;
             }
@@ -317,7 +336,7 @@ void TextSystem::Tokenize(const TextBlockDesc& desc, std::vector<Token>& tokens)
                 t.run = static_cast<int>(r);
                 t.script = TextScript::Cjk;
                 t.scriptKnown = true;
-                tokens.push_back(t);
+                tokens.push_back(std::move(t));
                 glueNext = false;
                 continue;
             }
@@ -343,6 +362,7 @@ void TextSystem::Tokenize(const TextBlockDesc& desc, std::vector<Token>& tokens)
         }
     }
     flush();
+    if (cur.text.capacity() > std::u32string().capacity()) spareTexts_.push_back(std::move(cur.text));
 
     // Neutral tokens take the script before them, else the first one after, else Latin.
     std::optional<TextScript> first;

@@ -126,6 +126,7 @@ private:
     void ResetCaches();
 
     void Tokenize(const TextBlockDesc& desc, std::vector<Token>& tokens);
+    Token FreshToken();
     void MeasureToken(Token& t, const TextRun& run, int size, std::string_view family);
     void BreakLines(std::vector<Token>& tokens, float maxWidth, std::vector<Line>& lines);
     void EmitLine(const TextBlockDesc& desc, std::vector<Token>& tokens, const Line& line, float baseline,
@@ -146,6 +147,10 @@ private:
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<std::string, Glyph> shaped_;
     std::vector<Token> tokens_;  // reused
+    // Buffers of the last layout's token texts, handed to the next one's tokens.
+    std::vector<std::u32string> spareTexts_;
+    std::u32string decoded_;
+    std::vector<uint8_t> coverage_;
     // Scratch of Layout and EmitLine, kept so laying out allocates only what the text adds.
     std::vector<Line> lines_;
     std::vector<float> heights_;

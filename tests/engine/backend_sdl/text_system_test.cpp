@@ -259,3 +259,57 @@ TEST_F(TextSystemTest, TheUiRendererRedrawsATextWhenItsWordsBoxOrColourChange) {
         EXPECT_EQ(now, draw(fresh));
     }
 }
+
+TEST_F(TextSystemTest, TextLaidOutAfterOtherTextComesOutAsFromAFreshSystem) {
+    // Words, spaces, a newline, CJK and Arabic in turn, each after the one before.
+    const char* texts[] = {"a fairly long sentence with several words in it",
+                           "Go",
+                           "two\nlines  here",
+                           "火箭发射 ok",
+                           "مرحبا بالعالم 12",
+                           "Fuel 42%"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        const TextLayout again = Lay(Plain(t));
+        TextSystem fresh;
+        ASSERT_TRUE(fresh.Init());
+        const auto runs = Plain(t);
+        TextBlockDesc d;
+        d.runs = runs;
+        d.fontSize = 24;
+        d.rect = {0, 0, 2000, 200};
+        TextLayout first;
+        fresh.Layout(d, first);
+        ASSERT_EQ(again.quads.size(), first.quads.size());
+        for (size_t i = 0; i < first.quads.size(); ++i) {
+            EXPECT_EQ(again.quads[i].min, first.quads[i].min);
+            EXPECT_EQ(again.quads[i].max, first.quads[i].max);
+        }
+        EXPECT_EQ(again.lineCount, first.lineCount);
+        EXPECT_EQ(again.runs.size(), first.runs.size());
+    }
+}
+
+TEST_F(TextSystemTest, AUiRendererWithAFullTextCacheDrawsANewTextAsAFreshOneDoes) {
+    std::vector<TextRun> runs = Plain("");
+    UiDrawItem item;
+    item.kind = UiDrawKind::Text;
+    item.fontSize = 24;
+    item.rect = {10, 10, 400, 60};
+    auto draw = [&](GlUiRenderer& r, const std::string& s) {
+        runs[0].text = s;
+        item.runs = runs;
+        r.Build(std::span<const UiDrawItem>(&item, 1), &text);
+        std::vector<float> v;
+        for (const auto& q : r.vertices()) v.insert(v.end(), {q.pos[0], q.pos[1], q.uv[0], q.uv[1]});
+        return v;
+    };
+    // A counter shown long enough to fill the cache and overwrite its oldest entries.
+    GlUiRenderer kept;
+    for (int i = 0; i < 300; ++i) draw(kept, "Score " + std::to_string(i * 7919));
+    GlUiRenderer fresh;
+    for (const char* s : {"Hold the button", "Score 7", "A much longer line of text than a score"}) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(draw(kept, s), draw(fresh, s));
+    }
+}

@@ -48,9 +48,13 @@ TEST(RichText, ParsesTheSubsetAndShowsEverythingElseAsWritten) {
         {"<color=red", {{"<color=red", kBase, false, false}}},
         {"Привет <b>мир</b>", {{"Привет ", kBase, false, false}, {"мир", kBase, true, false}}},
     };
+    // Parsed into the runs of the case before, as a label parsed again each frame is.
+    std::vector<TextRun> reused;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(ParseRichText(c.input, kBase), c.runs);
+        ParseRichText(c.input, kBase, false, reused);
+        EXPECT_EQ(reused, c.runs);
     }
 }
 
