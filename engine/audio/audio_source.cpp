@@ -7,7 +7,11 @@
 namespace engine {
 
 std::vector<AudioSource*>& AudioSource::Registry() {
-    static auto* sources = new std::vector<AudioSource*>();  // outlives every scene at exit
+    static auto* sources = [] {
+        auto* v = new std::vector<AudioSource*>();  // outlives every scene at exit
+        v->reserve(256);                            // a source spawned in play does not grow it
+        return v;
+    }();
     return *sources;
 }
 

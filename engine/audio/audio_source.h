@@ -19,6 +19,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/recycled_memory.h"
 
 namespace engine {
 
@@ -79,9 +80,9 @@ private:
     float volume_ = 1;
     float pitch_ = 1;
     State state_ = State::Stopped;
-    float position_ = 0;  // while stopped: where Play starts
-    uint32_t voice_ = 0;  // the main voice, 0 when none
-    std::vector<OneShot> oneShots_;
+    float position_ = 0;                                // while stopped: where Play starts
+    uint32_t voice_ = 0;                                // the main voice, 0 when none
+    std::vector<OneShot, Recycled<OneShot>> oneShots_;  // a first one-shot takes no fresh memory
 };
 
 }  // namespace engine

@@ -15,7 +15,11 @@ std::thread::id mainId = std::this_thread::get_id();
 }  // namespace
 
 void MainThread::Post(std::function<void()> fn) {
+    // Room for a busy frame's posts in both buffers, taken by the first posts of a run (its
+    // start-up), so the frames after it grow neither.
+    constexpr size_t kRoom = 64;
     std::lock_guard lock(mu);
+    if (queue.capacity() < kRoom) queue.reserve(kRoom);
     queue.push_back(std::move(fn));
 }
 

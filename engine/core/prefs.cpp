@@ -11,7 +11,9 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -21,6 +23,10 @@ namespace engine {
 namespace {
 using Value = std::variant<int, float, std::string>;
 std::map<std::string, Value> store;
+// Entries made when the store is read, each with room for a key and a text, taken by keys
+// stored for the first time: a run's first stores of its keys take nothing from the heap.
+constexpr size_t kSpareEntries = 16, kSpareRoom = 64;
+std::vector<std::map<std::string, Value>::node_type> spares;
 // Entries of the file this store cannot hold as they stand (a float beyond the float range, an
 // integer beyond 32 bits, an unknown type): reported once and written back as they were read.
 std::map<std::string, nlohmann::json> untouched;
@@ -186,10 +192,23 @@ bool ReadEntry(const std::string& key, const nlohmann::json& e, std::string& why
 
 std::string& KeptText();
 
+void MakeSpares() {
+    spares.reserve(kSpareEntries);
+    while (spares.size() < kSpareEntries) {
+        std::map<std::string, Value> one;
+        one.emplace(std::string(), std::string());
+        auto node = one.extract(one.begin());
+        node.key().reserve(kSpareRoom);
+        std::get<std::string>(node.mapped()).reserve(kSpareRoom);
+        spares.push_back(std::move(node));
+    }
+}
+
 void Load() {
     if (loaded) return;
     loaded = true;
     KeptText().reserve(16 * 1024);
+    MakeSpares();
     ++revision;
     onDisk = false;
     mustNotSave = false;
@@ -308,7 +327,19 @@ template <class T> static void Put(const std::string& key, const T& v) {
     if (it != store.end()) {
         if (auto* p = std::get_if<T>(&it->second); p && *p == v) return;
     }
-    store[key] = v;
+    if (it == store.end() && !spares.empty() && key.size() <= kSpareRoom) {
+        auto node = std::move(spares.back());
+        spares.pop_back();
+        node.key().assign(key);
+        if constexpr (std::is_same_v<T, std::string>) {
+            std::get<std::string>(node.mapped()).assign(v);
+        } else {
+            node.mapped() = v;
+        }
+        store.insert(std::move(node));
+    } else {
+        store[key] = v;
+    }
     untouched.erase(key);
     dirty = true;
     ++revision;

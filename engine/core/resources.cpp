@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/recycled_memory.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 
@@ -19,7 +20,12 @@ struct Unload {
     std::shared_ptr<AsyncOperation> op;
     int framesLeft;
 };
-std::vector<Unload> unloads;
+// Room for a few releases at once, made before the first frame; cleared, never shrunk.
+std::vector<Unload> unloads = [] {
+    std::vector<Unload> v;
+    v.reserve(4);
+    return v;
+}();
 
 std::optional<std::string> ReadFile(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
@@ -118,7 +124,8 @@ Event<>& Resources::unloadingUnused() {
 }
 
 std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
-    auto op = std::make_shared<AsyncOperation>();
+    // The operation comes and goes with every scene change: recycled memory holds it.
+    auto op = std::allocate_shared<AsyncOperation>(Recycled<AsyncOperation>());
     unloads.push_back({op, 2});
     return op;
 }

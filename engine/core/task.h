@@ -5,6 +5,7 @@
 //   TaskSource<int> src;  Task<int> t = src.task();
 //   t.Then([](const int& v) { ... });
 //   src.SetResult(3);
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -51,15 +52,46 @@ private:
         std::optional<T> value;
         std::vector<Continuation, Recycled<Continuation>> continuations;
     };
-    // A posted call holds one pointer (within std::function's own buffer) to the state and the
-    // continuation, kept together in recycled memory.
+    // The state and the continuation of a posted call, kept together in recycled memory.
     struct Posted {
         std::shared_ptr<State> s;
         Continuation fn;
     };
+    // The posted calls not yet run own their entries here. A call carries only a raw pointer to
+    // its entry, which std::function keeps in its own buffer (a captured shared_ptr is not
+    // trivially copyable and would go to the heap), and takes the entry out when it runs.
+    struct Waiting {
+        std::mutex mu;
+        std::vector<std::shared_ptr<Posted>> entries;
+    };
+    static Waiting& waiting() {
+        static Waiting w;
+        return w;
+    }
     static void PostContinuation(const std::shared_ptr<State>& s, Continuation fn) {
         auto p = std::allocate_shared<Posted>(Recycled<Posted>(), Posted{s, std::move(fn)});
-        MainThread::Post([p] { p->fn(*p->s->value); });
+        Posted* raw = p.get();
+        {
+            Waiting& w = waiting();
+            std::lock_guard lock(w.mu);
+            if (w.entries.capacity() == 0) w.entries.reserve(64);
+            w.entries.push_back(std::move(p));
+        }
+        MainThread::Post([raw] { RunPosted(raw); });
+    }
+    static void RunPosted(Posted* raw) {
+        std::shared_ptr<Posted> p;
+        {
+            Waiting& w = waiting();
+            std::lock_guard lock(w.mu);
+            auto it = std::find_if(w.entries.begin(), w.entries.end(),
+                                   [raw](const std::shared_ptr<Posted>& e) { return e.get() == raw; });
+            if (it == w.entries.end()) return;
+            p = std::move(*it);
+            *it = std::move(w.entries.back());  // the entries' order means nothing
+            w.entries.pop_back();
+        }
+        p->fn(*p->s->value);
     }
     bool Complete(T v) {
         std::vector<Continuation, Recycled<Continuation>> conts;

@@ -21,7 +21,13 @@ struct Delayed {
     Ref<Object> target;
     double due;
 };
-std::vector<Delayed> delayed;
+// Room made before the first frame, so a burst of destruction in play grows none of these.
+template <class T> std::vector<T> Roomy(size_t n) {
+    std::vector<T> v;
+    v.reserve(n);
+    return v;
+}
+std::vector<Delayed> delayed = Roomy<Delayed>(64);
 uint64_t nextSerial = 0;
 
 struct TypeIndex {
@@ -30,6 +36,26 @@ struct TypeIndex {
 };
 std::vector<TypeIndex> typeIndexes;
 constexpr size_t kMaskedTypes = 64;
+
+// Components unregistered since the type lists were last compacted, and which lists held them
+// (bit `id` for the masked ones; the rest are always looked through). Destroying many at once
+// takes them out of each list in one pass, in order, instead of one erase each. The lists are
+// compacted before anyone reads them and before a component is registered, since recycled
+// memory may give the next component a dead one's address.
+std::vector<Component*> unlisted = Roomy<Component*>(256);
+uint64_t unlistedLists = 0;
+
+void CompactTypeLists() {
+    if (unlisted.empty()) return;
+    std::sort(unlisted.begin(), unlisted.end());
+    for (size_t id = 0; id < typeIndexes.size(); ++id) {
+        if (id < kMaskedTypes && !(unlistedLists >> id & 1)) continue;
+        std::erase_if(typeIndexes[id].items,
+                      [](Component* c) { return std::binary_search(unlisted.begin(), unlisted.end(), c); });
+    }
+    unlisted.clear();
+    unlistedLists = 0;
+}
 
 // Per-hook lists: the runnable components that have the hook, sorted by creation. A hook run
 // walks one by index; `edits` tells it to find its place again after an insertion moved the
@@ -72,9 +98,9 @@ template <class T> struct StackScope {
     StackScope(const StackScope&) = delete;
     StackScope& operator=(const StackScope&) = delete;
 };
-std::vector<SceneObject*> subtrees;
+std::vector<SceneObject*> subtrees = Roomy<SceneObject*>(256);
 std::vector<std::unique_ptr<SceneObject>> dying;
-std::vector<Object*> dueNow;
+std::vector<Object*> dueNow = Roomy<Object*>(64);
 
 // A queue's items taken out to be worked through; the queue gets a kept empty buffer back, so a
 // queue that fills every frame keeps its storage. Nested runs take buffers of their own.
@@ -128,6 +154,7 @@ void World::EndBuild() {
 }
 
 size_t World::AddTypeIndex(bool (*matches)(const Component*)) {
+    CompactTypeLists();
     if (typeIndexes.capacity() == 0) typeIndexes.reserve(kMaskedTypes);
     const size_t id = typeIndexes.size();
     TypeIndex& index = typeIndexes.emplace_back(TypeIndex{matches, {}});
@@ -140,16 +167,13 @@ size_t World::AddTypeIndex(bool (*matches)(const Component*)) {
     return id;
 }
 
-const std::vector<Component*>& World::TypeList(size_t id) { return typeIndexes[id].items; }
-
-namespace {
-std::vector<Component*>::iterator Find(std::vector<Component*>& v, const Component* c) {
-    // Components are freed roughly in creation order, so the front is the likely place.
-    return std::find(v.begin(), v.end(), c);
+const std::vector<Component*>& World::TypeList(size_t id) {
+    CompactTypeLists();
+    return typeIndexes[id].items;
 }
-}  // namespace
 
 void World::Register(Component* c) {
+    CompactTypeLists();
     c->worldIndex_ = all.size();
     c->serial_ = ++nextSerial;
     all.push_back(c);
@@ -165,10 +189,9 @@ void World::Unregister(Component* c) {
         all[c->worldIndex_] = nullptr;
         holes = true;
     }
-    for (size_t id = 0; id < typeIndexes.size(); ++id) {
-        if (id < kMaskedTypes && !(c->typeLists_ >> id & 1)) continue;
-        auto& v = typeIndexes[id].items;
-        if (auto it = Find(v, c); it != v.end()) v.erase(it);
+    if (c->typeLists_ != 0 || typeIndexes.size() > kMaskedTypes) {
+        unlisted.push_back(c);
+        unlistedLists |= c->typeLists_;
     }
     c->typeLists_ = 0;
     c->runnable_ = false;
@@ -336,6 +359,9 @@ void World::MarkDestroy(Object* target, float delay) {
         c->owner_->Touch();
         c->UpdateRunnable();
     }
+    // Both buffers the queue trades with its batch get room the first time each is the queue.
+    constexpr size_t kRoom = 128;
+    if (destroyQueue.capacity() < kRoom) destroyQueue.reserve(kRoom);
     destroyQueue.emplace_back(target);
 }
 
@@ -412,6 +438,7 @@ void World::Sweep() {
             }
         }
     }
+    CompactTypeLists();
     if (holes) {
         std::erase(all, nullptr);
         for (size_t i = 0; i < all.size(); ++i) all[i]->worldIndex_ = i;

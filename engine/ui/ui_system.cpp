@@ -216,6 +216,7 @@ struct State {
     uint32_t pass = 1;
     std::vector<PointerState> pointers;
     std::vector<Touch> touches;
+    std::vector<PointerState> lost;  // presses whose touch vanished, kept across frames
     Ref<SceneObject> hoverOwner;
     LayoutDirection direction = LayoutDirection::LeftToRight;
 };
@@ -226,6 +227,8 @@ State& S() {
     // extra canvas does not grow a list in play.
     static const bool roomy = [] {
         s.pointers.reserve(8);
+        s.touches.reserve(8);
+        s.lost.reserve(8);
         s.order.reserve(32);
         s.nextOrder.reserve(32);
         return true;
@@ -618,7 +621,7 @@ void RoutePointers() {
     const std::vector<Touch>& touches = st.touches;
     for (const Touch& t : touches) RouteTouch(t);
     // A press whose touch vanished without an end (input reset) is let go without a click.
-    std::vector<PointerState> lost;
+    std::vector<PointerState>& lost = st.lost;
     std::erase_if(st.pointers, [&](const PointerState& p) {
         const bool gone = std::none_of(touches.begin(), touches.end(),
                                        [&](const Touch& t) { return t.fingerId == p.fingerId; });
@@ -629,6 +632,7 @@ void RoutePointers() {
         const PointerEvent ev{p.fingerId, p.pressPosition, {0, 0}, p.pressPosition, nullptr};
         Dispatch(p.owner.Get(), [&](PointerHandler* h) { h->OnPointerUp(ev); });
     }
+    lost.clear();
     RouteHover();
 }
 

@@ -17,8 +17,11 @@ public:
     // An absent key is stored as "" first.
     static std::string GetAnalyticsWord(const std::string& key);
     // Adds (key, word) to `data` when the word is set and not blank. `data` must not hold `key`.
-    static EventData& TryAddWord(EventData& data, const std::string& key);
-    static EventData& TryAddWords(EventData& data, const std::vector<std::string>& keys);
+    // An entry is taken from `spare` when it has one (its room reused) instead of being made.
+    static EventData& TryAddWord(EventData& data, const std::string& key,
+                                 std::vector<EventData::node_type>* spare = nullptr);
+    static EventData& TryAddWords(EventData& data, const std::vector<std::string>& keys,
+                                  std::vector<EventData::node_type>* spare = nullptr);
 
     static const std::map<std::string, std::string>& analyticsKeys() { return keys_; }
     static void ResetStatics() { keys_ = {{"place", "Start"}}; }

@@ -34,11 +34,33 @@ void CustomAnalyticsSender::Send() {
         AnaliticsBridge::LogEvent(eventName);
         return;
     }
-    EventData data;
-    AnaliticsBridge::LogEventWithData(eventName, AnalyticsDictionaryExtensions::TryAddWords(data, paramKeys));
+    if (sending_) {  // sent again from inside its own send
+        EventData data;
+        AnaliticsBridge::LogEventWithData(eventName,
+                                          AnalyticsDictionaryExtensions::TryAddWords(data, paramKeys));
+        return;
+    }
+    sending_ = true;
+    while (!sent_.empty()) spare_.push_back(sent_.extract(sent_.begin()));
+    AnaliticsBridge::LogEventWithData(eventName,
+                                      AnalyticsDictionaryExtensions::TryAddWords(sent_, paramKeys, &spare_));
+    sending_ = false;
+}
+
+void CustomAnalyticsSender::OnCreate() {
+    constexpr size_t kWordRoom = 32;
+    spare_.reserve(paramKeys.size());
+    while (spare_.size() < paramKeys.size()) {
+        EventData one{{std::string(), std::string()}};
+        EventData::node_type node = one.extract(one.begin());
+        node.key().reserve(kWordRoom);
+        node.mapped().reserve(kWordRoom);
+        spare_.push_back(std::move(node));
+    }
 }
 
 void ButtonCustomAnalyticsSender::OnCreate() {
+    CustomAnalyticsSender::OnCreate();
     button = GetComponent<engine::Button>();
     if (button) clickSub_ = button->onClick.Subscribe([this] { Trigger(); });
 }

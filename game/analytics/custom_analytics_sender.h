@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "game/analytics/event_data.h"
 #include "game/analytics/parameters.h"
 
 namespace engine {
@@ -32,11 +33,17 @@ public:
     void Send();
 
 protected:
+    void OnCreate() override;
     // The family's trigger: the parameter set's words, then the send.
     void Trigger();
 
 private:
     engine::Routine SendAfter(float seconds);
+    // The last send's entries, given back to `spare_` for the next: a send takes nothing from the
+    // heap once entries (made when the sender is created) have room for its words.
+    EventData sent_;
+    std::vector<EventData::node_type> spare_;
+    bool sending_ = false;
 };
 
 class ButtonCustomAnalyticsSender : public CustomAnalyticsSender {

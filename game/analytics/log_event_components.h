@@ -45,6 +45,9 @@ protected:
     void OnEnable() override;
 };
 
+// Sends `eventName` with the one parameter `key` = `value`, and its editor trace line.
+void SendWithData(const std::string& eventName, const std::string& key, const std::string& value);
+
 // The editor's trace line of a send by these components and the screen sender.
 void EditorAnalyticsLine(const std::string& text);
 

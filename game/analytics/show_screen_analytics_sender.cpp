@@ -1,7 +1,6 @@
 #include "game/analytics/show_screen_analytics_sender.h"
 
 #include "engine/core/ref.h"
-#include "game/analytics/analitics_bridge.h"
 #include "game/analytics/analytics_statics.h"
 #include "game/analytics/log_event_components.h"
 #include "game/flow/frame_tasks.h"
@@ -36,9 +35,6 @@ void ShowScreenAnalyticsSender::OnEnable() {
     });
 }
 
-void ShowScreenAnalyticsSender::SendNow() {
-    AnaliticsBridge::LogEventWithData(eventName, {{key, value}});
-    EditorAnalyticsLine(eventName + ": " + key + " - " + value);
-}
+void ShowScreenAnalyticsSender::SendNow() { SendWithData(eventName, key, value); }
 
 }  // namespace game

@@ -449,11 +449,32 @@ bool Localizator::HasString(const std::string& key, Language lang) {
     return it != strings.end() && it->second.count(lang) > 0;
 }
 
+void Localizator::AppendString(std::string_view key, std::string& out) {
+    if (!isInited) Init();
+    defaultLanguage = CheckLang(Unify(CurrentLanguage()));
+    if (auto it = strings.find(key); it != strings.end()) {
+        for (Language l : {defaultLanguage, Language::English}) {
+            auto t = it->second.find(l);
+            if (t != it->second.end()) {
+                out += t->second;
+                return;
+            }
+        }
+    }
+    out += GetString(std::string(key));  // reports the missing key or language
+}
+
 std::string Localizator::Localize(std::string_view text) {
+    std::string out;
+    LocalizeInto(text, out);
+    return out;
+}
+
+void Localizator::LocalizeInto(std::string_view text, std::string& out) {
     if (!isInited) Init();
     // A bracketed key is a run of word characters and white space between "[" and "]".
     // One left-to-right scan, so the cost stays linear in the length of the text.
-    std::string out;
+    out.clear();
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -467,7 +488,7 @@ std::string Localizator::Localize(std::string_view text) {
         }
         if (j < text.size() && text[j] == ']') {
             out.append(text.substr(i, open - i));
-            out += GetString(std::string(text.substr(open + 1, j - open - 1)));
+            AppendString(text.substr(open + 1, j - open - 1), out);
             i = j + 1;
         } else {
             // No key here; a later "[" inside the run may still open one.
@@ -476,7 +497,6 @@ std::string Localizator::Localize(std::string_view text) {
         }
     }
     out.append(text.substr(std::min(i, text.size())));
-    return out;
 }
 
 void Localizator::SetEditorDebug(bool state) {

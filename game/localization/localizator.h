@@ -32,6 +32,8 @@ public:
     static std::string GetString(const std::string& key);
     static std::string GetString(const std::string& key, Language lang);
     static std::string Localize(std::string_view text);
+    // The same into `out` (cleared first), reusing its room.
+    static void LocalizeInto(std::string_view text, std::string& out);
     static bool HasString(const std::string& key);
     static bool HasString(const std::string& key, Language lang);
     static Language CheckLang(Language lang);
@@ -63,7 +65,7 @@ private:
         bool operator()(const std::string& a, const std::string& b) const;
     };
     using LanguageTable = std::map<std::string, Language, NoCaseLess>;
-    using StringTable = std::map<std::string, std::map<Language, std::string>>;
+    using StringTable = std::map<std::string, std::map<Language, std::string>, std::less<>>;
 
     static std::optional<Language> StoredLanguage(const char* key);
     static bool BuildTable(const std::vector<std::string>& tokens, LanguageTable& table);
@@ -73,6 +75,8 @@ private:
     static bool ParseFile(const std::string& name, const std::string& text, const LanguageTable& table,
                           StringTable& out, std::string& error);
     static void EnsureResetHook();
+    // GetString(key) appended to `out`, copying nothing when the text is in the table.
+    static void AppendString(std::string_view key, std::string& out);
     static void ApplyLayoutDirection();
 
     static inline Language defaultLanguage = Language::English;

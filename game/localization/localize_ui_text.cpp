@@ -29,10 +29,18 @@ void LocalizeUIText::OnDisable() {
 void LocalizeUIText::Localize() {
     if (!Localizator::IsInited()) Localizator::Init();
     if (!text) return;
-    std::string s = Localizator::Localize(keyToLoc);
-    if (upperText) s = ToUpperText(s);
-    if (firstToUpper) s = FirstToUpperText(s);
-    text->SetText(std::move(s));
+    Localizator::LocalizeInto(keyToLoc, localized_);
+    if (upperText) localized_ = ToUpperText(localized_);
+    if (firstToUpper) localized_ = FirstToUpperText(localized_);
+    text->SetText(std::move(localized_));
+    localized_.clear();  // a moved-from text is valid but unspecified
+}
+
+void LocalizeUIText::ReserveRoom() {
+    const engine::Text* t = GetComponent<engine::Text>();
+    if (!t) return;
+    keyToLoc.reserve(t->text().size());
+    if (Localizator::IsInited()) localized_.reserve(Localizator::Localize(t->text()).size());
 }
 
 }  // namespace game

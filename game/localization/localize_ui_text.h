@@ -19,6 +19,9 @@ public:
     std::string keyToLoc;
 
     void Localize();
+    // Makes room, while its scene is built, for the key and the text of a first localization
+    // that may come later in play (an object shown later), so that one takes nothing from the heap.
+    void ReserveRoom();
 
 protected:
     void OnCreate() override;
@@ -27,6 +30,7 @@ protected:
 
 private:
     engine::SubscriptionId initedSub_ = 0, changedSub_ = 0;
+    std::string localized_;  // handed to the text widget, so empty between localizations
 };
 
 }  // namespace game

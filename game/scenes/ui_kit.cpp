@@ -94,7 +94,7 @@ engine::Text* MakeLabel(const std::string& name, engine::Transform* parent, glm:
     label->alignment = align;
     label->bold = bold;
     label->raycastTarget = false;
-    if (text.find('[') != std::string::npos) rt->gameObject()->AddComponent<LocalizeUIText>();
+    if (text.find('[') != std::string::npos) rt->gameObject()->AddComponent<LocalizeUIText>()->ReserveRoom();
     return label;
 }
 

@@ -356,6 +356,26 @@ TEST(Lifecycle, TypeLookupsFollowCreationActivationAndDestruction) {
     EXPECT_EQ(FindObjectOfType<TaggedRecorder>(true), a);
 }
 
+// Many destroyed in one frame leave the index together; what is created next (perhaps where
+// they were) is listed once, after the survivors, which keep their order.
+TEST(Lifecycle, TypeLookupsKeepOrderWhenManyAreDestroyedAtOnce) {
+    Harness h;
+    std::vector<Idle*> all;
+    for (int i = 0; i < 300; ++i) all.push_back(SceneObject::Create("crowd")->AddComponent<Idle>());
+    ASSERT_EQ(FindObjectsOfType<Idle>(true).size(), 300u);
+    std::vector<Idle*> expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0) {
+            expected.push_back(all[i]);
+        } else {
+            Destroy(all[i]->gameObject());
+        }
+    }
+    h.Step();  // no look-up before the next are made
+    for (int i = 0; i < 250; ++i) expected.push_back(SceneObject::Create("next")->AddComponent<Idle>());
+    EXPECT_EQ(FindObjectsOfType<Idle>(true), expected);
+}
+
 // A component enabled by an earlier one's update runs that same frame when it comes later in
 // creation order, and not when it comes earlier; one disabled on the way is skipped.
 TEST(Lifecycle, UpdatesEnabledOrDisabledDuringTheUpdatePassKeepCreationOrder) {

@@ -69,11 +69,12 @@ SceneObject* MakeDebris() {
     return root;
 }
 
-// Spawns a piece every few frames from a repeating scheduled call, and cancels and restarts a
-// second call by name as it goes.
+// Spawns a piece every few frames from a repeating scheduled call, cancels and restarts a
+// second call by name as it goes, and completes a task whose continuation is posted.
 class Spawner : public Component {
 public:
     int spawned = 0;
+    int continued = 0;
 
 protected:
     void OnStart() override {
@@ -83,6 +84,9 @@ protected:
             ++spawned;
             CancelInvoke("PulseTheFieldAgainNow");
             Invoke("PulseTheFieldAgainNow", 0.02f, [] { Pulse().Raise(); });
+            TaskSource<int> done;
+            done.task().Then([this](const int& v) { continued += v; });
+            done.SetResult(1);
         });
     }
 };
@@ -99,6 +103,7 @@ TEST(SteadyFrames, SpawningAndDestroyingAllocateNothingOnceWarm) {
     const long long start = allocations.load();
     h.StepSeconds(2);
     EXPECT_EQ(allocations.load() - start, 0);
-    EXPECT_GT(spawner->spawned - before, 20);  // the frames counted did spawn
-    EXPECT_LT(World::ComponentCount(), 100u);  // and destroy: the field stays small
+    EXPECT_GT(spawner->spawned - before, 20);             // the frames counted did spawn
+    EXPECT_GE(spawner->continued, spawner->spawned - 1);  // and ran their tasks' continuations
+    EXPECT_LT(World::ComponentCount(), 100u);             // and destroy: the field stays small
 }
