@@ -12,6 +12,10 @@ constexpr uint64_t kKeepFrames = 300;
 
 using Vertex = GlResources::MeshVertex;
 
+size_t PixelBytes(const engine::Texture& t) {
+    return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * t.bytesPerPixel();
+}
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); }
 
 // The entry of `key`, a new one made from a node that a freed entry left when there is one: meshes
@@ -185,35 +189,44 @@ void GlResources::Upload(TextureEntry& e, const engine::Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     e.version = t.version;
-    e.pixels = t.rgba.data();
+    e.serial = t.serial.value;
     e.width = t.width;
     e.height = t.height;
+    // Painted pictures are painted again if this copy is ever freed; others keep their pixels.
+    e.pixels = t.ReleasePixels() ? nullptr : t.rgba.data();
+}
+
+bool GlResources::Current(const TextureEntry& e, const engine::Texture& t, bool anyVersion) {
+    if (!e.name || (!anyVersion && e.version != t.version) || e.serial != t.serial.value ||
+        e.width != t.width || e.height != t.height)
+        return false;
+    return !e.pixels || (e.pixels == t.rgba.data() && t.rgba.size() >= PixelBytes(t));
 }
 
 GLuint GlResources::Texture(const engine::Texture* t) {
-    if (t) t->EnsurePainted();
-    if (!t || t->width <= 0 || t->height <= 0 ||
-        t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * t->bytesPerPixel())
-        return White();
+    if (!t || t->width <= 0 || t->height <= 0) return White();
+    if (auto it = textures_.find(t); it != textures_.end() && Current(it->second, *t)) {
+        it->second.lastUsed = frame_;
+        return it->second.name;
+    }
+    t->EnsurePainted();
+    if (t->rgba.size() < PixelBytes(*t)) return White();
     TextureEntry& e = EntryFor(textures_, spareTextures_, t);
-    if (!e.name || e.version != t->version || e.pixels != t->rgba.data() || e.width != t->width ||
-        e.height != t->height)
-        Upload(e, *t);
+    Upload(e, *t);
     e.lastUsed = frame_;
     return e.name;
 }
 
 GLuint GlResources::TextureRows(const engine::Texture& t, int rowMin, int rowMax) {
-    t.EnsurePainted();
     auto it = textures_.find(&t);
-    if (it == textures_.end() || it->second.pixels != t.rgba.data() || it->second.width != t.width ||
-        it->second.height != t.height)
-        return Texture(&t);
+    if (it == textures_.end() || !Current(it->second, t, /*anyVersion=*/true)) return Texture(&t);
     TextureEntry& e = it->second;
     e.lastUsed = frame_;
     if (rowMax > rowMin && e.version != t.version) {
+        t.EnsurePainted();
         glBindTexture(GL_TEXTURE_2D, e.name);
         PutRows(t, rowMin, rowMax, /*allocate=*/false);
+        t.ReleasePixels();
     }
     e.version = t.version;
     return e.name;

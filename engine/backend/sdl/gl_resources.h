@@ -56,12 +56,15 @@ private:
     struct TextureEntry {
         GLuint name = 0;
         uint32_t version = 0;
-        const void* pixels = nullptr;
+        uint64_t serial = 0;
+        const void* pixels = nullptr;  // the pixels it was made from, null when they were released
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
     };
     void Upload(MeshEntry& e, const engine::Mesh& mesh);
     void Upload(TextureEntry& e, const engine::Texture& tex);
+    // The entry was made from this texture (in any version when asked: rows can be re-sent).
+    static bool Current(const TextureEntry& e, const engine::Texture& tex, bool anyVersion = false);
 
     using MeshMap = std::unordered_map<const engine::Mesh*, MeshEntry>;
     using TextureMap = std::unordered_map<const engine::Texture*, TextureEntry>;
