@@ -36,22 +36,25 @@ float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     return inside ? -std::sqrt(d) : std::sqrt(d);
 }
 
+// Painted on first use (and again whenever the renderer dropped the pixels).
 engine::SpritePtr Paint(const std::string& name, int w, int h, const std::function<float(glm::vec2)>& sdf,
                         const std::function<float(glm::vec2)>& holes = {}) {
     auto tex = std::make_shared<engine::Texture>();
     tex->name = name;
     tex->width = w;
     tex->height = h;
-    tex->rgba.assign(static_cast<size_t>(w) * h * 4, 255);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            // y up inside the shapes, rows from the top in the texture.
-            const glm::vec2 p(x + 0.5f, h - y - 0.5f);
-            float d = sdf(p);
-            if (holes) d = std::max(d, -holes(p));
-            const float a = std::clamp(0.5f - d, 0.0f, 1.0f);
-            tex->Pixel(x, y)[3] = static_cast<uint8_t>(std::lround(a * 255));
-        }
+    tex->painter = [w, h, sdf, holes](engine::Texture& t) {
+        t.rgba.assign(static_cast<size_t>(w) * h * 4, 255);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                // y up inside the shapes, rows from the top in the texture.
+                const glm::vec2 p(x + 0.5f, h - y - 0.5f);
+                float d = sdf(p);
+                if (holes) d = std::max(d, -holes(p));
+                const float a = std::clamp(0.5f - d, 0.0f, 1.0f);
+                t.Pixel(x, y)[3] = static_cast<uint8_t>(std::lround(a * 255));
+            }
+    };
     auto s = std::make_shared<engine::Sprite>();
     s->name = name;
     s->texture = tex;
@@ -64,7 +67,7 @@ engine::SpritePtr MakeRocketGlyph(RocketGlyph kind, int height) {
     const int w = h * 3 / 4;
     const float k = h / 128.0f;
     const float cx = w * 0.5f;
-    auto at = [&](float x, float y) { return glm::vec2(cx + x * k, y * k); };
+    auto at = [cx, k](float x, float y) { return glm::vec2(cx + x * k, y * k); };
     switch (kind) {
         case RocketGlyph::Classic:
             return Paint(
@@ -118,22 +121,25 @@ engine::SpritePtr PaintLayers(const std::string& name, int s, const std::vector<
     auto tex = std::make_shared<engine::Texture>();
     tex->name = name;
     tex->width = tex->height = s;
-    tex->rgba.assign(static_cast<size_t>(s) * s * 4, 0);
-    const glm::vec3 ink(0.07f, 0.08f, 0.16f);
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) {
-            const glm::vec2 p(x + 0.5f, s - y - 0.5f);
-            float all = 1e9f;
-            for (const Layer& l : layers) all = std::min(all, l.sdf(p));
-            float alpha = std::clamp(0.5f - (all - outline), 0.0f, 1.0f);
-            glm::vec3 c = ink;
-            for (const Layer& l : layers) c = glm::mix(c, l.color, std::clamp(0.5f - l.sdf(p), 0.0f, 1.0f));
-            uint8_t* q = tex->Pixel(x, y);
-            q[0] = static_cast<uint8_t>(std::lround(c.r * 255));
-            q[1] = static_cast<uint8_t>(std::lround(c.g * 255));
-            q[2] = static_cast<uint8_t>(std::lround(c.b * 255));
-            q[3] = static_cast<uint8_t>(std::lround(alpha * 255));
-        }
+    tex->painter = [s, layers, outline](engine::Texture& t) {
+        t.rgba.assign(static_cast<size_t>(s) * s * 4, 0);
+        const glm::vec3 ink(0.07f, 0.08f, 0.16f);
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x) {
+                const glm::vec2 p(x + 0.5f, s - y - 0.5f);
+                float all = 1e9f;
+                for (const Layer& l : layers) all = std::min(all, l.sdf(p));
+                float alpha = std::clamp(0.5f - (all - outline), 0.0f, 1.0f);
+                glm::vec3 c = ink;
+                for (const Layer& l : layers)
+                    c = glm::mix(c, l.color, std::clamp(0.5f - l.sdf(p), 0.0f, 1.0f));
+                uint8_t* q = t.Pixel(x, y);
+                q[0] = static_cast<uint8_t>(std::lround(c.r * 255));
+                q[1] = static_cast<uint8_t>(std::lround(c.g * 255));
+                q[2] = static_cast<uint8_t>(std::lround(c.b * 255));
+                q[3] = static_cast<uint8_t>(std::lround(alpha * 255));
+            }
+    };
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = name;
     sprite->texture = tex;
@@ -235,19 +241,22 @@ engine::SpritePtr MakeTypeTile(bool selected, int size) {
     const glm::vec3 edge = selected ? glm::vec3(1.0f, 1.0f, 1.0f) : glm::vec3(0.36f, 0.45f, 0.86f);
     auto tile = Paint(selected ? "type_tile_selected" : "type_tile", s, s,
                       [=](glm::vec2 p) { return Box(p, glm::vec2(s * 0.5f), glm::vec2(s * 0.5f - 1), r); });
-    auto& px = tile->texture->rgba;
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) {
-            const glm::vec2 p(x + 0.5f, s - y - 0.5f);
-            const float inner =
-                Box(p, glm::vec2(s * 0.5f), glm::vec2(s * 0.5f - 1 - rim), std::max(1.0f, r - rim));
-            const float t = std::clamp(0.5f - inner, 0.0f, 1.0f);  // 1 inside the body
-            const glm::vec3 c = glm::mix(edge, body, t) * 255.0f;
-            uint8_t* q = &px[(static_cast<size_t>(y) * s + x) * 4];
-            q[0] = static_cast<uint8_t>(c.r);
-            q[1] = static_cast<uint8_t>(c.g);
-            q[2] = static_cast<uint8_t>(c.b);
-        }
+    tile->texture->painter = [shape = std::move(tile->texture->painter), s, r, rim, body,
+                              edge](engine::Texture& tex) {
+        shape(tex);
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x) {
+                const glm::vec2 p(x + 0.5f, s - y - 0.5f);
+                const float inner =
+                    Box(p, glm::vec2(s * 0.5f), glm::vec2(s * 0.5f - 1 - rim), std::max(1.0f, r - rim));
+                const float t = std::clamp(0.5f - inner, 0.0f, 1.0f);  // 1 inside the body
+                const glm::vec3 c = glm::mix(edge, body, t) * 255.0f;
+                uint8_t* q = &tex.rgba[(static_cast<size_t>(y) * s + x) * 4];
+                q[0] = static_cast<uint8_t>(c.r);
+                q[1] = static_cast<uint8_t>(c.g);
+                q[2] = static_cast<uint8_t>(c.b);
+            }
+    };
     tile->borderLeft = tile->borderRight = tile->borderTop = tile->borderBottom = static_cast<int>(r) + 2;
     return tile;
 }
