@@ -95,12 +95,19 @@ float Subtract(float a, float b) { return std::max(a, -b); }
 
 // ---- painting ----
 
-engine::SpritePtr NewSprite(const std::string& name, int width, int height, bool fill = true) {
+// A sprite painted one pixel at a time over white when first drawn or read (a headless run never
+// does), and again whenever the renderer dropped the pixels.
+engine::SpritePtr NewSprite(const std::string& name, int width, int height,
+                            std::function<void(int x, int y, uint8_t* px)> paint) {
     auto tex = std::make_shared<engine::Texture>();
     tex->name = name;
     tex->width = width;
     tex->height = height;
-    if (fill) tex->rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+    tex->painter = [width, height, paint = std::move(paint)](engine::Texture& t) {
+        t.rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) paint(x, y, t.Pixel(x, y));
+    };
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = name;
     sprite->texture = tex;
@@ -113,22 +120,14 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
 
 // White shape from a distance field over [-1, 1] x [-1, 1], y up.
-// Painted when first drawn or read (a headless run never does).
 engine::SpritePtr PaintShape(const std::string& name, int size, std::function<float(vec2)> field) {
     size = std::max(size, 1);
-    auto sprite = NewSprite(name, size, size, /*fill=*/false);
-    sprite->texture->painter = [size, field = std::move(field)](engine::Texture& t) {
-        t.rgba.assign(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 255);
-        const float pixel = 2.0f / static_cast<float>(size);
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                const vec2 p((static_cast<float>(x) + 0.5f) * pixel - 1.0f,
-                             1.0f - (static_cast<float>(y) + 0.5f) * pixel);
-                t.Pixel(x, y)[3] = ToByte(Coverage(field(p) / pixel));
-            }
-        }
-    };
-    return sprite;
+    const float pixel = 2.0f / static_cast<float>(size);
+    return NewSprite(name, size, size, [pixel, field = std::move(field)](int x, int y, uint8_t* px) {
+        const vec2 p((static_cast<float>(x) + 0.5f) * pixel - 1.0f,
+                     1.0f - (static_cast<float>(y) + 0.5f) * pixel);
+        px[3] = ToByte(Coverage(field(p) / pixel));
+    });
 }
 
 // Rounded box in pixels over a whole image.
@@ -304,15 +303,14 @@ engine::SpritePtr MakeRoundedRect(int width, int height, int radius, int outline
     height = std::max(height, 1);
     radius = std::clamp(radius, 0, std::min(width, height) / 2);
     outline = std::max(outline, 0);
-    auto sprite = NewSprite(outline > 0 ? "frame" : "panel", width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            float d = PixelPanel(x, y, width, height, static_cast<float>(radius));
-            if (outline > 0)
-                d = std::abs(d + static_cast<float>(outline) * 0.5f) - static_cast<float>(outline) * 0.5f;
-            sprite->texture->Pixel(x, y)[3] = ToByte(Coverage(d));
-        }
-    }
+    auto sprite = NewSprite(outline > 0 ? "frame" : "panel", width, height,
+                            [width, height, radius, outline](int x, int y, uint8_t* px) {
+                                float d = PixelPanel(x, y, width, height, static_cast<float>(radius));
+                                if (outline > 0)
+                                    d = std::abs(d + static_cast<float>(outline) * 0.5f) -
+                                        static_cast<float>(outline) * 0.5f;
+                                px[3] = ToByte(Coverage(d));
+                            });
     const int border = std::min(std::max(radius, outline), std::min(width, height) / 2);
     sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = border;
     return sprite;
@@ -333,17 +331,13 @@ engine::SpritePtr MakeRing(int diameter, int thickness) {
 
 engine::SpritePtr MakeGlowDot(int diameter) {
     diameter = std::max(diameter, 1);
-    auto sprite = NewSprite("glow", diameter, diameter);
     const float half = static_cast<float>(diameter) * 0.5f;
-    for (int y = 0; y < diameter; ++y) {
-        for (int x = 0; x < diameter; ++x) {
-            const vec2 p((static_cast<float>(x) + 0.5f - half) / half,
-                         (static_cast<float>(y) + 0.5f - half) / half);
-            const float r2 = std::min(glm::dot(p, p), 1.0f);
-            sprite->texture->Pixel(x, y)[3] = ToByte((1.0f - r2) * (1.0f - r2) * std::exp(-1.5f * r2));
-        }
-    }
-    return sprite;
+    return NewSprite("glow", diameter, diameter, [half](int x, int y, uint8_t* px) {
+        const vec2 p((static_cast<float>(x) + 0.5f - half) / half,
+                     (static_cast<float>(y) + 0.5f - half) / half);
+        const float r2 = std::min(glm::dot(p, p), 1.0f);
+        px[3] = ToByte((1.0f - r2) * (1.0f - r2) * std::exp(-1.5f * r2));
+    });
 }
 
 engine::SpritePtr MakeGradientBar(int width, int height, glm::vec4 from, glm::vec4 to, int radius,
@@ -351,19 +345,17 @@ engine::SpritePtr MakeGradientBar(int width, int height, glm::vec4 from, glm::ve
     width = std::max(width, 1);
     height = std::max(height, 1);
     radius = std::clamp(radius, 0, std::min(width, height) / 2);
-    auto sprite = NewSprite("gradient_bar", width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+    auto sprite = NewSprite(
+        "gradient_bar", width, height,
+        [width, height, from, to, radius, vertical](int x, int y, uint8_t* px) {
             const float t = vertical ? 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height)
                                      : (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
             const glm::vec4 c = glm::mix(from, to, t);
-            uint8_t* px = sprite->texture->Pixel(x, y);
             px[0] = ToByte(c.r);
             px[1] = ToByte(c.g);
             px[2] = ToByte(c.b);
             px[3] = ToByte(c.a * Coverage(PixelPanel(x, y, width, height, static_cast<float>(radius))));
-        }
-    }
+        });
     sprite->borderLeft = sprite->borderRight = sprite->borderTop = sprite->borderBottom = radius;
     return sprite;
 }
@@ -372,15 +364,12 @@ engine::SpritePtr MakeHatch(int width, int height, float period) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     period = std::max(period, 2.0f);
-    auto sprite = NewSprite("hatch", width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            // Distance across the stripes, in pixels, from the middle of the nearest one.
-            const float u = std::fmod(static_cast<float>(x + y) * 0.7071f, period * 0.7071f);
-            const float d = std::abs(u - period * 0.35355f) - period * 0.17678f;
-            sprite->texture->Pixel(x, y)[3] = ToByte(Coverage(d));
-        }
-    return sprite;
+    return NewSprite("hatch", width, height, [period](int x, int y, uint8_t* px) {
+        // Distance across the stripes, in pixels, from the middle of the nearest one.
+        const float u = std::fmod(static_cast<float>(x + y) * 0.7071f, period * 0.7071f);
+        const float d = std::abs(u - period * 0.35355f) - period * 0.17678f;
+        px[3] = ToByte(Coverage(d));
+    });
 }
 
 engine::SpritePtr MakeIcon(IconKind kind, int size) {

@@ -113,6 +113,7 @@ TEST(SpritePainter, RoundedRectHasRoundCornersFullEdgesAndNineSliceBorders) {
 
     const auto tiny = MakeRoundedRect(0, -3, 50);  // clamped, not empty or out of range
     EXPECT_EQ(tiny->texture->width, 1);
+    tiny->texture->EnsurePainted();
     EXPECT_EQ(tiny->texture->rgba.size(), 4u);
     EXPECT_LE(tiny->borderLeft, 0);
 }
