@@ -38,6 +38,7 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
   check "cpack builds the .deb" cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg"
   deb=$(ls "$tmp"/pkg/*.deb 2>/dev/null | head -1)
   check "the .deb names its libraries" sh -c "dpkg-deb -f '$deb' Depends | grep -q libsdl2"
+  check "the .deb names the HTTP client it opens at run time" sh -c "dpkg-deb -f '$deb' Depends | grep -q libcurl4"
   check "the .deb unpacks" dpkg-deb -x "$deb" "$tmp/root"
   check "the packaged game runs" runs_from "$tmp/root/usr/bin/rocket-mission" "$tmp/root/usr/share/rocket-mission/assets"
 else

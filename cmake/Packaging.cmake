@@ -18,7 +18,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # dpkg-shlibdeps names the packages of the shared libraries the binary links; the fonts and the
-# GL drivers are loaded at run time, so they are named here.
+# GL drivers are loaded at run time, and so is the HTTP client (libcurl.so.4, opened at the first
+# request), so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wqy-microhei, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-wqy-microhei, libgl1-mesa-dri, libcurl4")
 include(CPack)

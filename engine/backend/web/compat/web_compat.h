@@ -25,10 +25,11 @@ template <class T> T ReadBack(const char* s, char** end);
 template <> inline float ReadBack<float>(const char* s, char** end) { return std::strtof(s, end); }
 template <> inline double ReadBack<double>(const char* s, char** end) { return std::strtod(s, end); }
 
-template <class T> to_chars_result ToChars(char* first, char* last, T value) {
+// `onlyScientific`: as to_chars with chars_format::scientific (shortest d.ddde+XX).
+template <class T> to_chars_result ToChars(char* first, char* last, T value, bool onlyScientific = false) {
     char best[400] = {};
     if (!std::isfinite(value)) std::snprintf(best, sizeof best, "%g", static_cast<double>(value));
-    for (int pass = 0; pass < 2 && std::isfinite(value); ++pass) {
+    for (int pass = onlyScientific ? 1 : 0; pass < 2 && std::isfinite(value); ++pass) {
         for (int digits = 0; digits < 330; ++digits) {
             char buf[400];
             std::snprintf(buf, sizeof buf, pass ? "%.*e" : "%.*f", digits, static_cast<double>(value));
@@ -67,6 +68,10 @@ namespace std {
 
 inline to_chars_result to_chars(char* first, char* last, float v) { return rm_web::ToChars(first, last, v); }
 inline to_chars_result to_chars(char* first, char* last, double v) { return rm_web::ToChars(first, last, v); }
+inline to_chars_result to_chars(char* first, char* last, double v, chars_format fmt) {
+    // Only the scientific form is used here; anything else keeps the shortest form.
+    return rm_web::ToChars(first, last, v, fmt == chars_format::scientific);
+}
 inline from_chars_result from_chars(const char* first, const char* last, float& v) {
     return rm_web::FromChars(first, last, v);
 }
