@@ -101,9 +101,10 @@ void TextLayout::Clear() {
 TextSystem::TextSystem() = default;
 
 TextSystem::~TextSystem() {
-    for (auto& f : fonts_)
-        if (f->ttf) TTF_CloseFont(f->ttf);
     fonts_.clear();
+    for (auto& f : shared_)
+        if (f->ttf) TTF_CloseFont(f->ttf);
+    shared_.clear();
     if (ownsTtf_) TTF_Quit();
 }
 
@@ -134,11 +135,10 @@ bool TextSystem::LoadFace(Face face) {
     return false;
 }
 
-TextSystem::Font* TextSystem::OpenFont(const FontKey& key) {
-    for (auto& f : fonts_)
-        if (f->key == key) return f->ttf ? f.get() : nullptr;
-    auto font = std::make_unique<Font>();
-    font->key = key;
+TextSystem::SharedFont* TextSystem::OpenShared(const FontKey& key) {
+    for (auto& f : shared_)
+        if (f->face == key.face && f->rtl == key.rtl && f->synthBold == key.synthBold) return f.get();
+    auto font = std::make_unique<SharedFont>(SharedFont{key.face, key.rtl, key.synthBold});
     FaceData& fd = faces_[static_cast<int>(key.face)];
     if (LoadFace(key.face)) {
         SDL_RWops* rw = SDL_RWFromConstMem(fd.bytes.data(), static_cast<int>(fd.bytes.size()));
@@ -147,6 +147,7 @@ TextSystem::Font* TextSystem::OpenFont(const FontKey& key) {
             Log::Error(std::string("font ") + kFaceFiles[static_cast<int>(key.face)] +
                        " cannot be opened: " + TTF_GetError());
         } else {
+            font->size = key.size;
             TTF_SetFontHinting(font->ttf, TTF_HINTING_LIGHT);
             TTF_SetFontKerning(font->ttf, 1);
             if (key.synthBold) TTF_SetFontStyle(font->ttf, TTF_STYLE_BOLD);
@@ -154,13 +155,110 @@ TextSystem::Font* TextSystem::OpenFont(const FontKey& key) {
                 TTF_SetFontScriptName(font->ttf, "Arab");
                 TTF_SetFontDirection(font->ttf, TTF_DIRECTION_RTL);
             }
-            font->ascent = TTF_FontAscent(font->ttf);
-            font->lineSkip = TTF_FontLineSkip(font->ttf);
         }
     }
+    shared_.push_back(std::move(font));
+    return shared_.back().get();
+}
+
+TextSystem::Font* TextSystem::OpenFont(const FontKey& key) {
+    for (auto& f : fonts_)
+        if (f->key == key) return f->shared ? f.get() : nullptr;
+    auto font = std::make_unique<Font>();
+    font->key = key;
     font->index = static_cast<int>(fonts_.size());
+    SharedFont* shared = OpenShared(key);
+    if (shared->ttf) {
+        if (shared->size == key.size || TTF_SetFontSize(shared->ttf, key.size) == 0) {
+            shared->size = key.size;
+            font->shared = shared;
+            font->ascent = TTF_FontAscent(shared->ttf);
+            font->lineSkip = TTF_FontLineSkip(shared->ttf);
+        } else {
+            shared->size = 0;
+            Log::Error(std::string("font ") + kFaceFiles[static_cast<int>(key.face)] + " has no size " +
+                       std::to_string(key.size) + ": " + TTF_GetError());
+        }
+    }
     fonts_.push_back(std::move(font));
-    return fonts_.back()->ttf ? fonts_.back().get() : nullptr;
+    return fonts_.back()->shared ? fonts_.back().get() : nullptr;
+}
+
+TTF_Font* TextSystem::Sized(Font& font) {
+    SharedFont& shared = *font.shared;
+    // The size was set once when the font was made, so setting it again succeeds.
+    if (shared.size != font.key.size) {
+        TTF_SetFontSize(shared.ttf, font.key.size);
+        shared.size = font.key.size;
+    }
+    return shared.ttf;
+}
+
+int TextSystem::Advance(Font& font, char32_t c) {
+    // Glyphs are made only where they are drawn, so the atlas fills in drawing order (where a
+    // glyph sits there decides how scaled text samples it).
+    if (auto it = glyphs_.find(GlyphKey(font, c)); it != glyphs_.end())
+        return static_cast<int>(it->second.advance);
+    if (c == ' ' && font.spaceAdvance >= 0) return font.spaceAdvance;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+    if (TTF_GlyphMetrics32(Sized(font), c, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
+    if (c == ' ') font.spaceAdvance = adv;  // spaces are measured, never drawn
+    return adv;
+}
+
+int TextSystem::Kerning(Font& font, char32_t prev, char32_t c) {
+    // Code points fit in 21 bits; prev is never 0, so neither is the key.
+    const uint64_t key = (static_cast<uint64_t>(font.index) << 42) | (static_cast<uint64_t>(prev) << 21) | c;
+    if (const int* k = kernings_.Find(key)) return *k;
+    const int k = TTF_GetFontKerningSizeGlyphs32(Sized(font), prev, c);
+    kernings_.Insert(key, k);
+    return k;
+}
+
+int TextSystem::ShapedWidth(Font& font, const std::string& utf8) {
+    if (auto it = shaped_.find(ShapedKey(font, utf8)); it != shaped_.end())
+        return static_cast<int>(it->second.advance);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(Sized(font), utf8.c_str(), &w, &h);
+    return w;
+}
+
+const std::string& TextSystem::ShapedKey(const Font& font, const std::string& utf8) {
+    shapedKey_.clear();
+    shapedKey_ += std::to_string(font.index);
+    shapedKey_ += '\x1f';
+    shapedKey_ += utf8;
+    return shapedKey_;
+}
+
+const int* TextSystem::KerningCache::Find(uint64_t key) const {
+    if (slots.empty()) return nullptr;
+    const size_t mask = slots.size() - 1;
+    for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+        if (slots[i].first == key) return &slots[i].second;
+        if (slots[i].first == 0) return nullptr;
+    }
+}
+
+void TextSystem::KerningCache::Insert(uint64_t key, int value) {
+    if (used >= kMaxUsed) Clear();  // ever-changing text: start afresh, keeping the table
+    if ((used + 1) * 2 > slots.size()) {
+        std::vector<std::pair<uint64_t, int>> old(std::max<size_t>(slots.size() * 2, 1024));
+        old.swap(slots);
+        used = 0;
+        for (const auto& [k, v] : old)
+            if (k) Insert(k, v);
+    }
+    const size_t mask = slots.size() - 1;
+    size_t i = Hash(key) & mask;
+    while (slots[i].first != 0) i = (i + 1) & mask;
+    slots[i] = {key, value};
+    ++used;
+}
+
+void TextSystem::KerningCache::Clear() {
+    std::fill(slots.begin(), slots.end(), std::pair<uint64_t, int>{0, 0});
+    used = 0;
 }
 
 TextSystem::Font* TextSystem::GetFont(TextScript script, bool bold, int size, std::string_view family) {
@@ -246,29 +344,30 @@ std::optional<TextSystem::Glyph> TextSystem::Rasterize(SDL_Surface* s, int xStar
     return result;
 }
 
-const TextSystem::Glyph* TextSystem::GetGlyph(Font& font, int fontIndex, char32_t c) {
-    uint64_t key = (static_cast<uint64_t>(fontIndex) << 32) | c;
+const TextSystem::Glyph* TextSystem::GetGlyph(Font& font, char32_t c) {
+    const uint64_t key = GlyphKey(font, c);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    TTF_Font* ttf = Sized(font);
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    if (TTF_GlyphMetrics32(font.ttf, c, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
+    if (TTF_GlyphMetrics32(ttf, c, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
     SDL_Surface* s = ScriptClassifier::IsSpace(c)
                          ? nullptr
-                         : TTF_RenderGlyph32_Blended(font.ttf, c, SDL_Color{255, 255, 255, 255});
+                         : TTF_RenderGlyph32_Blended(ttf, c, SDL_Color{255, 255, 255, 255});
     // SDL_ttf starts the pen after any negative left bearing.
     std::optional<Glyph> g = Rasterize(s, std::max(0, -minx), font.ascent, static_cast<float>(adv));
     if (!g) return nullptr;
     return &glyphs_.emplace(key, *g).first->second;
 }
 
-const TextSystem::Glyph* TextSystem::GetShaped(Font& font, int fontIndex, const std::string& utf8) {
-    std::string key = std::to_string(fontIndex) + '\x1f' + utf8;
-    if (auto it = shaped_.find(key); it != shaped_.end()) return &it->second;
+const TextSystem::Glyph* TextSystem::GetShaped(Font& font, const std::string& utf8) {
+    if (auto it = shaped_.find(ShapedKey(font, utf8)); it != shaped_.end()) return &it->second;
+    TTF_Font* ttf = Sized(font);
     int w = 0, h = 0;
-    TTF_SizeUTF8(font.ttf, utf8.c_str(), &w, &h);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font.ttf, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    TTF_SizeUTF8(ttf, utf8.c_str(), &w, &h);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(ttf, utf8.c_str(), SDL_Color{255, 255, 255, 255});
     std::optional<Glyph> g = Rasterize(s, 0, font.ascent, static_cast<float>(w));
     if (!g) return nullptr;
-    return &shaped_.emplace(std::move(key), *g).first->second;
+    return &shaped_.emplace(ShapedKey(font, utf8), *g).first->second;
 }
 
 TextSystem::Token TextSystem::FreshToken() {
@@ -392,21 +491,15 @@ void TextSystem::MeasureToken(Token& t, const TextRun& run, int size, std::strin
     if (t.newline) return;
     Font* font = GetFont(t.script, run.bold, size, family);
     if (!font) return;
-    int minx, maxx, miny, maxy, adv = 0;
     if (t.space) {
-        TTF_GlyphMetrics32(font->ttf, ' ', &minx, &maxx, &miny, &maxy, &adv);
-        t.width = static_cast<float>(adv) * static_cast<float>(t.text.size());
+        t.width = static_cast<float>(Advance(*font, ' ')) * static_cast<float>(t.text.size());
     } else if (t.shaped) {
-        int w = 0, h = 0;
-        TTF_SizeUTF8(font->ttf, ScriptClassifier::EncodeUtf8(t.text).c_str(), &w, &h);
-        t.width = static_cast<float>(w);
+        t.width = static_cast<float>(ShapedWidth(*font, ScriptClassifier::EncodeUtf8(t.text)));
     } else {
         char32_t prev = 0;
         for (char32_t c : t.text) {
-            adv = 0;
-            if (TTF_GlyphMetrics32(font->ttf, c, &minx, &maxx, &miny, &maxy, &adv) == 0)
-                t.width += static_cast<float>(adv);
-            if (prev) t.width += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font->ttf, prev, c));
+            t.width += static_cast<float>(Advance(*font, c));
+            if (prev) t.width += static_cast<float>(Kerning(*font, prev, c));
             prev = c;
         }
     }
@@ -525,7 +618,6 @@ void TextSystem::EmitLine(const TextBlockDesc& desc, std::vector<Token>& tokens,
         glm::vec4 color = RunColorOf(desc, run);
         Font* font = GetFont(t.script, run.bold, size, desc.font);
         if (!font) continue;
-        const int fontIndex = font->index;
         GlyphRun* gr = nullptr;
         if (!t.space) {
             bool startNew = out.runs.empty() || out.runs.back().line != lineIndex ||
@@ -558,14 +650,13 @@ void TextSystem::EmitLine(const TextBlockDesc& desc, std::vector<Token>& tokens,
         if (t.space) {
             pen += t.width;
         } else if (t.shaped) {
-            if (const Glyph* g = GetShaped(*font, fontIndex, ScriptClassifier::EncodeUtf8(t.text)))
-                emit(*g, pen);
+            if (const Glyph* g = GetShaped(*font, ScriptClassifier::EncodeUtf8(t.text))) emit(*g, pen);
             pen += t.width;
         } else {
             char32_t prev = 0;
             for (char32_t c : t.text) {
-                const Glyph* g = GetGlyph(*font, fontIndex, c);
-                if (prev) pen += static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font->ttf, prev, c));
+                const Glyph* g = GetGlyph(*font, c);
+                if (prev) pen += static_cast<float>(Kerning(*font, prev, c));
                 if (g) {
                     emit(*g, pen);
                     pen += g->advance;

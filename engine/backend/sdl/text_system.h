@@ -108,20 +108,43 @@ private:
         bool synthBold;
         bool operator==(const FontKey&) const = default;
     };
+    // One SDL_ttf font per face variant, set to the size of the Font that uses it: every open
+    // font costs FreeType and the shaper a copy of the face's tables.
+    struct SharedFont {
+        Face face;
+        bool rtl;
+        bool synthBold;
+        TTF_Font* ttf = nullptr;  // null when the face cannot be opened
+        int size = 0;             // the size it is set to now
+    };
     struct Font {
         FontKey key;
-        TTF_Font* ttf = nullptr;
+        SharedFont* shared = nullptr;  // null when unusable
         int ascent = 0, lineSkip = 0;
-        int index = 0;  // in fonts_, part of glyph cache keys
+        int spaceAdvance = -1;  // once measured
+        int index = 0;          // in fonts_, part of glyph cache keys
     };
     struct Token;
     struct Line;
 
     Font* GetFont(TextScript script, bool bold, int size, std::string_view family);
     Font* OpenFont(const FontKey& key);
+    SharedFont* OpenShared(const FontKey& key);
+    // The font's SDL_ttf font, set to its size.
+    TTF_Font* Sized(Font& font);
     bool LoadFace(Face face);
-    const Glyph* GetGlyph(Font& font, int fontIndex, char32_t c);
-    const Glyph* GetShaped(Font& font, int fontIndex, const std::string& utf8);
+    // Metrics of text laid out before come from the glyph and kerning caches, so laying it out
+    // again calls no SDL_ttf: a call may set the shared font's size, which flushes SDL_ttf's cache.
+    int Advance(Font& font, char32_t c);
+    int Kerning(Font& font, char32_t prev, char32_t c);
+    int ShapedWidth(Font& font, const std::string& utf8);
+    // Key of shaped_ in a reused buffer.
+    const std::string& ShapedKey(const Font& font, const std::string& utf8);
+    const Glyph* GetGlyph(Font& font, char32_t c);
+    static uint64_t GlyphKey(const Font& font, char32_t c) {
+        return (static_cast<uint64_t>(font.index) << 32) | c;
+    }
+    const Glyph* GetShaped(Font& font, const std::string& utf8);
     std::optional<Glyph> Rasterize(SDL_Surface* surface, int xStart, int ascent, float advance);
     void ResetCaches();
 
@@ -142,10 +165,24 @@ private:
         bool ok = false;
     };
     FaceData faces_[static_cast<int>(Face::Count)];
+    std::vector<std::unique_ptr<SharedFont>> shared_;
     std::vector<std::unique_ptr<Font>> fonts_;
     FontAtlas atlas_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<std::string, Glyph> shaped_;
+    // Open addressing, no allocation per pair: laying out new text stays as cheap in allocations
+    // as before the cache.
+    struct KerningCache {
+        static constexpr size_t kMaxUsed = 4096;
+        std::vector<std::pair<uint64_t, int>> slots;  // key 0: free; size a power of two
+        size_t used = 0;
+        static size_t Hash(uint64_t k) { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 20); }
+        const int* Find(uint64_t key) const;
+        void Insert(uint64_t key, int value);
+        void Clear();
+    };
+    KerningCache kernings_;
+    std::string shapedKey_;      // scratch of ShapedKey
     std::vector<Token> tokens_;  // reused
     // Buffers of the last layout's token texts, handed to the next one's tokens.
     std::vector<std::u32string> spareTexts_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/backend/sdl/gl_ui_renderer.h"
@@ -213,6 +214,58 @@ TEST_F(TextSystemTest, AFullAtlasIsRefilledInsteadOfDroppingText) {
     d.runs = runs;
     small.Layout(d, l);
     EXPECT_EQ(l.quads.size(), 2u);
+}
+
+// The sizes share one SDL_ttf font per face: text at a size must not depend on the sizes used before.
+TEST_F(TextSystemTest, TextAtInterleavedSizesMatchesTextLaidOutAtOneSize) {
+    // Kerned Latin, a bold run, a shaped Arabic word and ideographs.
+    const std::vector<TextRun> runs = {{"AVATAR Wolf ", glm::vec4(1), false, false},
+                                       {"Bold ", glm::vec4(1), true, false},
+                                       {"مرحبا بالعالم 你好", glm::vec4(1), false, false}};
+    const std::vector<TextRun> more = {{"Tyre Quay 世界 ", glm::vec4(1), true, false},
+                                       {"شكرا", glm::vec4(1), false, false}};
+    // Each quad as drawn: its corners and the coverage it shows.
+    auto drawn = [](TextSystem& ts, const std::vector<TextRun>& r, float size) {
+        TextBlockDesc d;
+        d.runs = r;
+        d.fontSize = size;
+        d.rect = {0, 0, 3000, 400};
+        TextLayout l;
+        ts.Layout(d, l);
+        std::vector<std::vector<int>> quads;
+        const float ps = static_cast<float>(ts.atlas().pageSize());
+        for (const GlyphQuad& q : l.quads) {
+            std::vector<int> v = {int(q.min.x), int(q.min.y), int(q.max.x), int(q.max.y)};
+            const Texture& page = *ts.atlas().page(q.page);
+            const int x0 = int(std::lround(q.uvMin.x * ps)), y0 = int(std::lround(q.uvMin.y * ps));
+            const int x1 = int(std::lround(q.uvMax.x * ps)), y1 = int(std::lround(q.uvMax.y * ps));
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    v.push_back(page.rgba[size_t(y) * size_t(page.width) + size_t(x)]);
+            quads.push_back(std::move(v));
+        }
+        EXPECT_FALSE(quads.empty());
+        return quads;
+    };
+    const float sizes[] = {13, 24, 37};
+    std::vector<std::vector<std::vector<int>>> alone, moreAlone;
+    for (float s : sizes) {
+        TextSystem fresh;
+        ASSERT_TRUE(fresh.Init());
+        alone.push_back(drawn(fresh, runs, s));
+        moreAlone.push_back(drawn(fresh, more, s));
+    }
+    // Glyphs first made after another size was used, then new glyphs at the sizes seen before,
+    // then everything again from the caches.
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(sizes); ++i) {
+            SCOPED_TRACE(testing::Message() << "size " << sizes[i] << " round " << round);
+            EXPECT_EQ(drawn(text, runs, sizes[i]), alone[i]);
+        }
+    for (size_t i = std::size(sizes); i-- > 0;) {
+        SCOPED_TRACE(testing::Message() << "more at size " << sizes[i]);
+        EXPECT_EQ(drawn(text, more, sizes[i]), moreAlone[i]);
+    }
 }
 
 }  // namespace
