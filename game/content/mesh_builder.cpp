@@ -433,11 +433,20 @@ std::vector<engine::MeshPtr> MakeRocks(int count, uint32_t seed, bool flatShaded
 engine::MeshPtr MergeMeshes(const std::vector<MeshPart>& parts, const std::string& name) {
     auto out = NewMesh(name);
     bool anyUv = false, anyColor = false;
+    size_t vertices = 0, indices = 0;
     for (const auto& part : parts) {
         if (!part.mesh) continue;
         anyUv = anyUv || !part.mesh->uvs.empty();
         anyColor = anyColor || part.color || !part.mesh->colors.empty();
+        vertices += part.mesh->positions.size();
+        indices += part.mesh->indices.size();
     }
+    // Merged meshes are the largest ones kept: no slack from growing them.
+    out->positions.reserve(vertices);
+    out->normals.reserve(vertices);
+    if (anyUv) out->uvs.reserve(vertices);
+    if (anyColor) out->colors.reserve(vertices);
+    out->indices.reserve(indices);
     for (const auto& part : parts) {
         if (!part.mesh) continue;
         const engine::Mesh& src = *part.mesh;
@@ -478,6 +487,12 @@ engine::MeshPtr FlatShaded(const engine::Mesh& mesh) {
     auto out = NewMesh(mesh.name);
     const size_t n = mesh.positions.size();
     const bool hasUv = mesh.uvs.size() == n, hasColor = mesh.colors.size() == n;
+    const size_t most = mesh.indices.size() / 3 * 3;
+    out->positions.reserve(most);
+    out->normals.reserve(most);
+    if (hasUv) out->uvs.reserve(most);
+    if (hasColor) out->colors.reserve(most);
+    out->indices.reserve(most);
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const uint32_t t[3] = {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
         if (t[0] >= n || t[1] >= n || t[2] >= n) continue;

@@ -55,6 +55,10 @@ bool GlShader::Build(std::string_view name, std::string_view vertex, std::string
     glAttachShader(p, vs);
     glAttachShader(p, fs);
     glLinkProgram(p);
+    // A shader still attached lives on with the program, with its compiled form: the linked
+    // program needs neither.
+    glDetachShader(p, vs);
+    glDetachShader(p, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
