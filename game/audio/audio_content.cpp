@@ -21,6 +21,7 @@
 #include "game/audio/custom_music_source.h"
 #include "game/audio/music_player.h"
 #include "game/audio/sound_player.h"
+#include "game/content/effect_lengths.h"
 #include "game/content/music.h"
 #include "game/content/sound_effects.h"
 
@@ -57,14 +58,20 @@ Content& C() {
     return content;
 }
 
-// The effects' lengths (they still need the synthesis the trimming reads), made side by side:
-// each recipe is pure, so the clips are the same whichever thread makes them.
+// The effects held by their lengths: from the build's table, else synthesised (the trimming
+// reads the rendering) side by side, each recipe being pure.
 Clips MakeSilentEffects(const std::vector<std::string>& names) {
     Clips made(names.size());
+    bool missing = false;
+    for (size_t i = 0; i < names.size(); ++i) {
+        made[i] = content::BuiltSilentSoundEffect(names[i]);
+        missing = missing || !made[i];
+    }
+    if (!missing) return made;
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < names.size(); i = next++)
-            made[i] = content::MakeSilentSoundEffect(names[i]);
+            if (!made[i]) made[i] = content::MakeSilentSoundEffect(names[i]);
     };
     const size_t helpers = std::min<size_t>(std::max(std::thread::hardware_concurrency(), 1u) - 1, 7);
     std::vector<std::thread> threads;
