@@ -170,8 +170,7 @@ private:
     FontAtlas atlas_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::unordered_map<std::string, Glyph> shaped_;
-    // Open addressing, no allocation per pair: laying out new text stays as cheap in allocations
-    // as before the cache.
+    // Kerning of pairs met before, by font: open addressing, so a new pair costs no allocation.
     struct KerningCache {
         static constexpr size_t kMaxUsed = 4096;
         std::vector<std::pair<uint64_t, int>> slots;  // key 0: free; size a power of two
