@@ -26,6 +26,10 @@ public:
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        // A sphere around every vertex, in the mesh's own space: what the camera cannot see is
+        // not sent at all.
+        glm::vec3 center{0};
+        float radius = 0;
     };
 
     GlResources() = default;

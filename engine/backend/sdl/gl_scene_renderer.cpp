@@ -363,10 +363,17 @@ void GlSceneRenderer::DrawMeshes(const RenderFrame& f, const std::vector<MeshDra
     GLuint boundTex = 0;
     MeshProgram* current = nullptr;
     for (const MeshDraw& d : draws) {
+        // Blended at alpha 0 (a ring not yet faded in) a mesh leaves every pixel as it was.
+        if (d.color.a <= 0) continue;
         MeshProgram* p = MeshVariant(d.texture != nullptr, !d.unlit, fog);
         if (!p) continue;
         const GlResources::MeshBuffers* mb = res.Mesh(*d.mesh);
         if (!mb) continue;
+        // A software rasterizer transforms, clips and bins every triangle sent, seen or not.
+        if (!InView(d, *mb)) {
+            ++stats_.culled;
+            continue;
+        }
         if (p != current) UseMeshVariant(f, *(current = p));
         glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d.world));
         glm::mat4 nm = glm::mat4(glm::inverseTranspose(glm::mat3(d.world)));
@@ -383,6 +390,16 @@ void GlSceneRenderer::DrawMeshes(const RenderFrame& f, const std::vector<MeshDra
         ++stats_.meshes;
     }
     glBindVertexArray(0);
+}
+
+bool GlSceneRenderer::InView(const MeshDraw& d, const GlResources::MeshBuffers& mb) const {
+    const glm::vec3 c = glm::vec3(d.world * glm::vec4(mb.center, 1));
+    const float scale = std::max({glm::length(glm::vec3(d.world[0])), glm::length(glm::vec3(d.world[1])),
+                                  glm::length(glm::vec3(d.world[2]))});
+    const float r = mb.radius * scale;
+    for (const glm::vec4& p : frustum_)
+        if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
 }
 
 void GlSceneRenderer::EnsureQuadIndices(size_t quads) {
@@ -588,6 +605,18 @@ void GlSceneRenderer::Draw(const RenderFrame& f, const std::vector<WorldText*>& 
     glDisable(GL_SCISSOR_TEST);
     const bool sky = Clear(f);
     if (!f.hasCamera) return;
+    // Clip-space planes w +- x, w +- y, w +- z, scaled to unit normals so that distances compare
+    // with radii. A degenerate plane (zero normal) culls nothing.
+    const glm::mat4& vp = f.camera.viewProjection;
+    const glm::vec4 row[4] = {{vp[0][0], vp[1][0], vp[2][0], vp[3][0]},
+                              {vp[0][1], vp[1][1], vp[2][1], vp[3][1]},
+                              {vp[0][2], vp[1][2], vp[2][2], vp[3][2]},
+                              {vp[0][3], vp[1][3], vp[2][3], vp[3][3]}};
+    for (int i = 0; i < 6; ++i) {
+        glm::vec4 p = row[3] + (i % 2 ? -row[i / 2] : row[i / 2]);
+        const float len = glm::length(glm::vec3(p));
+        frustum_[static_cast<size_t>(i)] = len > 0 ? p / len : glm::vec4(0, 0, 0, 1);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

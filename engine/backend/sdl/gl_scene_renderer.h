@@ -33,6 +33,7 @@ public:
     struct Stats {
         int drawCalls = 0;
         int meshes = 0;
+        int culled = 0;  // meshes outside the view, not drawn
         int particles = 0;
         int glyphs = 0;
     };
@@ -55,6 +56,8 @@ private:
     void DrawSky(const RenderFrame& f);
     void DrawStars(const RenderFrame& f, double seconds);
     void DrawMeshes(const RenderFrame& f, const std::vector<MeshDraw>& draws, GlResources& res);
+    // False when the mesh's bounding sphere lies wholly outside the camera's view.
+    bool InView(const MeshDraw& d, const GlResources::MeshBuffers& mb) const;
     void DrawParticles(const RenderFrame& f, GlResources& res);
     void DrawWorldTexts(const RenderFrame& f, const std::vector<WorldText*>& texts, GlResources& res,
                         TextSystem& text);
@@ -63,6 +66,7 @@ private:
     void StreamSprites(size_t quadCount);
 
     std::array<MeshProgram, 12> meshes_;
+    std::array<glm::vec4, 6> frustum_{};  // planes of this frame's view, inside where >= 0
     uint64_t frameCount_ = 0;
     GlShader sky_, stars_, sprite_, dot_, lines_;
     std::vector<std::string> failed_;  // programs that would not build (reported once)
