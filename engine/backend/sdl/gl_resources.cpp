@@ -153,6 +153,7 @@ void GlResources::Upload(MeshEntry& e, const engine::Mesh& m) {
     VertexAttrib(3, 2, GL_FLOAT, false, stride, offsetof(Vertex, uv));
     glBindVertexArray(0);
     e.buffers.indexCount = static_cast<GLsizei>(idx.size());
+    e.buffers.drawn = false;
     glm::vec3 lo(0), hi(0);
     if (n > 0) lo = hi = m.positions[0];
     for (const glm::vec3& p : m.positions) {
@@ -172,7 +173,7 @@ void GlResources::Upload(MeshEntry& e, const engine::Mesh& m) {
     e.indexCount = m.indices.size();
 }
 
-const GlResources::MeshBuffers* GlResources::Mesh(const engine::Mesh& m) {
+GlResources::MeshBuffers* GlResources::Mesh(const engine::Mesh& m) {
     if (m.positions.empty() || m.indices.empty()) return nullptr;
     MeshEntry& e = EntryFor(meshes_, spareMeshes_, &m);
     if (!e.buffers.vao || e.version != m.version || e.positions != m.positions.data() ||

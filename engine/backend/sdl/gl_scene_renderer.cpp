@@ -356,24 +356,36 @@ void GlSceneRenderer::DrawStars(const RenderFrame& f, double seconds) {
     glDisable(GL_BLEND);
 }
 
-void GlSceneRenderer::DrawMeshes(const RenderFrame& f, const std::vector<MeshDraw>& draws, GlResources& res) {
+void GlSceneRenderer::DrawMeshes(const RenderFrame& f, const std::vector<MeshDraw>& draws, GlResources& res,
+                                 bool blended) {
     if (draws.empty()) return;
     const int fog = f.fog.enabled ? (f.fog.mode == FogMode::Linear ? 1 : 2) : 0;
     glActiveTexture(GL_TEXTURE0);
     GLuint boundTex = 0;
     MeshProgram* current = nullptr;
     for (const MeshDraw& d : draws) {
-        // Blended at alpha 0 (a ring not yet faded in) a mesh leaves every pixel as it was.
-        if (d.color.a <= 0) continue;
         MeshProgram* p = MeshVariant(d.texture != nullptr, !d.unlit, fog);
         if (!p) continue;
-        const GlResources::MeshBuffers* mb = res.Mesh(*d.mesh);
+        GlResources::MeshBuffers* mb = res.Mesh(*d.mesh);
         if (!mb) continue;
-        // A software rasterizer transforms, clips and bins every triangle sent, seen or not.
-        if (!InView(d, *mb)) {
+        // A software rasterizer transforms, clips and bins every triangle sent, seen or not. What
+        // cannot show is skipped: outside the view, or blended at alpha 0 (a ring not yet faded
+        // in), which leaves every pixel as it was. The driver builds a variant of a program for
+        // each blending and texture format on first use: a new mesh, or a new such kind for its
+        // program, is still drawn once, so that happens while the scene loads as it always did.
+        // A skipped mesh's texture is kept on the GPU, so it is not painted again when it shows.
+        const uint8_t kind =
+            static_cast<uint8_t>(1u << ((blended ? 2 : 0) + (d.texture && d.texture->alphaOnly ? 1 : 0)));
+        if (mb->drawn && (p->kindsDrawn & kind) && (d.color.a <= 0 || !InView(d, *mb))) {
+            if (d.texture) {
+                res.Texture(d.texture);
+                boundTex = 0;  // an upload binds
+            }
             ++stats_.culled;
             continue;
         }
+        mb->drawn = true;
+        p->kindsDrawn |= kind;
         if (p != current) UseMeshVariant(f, *(current = p));
         glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d.world));
         glm::mat4 nm = glm::mat4(glm::inverseTranspose(glm::mat3(d.world)));
@@ -624,7 +636,7 @@ void GlSceneRenderer::Draw(const RenderFrame& f, const std::vector<WorldText*>& 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    DrawMeshes(f, f.opaque, res);
+    DrawMeshes(f, f.opaque, res, false);
     if (sky) {
         DrawSky(f);
         if (f.sky.stars && !f.camera.orthographic) DrawStars(f, seconds);
@@ -632,7 +644,7 @@ void GlSceneRenderer::Draw(const RenderFrame& f, const std::vector<WorldText*>& 
 
     EnableAlphaBlend();
     glDepthMask(GL_FALSE);
-    DrawMeshes(f, f.transparent, res);
+    DrawMeshes(f, f.transparent, res, true);
     glDepthMask(GL_TRUE);
 
     DrawParticles(f, res);

@@ -33,7 +33,7 @@ public:
     struct Stats {
         int drawCalls = 0;
         int meshes = 0;
-        int culled = 0;  // meshes outside the view, not drawn
+        int culled = 0;  // meshes that could not show (outside the view, alpha 0), not drawn
         int particles = 0;
         int glyphs = 0;
     };
@@ -43,7 +43,8 @@ private:
     struct MeshProgram {
         GlShader shader;
         bool tried = false;
-        uint64_t frameSet = 0;  // the frame whose camera, light and fog it holds
+        uint64_t frameSet = 0;   // the frame whose camera, light and fog it holds
+        uint8_t kindsDrawn = 0;  // bits of blended x alpha-only texture drawn with it so far
         GLint model = -1, viewProj = -1, normalMat = -1, color = -1, emission = -1, lightDir = -1,
               lightColor = -1, ambient = -1, camPos = -1, fogColor = -1, fogParams = -1;
     };
@@ -55,7 +56,7 @@ private:
     bool Clear(const RenderFrame& f);
     void DrawSky(const RenderFrame& f);
     void DrawStars(const RenderFrame& f, double seconds);
-    void DrawMeshes(const RenderFrame& f, const std::vector<MeshDraw>& draws, GlResources& res);
+    void DrawMeshes(const RenderFrame& f, const std::vector<MeshDraw>& draws, GlResources& res, bool blended);
     // False when the mesh's bounding sphere lies wholly outside the camera's view.
     bool InView(const MeshDraw& d, const GlResources::MeshBuffers& mb) const;
     void DrawParticles(const RenderFrame& f, GlResources& res);

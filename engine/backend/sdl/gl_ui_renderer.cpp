@@ -361,6 +361,17 @@ void GlUiRenderer::Draw(std::span<const UiDrawItem> items, GlResources& res, Tex
     EnableAlphaBlend();
     glActiveTexture(GL_TEXTURE0);
     size_t program = shaders_.size() - 1;  // the one last in use
+    if (!warmed_) {
+        // The driver builds a program's variant when first drawn with: the colour-only ones
+        // come now, in the first UI frame, not when a scene first shows such a panel.
+        warmed_ = true;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
+        for (size_t i = 3; i < shaders_.size(); ++i) {
+            shaders_[i].Use();
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        }
+    }
     for (const Batch& b : batches_) {
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);

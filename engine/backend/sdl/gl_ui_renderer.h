@@ -80,6 +80,7 @@ private:
 
     std::array<GlShader, 6> shaders_;  // by Batch::shape, then again without the texture
     bool tried_ = false;
+    bool warmed_ = false;  // every colour-only program drawn once
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t indexCapacity_ = 0;
     std::vector<Vertex> verts_;

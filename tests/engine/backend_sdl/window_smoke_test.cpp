@@ -280,8 +280,8 @@ TEST_F(WindowSmokeTest, APortraitWindowDrawsTheSceneToItsOwnSize) {
     backend.Shutdown();
 }
 
-// Meshes wholly outside the view are not sent; one reaching in from beyond the screen's edge is
-// sent and shows, and a blended one at alpha 0 is skipped without a trace.
+// Meshes wholly outside the view are not sent after their first frame; one reaching in from beyond
+// the screen's edge is sent and shows, and a blended one at alpha 0 is skipped without a trace.
 TEST_F(WindowSmokeTest, OnlyMeshesThatCanShowAreSent) {
     testing_support::Harness h;
     Application::SetHeadless(false);
@@ -311,9 +311,9 @@ TEST_F(WindowSmokeTest, OnlyMeshesThatCanShowAreSent) {
     place("Beside", cam->ScreenToWorldPoint({-static_cast<float>(Screen::width()) / 2, midY, 4}), magenta);
     place("AtTheEdge", cam->ScreenToWorldPoint({0, midY, 4}), magenta);
     place("Invisible", cam->ScreenToWorldPoint({static_cast<float>(Screen::width()) / 2, midY, 2}), clear);
-    h.Step(1);
+    h.Step(2);  // the first frame sends each new mesh once
     const GlSceneRenderer::Stats& after = backend.renderer()->sceneStats();
-    EXPECT_EQ(after.culled - before.culled, 2);
+    EXPECT_EQ(after.culled - before.culled, 3);
     EXPECT_EQ(after.meshes - before.meshes, 1);
     ASSERT_TRUE(backend.SaveScreenshot(shot));
     Picture pic;
