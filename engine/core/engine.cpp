@@ -1,5 +1,6 @@
 #include "engine/core/engine.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -21,44 +22,46 @@ namespace engine {
 namespace {
 struct Hook {
     Engine::HookId id;  // 0 once removed
-    FramePhase phase;
     std::shared_ptr<std::function<void()>> fn;
 };
-std::vector<Hook> hooks;
+// One list per phase, each in the order the hooks were added.
+std::array<std::vector<Hook>, static_cast<size_t>(FramePhase::Count)> hooks;
 Engine::HookId lastHook = 0;
 int hookDepth = 0;
 bool hooksRemoved = false;
 double fixedAccumulator = 0;
 
 // Hooks may add or remove hooks (their own included) while they run.
+void SweepRemovedHooks() {
+    for (auto& list : hooks) std::erase_if(list, [](const Hook& h) { return h.id == 0; });
+    hooksRemoved = false;
+}
+
 void RunHooks(FramePhase phase) {
     ++hookDepth;
-    for (size_t i = 0; i < hooks.size(); ++i) {
-        if (hooks[i].id == 0 || hooks[i].phase != phase) continue;
-        std::shared_ptr<std::function<void()>> fn = hooks[i].fn;
+    const auto& list = hooks[static_cast<size_t>(phase)];
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].id == 0) continue;
+        std::shared_ptr<std::function<void()>> fn = list[i].fn;
         if (*fn) (*fn)();
     }
-    if (--hookDepth == 0 && hooksRemoved) {
-        std::erase_if(hooks, [](const Hook& h) { return h.id == 0; });
-        hooksRemoved = false;
-    }
+    if (--hookDepth == 0 && hooksRemoved) SweepRemovedHooks();
 }
 }  // namespace
 
 Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> fn) {
-    hooks.push_back({++lastHook, phase, std::make_shared<std::function<void()>>(std::move(fn))});
+    hooks[static_cast<size_t>(phase)].push_back(
+        {++lastHook, std::make_shared<std::function<void()>>(std::move(fn))});
     return lastHook;
 }
 
 void Engine::RemoveHook(HookId id) {
     if (id == 0) return;
-    for (auto& h : hooks)
-        if (h.id == id) h.id = 0;
+    for (auto& list : hooks)
+        for (auto& h : list)
+            if (h.id == id) h.id = 0;
     hooksRemoved = true;
-    if (hookDepth == 0) {
-        std::erase_if(hooks, [](const Hook& h) { return h.id == 0; });
-        hooksRemoved = false;
-    }
+    if (hookDepth == 0) SweepRemovedHooks();
 }
 
 void Engine::RunFrame(double realDt) {
@@ -120,7 +123,7 @@ void Engine::ResetForTests() {
     Routines::Clear();
     Invokes::Clear();
     World::Sweep();
-    hooks.clear();
+    for (auto& list : hooks) list.clear();
     fixedAccumulator = 0;
     Time::Reset();
     Input::Reset();

@@ -5,20 +5,17 @@
 
 namespace engine {
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-// Never freed: objects held by other statics may still be destroyed during exit.
-std::vector<Slot>& Slots() {
-    static auto* slots = new std::vector<Slot>;
-    return *slots;
-}
 std::vector<uint32_t>& FreeSlots() {
     static auto* free = new std::vector<uint32_t>;
     return *free;
 }
 }  // namespace
+
+// Never freed: objects held by other statics may still be destroyed during exit.
+std::vector<Object::Slot>& Object::Slots() {
+    static auto* slots = new std::vector<Slot>;
+    return *slots;
+}
 
 Object::Object() {
     auto& slots = Slots();
@@ -29,6 +26,8 @@ Object::Object() {
     } else {
         slot_ = static_cast<uint32_t>(slots.size());
         slots.push_back({});
+        slots_ = slots.data();
+        slotCount_ = slots.size();
     }
     slots[slot_].object = this;
 }
@@ -41,13 +40,6 @@ Object::~Object() {
 }
 
 uint32_t Object::InstanceGeneration() const { return Slots()[slot_].generation; }
-
-Object* Object::Resolve(uint32_t slot, uint32_t generation) {
-    auto& slots = Slots();
-    if (slot >= slots.size()) return nullptr;
-    const Slot& s = slots[slot];
-    return s.generation == generation ? s.object : nullptr;
-}
 
 void Object::FailEmptyDereference() {
     std::fputs("fatal: dereferenced an empty handle (its object is gone or was never set)\n", stderr);

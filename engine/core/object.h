@@ -25,8 +25,12 @@ public:
     // True from Destroy() until the object is swept at the end of the frame.
     bool IsPendingDestroy() const { return pendingDestroy_; }
 
-    // Internal: the slot table.
-    static Object* Resolve(uint32_t slot, uint32_t generation);
+    // Internal: the slot table. Inline: every Ref<T> access goes through it.
+    static Object* Resolve(uint32_t slot, uint32_t generation) {
+        if (slot >= slotCount_) return nullptr;
+        const Slot& s = slots_[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
     // Internal: what Ref<T>::operator* does with an empty handle.
     [[noreturn]] static void FailEmptyDereference();
 
@@ -35,6 +39,15 @@ protected:
     bool pendingDestroy_ = false;
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    // The table's storage as it stands (it moves when the table grows).
+    static inline const Slot* slots_ = nullptr;
+    static inline size_t slotCount_ = 0;
+    static std::vector<Slot>& Slots();
+
     uint32_t slot_;
 };
 

@@ -15,7 +15,10 @@ SceneObject::SceneObject(std::string name, Scene* scene)
 SceneObject::~SceneObject() {
     Touch();
     transform_.DetachFromParent();
-    for (Transform* c : transform_.children_) c->parent_ = nullptr;
+    for (Transform* c : transform_.children_) {
+        c->parent_ = nullptr;
+        c->Moved(Transform::kAllCached);
+    }
     transform_.children_.clear();
     components_.clear();
 }

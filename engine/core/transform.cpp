@@ -14,24 +14,46 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+void Transform::Moved(uint8_t stale) {
+    if ((stale_ & stale) == stale) return;
+    stale_ |= stale;
+    for (Transform* c : children_) c->Moved(stale);
+}
+
+const glm::mat4& Transform::World() const {
+    if (stale_ & kWorld) {
+        world_ = parent_ ? parent_->World() * localMatrix() : localMatrix();
+        stale_ &= ~kWorld;
+    }
+    return world_;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+    if (stale_ & kWorldInverse) {
+        worldInverse_ = glm::inverse(World());
+        stale_ &= ~kWorldInverse;
+    }
+    return worldInverse_;
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1)) : localPosition_;
+    return parent_ ? glm::vec3(parent_->World() * glm::vec4(localPosition_, 1)) : localPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1)) : p;
+    SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1)) : p);
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (stale_ & kWorldRotation) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        stale_ &= ~kWorldRotation;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -50,8 +72,7 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
     SetPosition(position() + (space == Space::Self ? rotation() * delta : delta));
 }
 
-void Transform::Rotate(const glm::vec3& eulerDeg, Space space) {
-    const glm::quat r = EulerToQuat(eulerDeg);
+void Transform::Rotate(const glm::quat& r, Space space) {
     if (space == Space::Self)
         SetLocalRotation(localRotation_ * r);
     else
@@ -71,6 +92,7 @@ void Transform::DetachFromParent() {
     parent_->owner_->Touch();
     owner_->Touch();
     parent_ = nullptr;
+    Moved(kAllCached);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -81,6 +103,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const bool wasActive = owner_->activeInHierarchy();
     DetachFromParent();
     parent_ = parent;
+    Moved(kAllCached);
     if (parent_) {
         parent_->children_.push_back(this);
         parent_->owner_->Touch();
@@ -89,8 +112,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1);
-        localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                                ps.z != 0 ? ws.z / ps.z : ws.z);
+        SetLocalScale(glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     owner_->OnParentChanged(wasActive);
 }

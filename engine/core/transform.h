@@ -1,6 +1,7 @@
 #pragma once
 // Pose of a scene object and its place in the hierarchy. Right-handed, y up, a camera looks
 // along its local -z; Euler angles are degrees applied z, then x, then y (yaw last).
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -21,13 +22,25 @@ public:
     SceneObject* gameObject() const { return owner_; }
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Moved(kMatrices);
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        Moved(kAllCached);
+    }
     glm::vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& deg) { localRotation_ = EulerToQuat(deg); }
+    void SetLocalEulerAngles(const glm::vec3& deg) {
+        localRotation_ = EulerToQuat(deg);
+        Moved(kAllCached);
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Moved(kMatrices);
+    }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& p);
@@ -38,8 +51,8 @@ public:
     glm::vec3 lossyScale() const;
 
     glm::mat4 localMatrix() const;
-    glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    glm::mat4 localToWorldMatrix() const { return World(); }
+    glm::mat4 worldToLocalMatrix() const;
     glm::vec3 Forward() const { return rotation() * glm::vec3(0, 0, -1); }
     glm::vec3 Right() const { return rotation() * glm::vec3(1, 0, 0); }
     glm::vec3 Up() const { return rotation() * glm::vec3(0, 1, 0); }
@@ -48,7 +61,11 @@ public:
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
 
     void Translate(const glm::vec3& delta, Space space = Space::Self);
-    void Rotate(const glm::vec3& eulerDeg, Space space = Space::Self);
+    void Rotate(const glm::vec3& eulerDeg, Space space = Space::Self) {
+        Rotate(EulerToQuat(eulerDeg), space);
+    }
+    // The same turn given as a quaternion (one made once for many frames).
+    void Rotate(const glm::quat& turn, Space space = Space::Self);
     void LookAt(const glm::vec3& target, const glm::vec3& up = {0, 1, 0});
 
     Transform* parent() const { return parent_; }
@@ -76,12 +93,25 @@ private:
     friend class World;
     void DetachFromParent();
 
+    // The world pose is kept until this transform or one above it moves. A stale bit here means
+    // the same bit is stale in every transform below (each is made from its parent's), so marking
+    // stops where it finds them stale already.
+    enum : uint8_t { kWorld = 1, kWorldInverse = 2, kWorldRotation = 4 };
+    static constexpr uint8_t kMatrices = kWorld | kWorldInverse;
+    static constexpr uint8_t kAllCached = kMatrices | kWorldRotation;
+    void Moved(uint8_t stale);
+    const glm::mat4& World() const;
+
     SceneObject* owner_;
     Transform* parent_ = nullptr;
     ChildList children_;
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
+    mutable uint8_t stale_ = kAllCached;
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::mat4 world_{1};
+    mutable glm::mat4 worldInverse_{1};
 };
 
 }  // namespace engine

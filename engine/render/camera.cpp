@@ -1,6 +1,7 @@
 #include "engine/render/camera.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/input.h"
@@ -44,11 +45,28 @@ std::vector<Camera*> Camera::allCameras() {
 
 float Camera::aspect() { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
 
-glm::mat4 Camera::ViewMatrix() const {
+const Camera::ViewCache& Camera::Cached() const {
     const Transform* t = transform();
-    const glm::mat4 pose = glm::translate(glm::mat4(1), t->position()) * glm::mat4_cast(t->rotation());
-    return glm::inverse(pose);
+    const ViewKey key{t->position(),
+                      t->rotation(),
+                      aspect(),
+                      fieldOfView,
+                      nearClipPlane,
+                      farClipPlane,
+                      orthographic ? 1.0f : 0.0f,
+                      orthographicSize};
+    if (!cache_.valid || std::memcmp(&key, &cache_.key, sizeof key) != 0) {
+        const glm::mat4 pose = glm::translate(glm::mat4(1), key.position) * glm::mat4_cast(key.rotation);
+        cache_.key = key;
+        cache_.view = glm::inverse(pose);
+        cache_.viewProjection = ProjectionMatrix(key.aspect) * cache_.view;
+        cache_.valid = true;
+        cache_.inverseValid = false;
+    }
+    return cache_;
 }
+
+glm::mat4 Camera::ViewMatrix() const { return Cached().view; }
 
 glm::mat4 Camera::ProjectionMatrix(float aspectRatio) const {
     const float a = aspectRatio > 1e-6f ? aspectRatio : 1.0f;
@@ -63,7 +81,12 @@ glm::mat4 Camera::ProjectionMatrix(float aspectRatio) const {
 }
 
 Ray Camera::ViewportPointToRay(glm::vec2 viewport) const {
-    const glm::mat4 inv = glm::inverse(ProjectionMatrix() * ViewMatrix());
+    Cached();
+    if (!cache_.inverseValid) {
+        cache_.inverseViewProjection = glm::inverse(cache_.viewProjection);
+        cache_.inverseValid = true;
+    }
+    const glm::mat4& inv = cache_.inverseViewProjection;
     const glm::vec2 ndc = viewport * 2.0f - 1.0f;
     glm::vec4 nearPt = inv * glm::vec4(ndc, -1, 1);
     glm::vec4 farPt = inv * glm::vec4(ndc, 1, 1);
@@ -82,7 +105,7 @@ Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-    const glm::vec4 clip = ProjectionMatrix() * ViewMatrix() * glm::vec4(world, 1);
+    const glm::vec4 clip = Cached().viewProjection * glm::vec4(world, 1);
     const float depth = glm::dot(world - transform()->position(), transform()->Forward());
     // w is the depth for perspective and 1 for orthographic; avoid dividing by nothing.
     float w = clip.w;

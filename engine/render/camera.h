@@ -8,6 +8,7 @@
 // Screen points are pixels of the whole drawable area (engine::Screen), origin bottom left, y up,
 // the same convention as engine::Input.
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -61,6 +62,22 @@ public:
 
 private:
     static std::vector<Camera*>& Registry();
+
+    // What the view and projection are made from, all floats so that it compares bit for bit.
+    struct ViewKey {
+        glm::vec3 position;
+        glm::quat rotation;
+        float aspect, fieldOfView, nearClipPlane, farClipPlane, orthographic, orthographicSize;
+    };
+    // The matrices stay until the pose, the settings or the screen change: the autoplay and the
+    // game project many points a frame.
+    struct ViewCache {
+        ViewKey key{};
+        bool valid = false, inverseValid = false;
+        glm::mat4 view{1}, viewProjection{1}, inverseViewProjection{1};
+    };
+    const ViewCache& Cached() const;
+    mutable ViewCache cache_;
 };
 
 }  // namespace engine

@@ -56,9 +56,11 @@ struct NodeSeen {
         const glm::vec3 s = t->localScale();
         return {t, t->localRotation(), {s.x, s.y}};
     }
+    // Field by field in place: run for every walked object every frame.
     bool Same() const {
-        const NodeSeen now = Of(transform);
-        return SameBits(now.rotation, rotation) && SameBits(now.scale, scale);
+        const glm::vec3 s = transform->localScale();
+        return SameBits(transform->localRotation(), rotation) && SameBits(s.x, scale.x) &&
+               SameBits(s.y, scale.y);
     }
 };
 
@@ -72,8 +74,9 @@ struct RectSeen {
             r, {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta}, r->keepLeftToRight};
     }
     bool Same() const {
-        const RectSeen now = Of(rect);
-        return SameBits(now.fields, fields) && now.keepLeftToRight == keepLeftToRight;
+        return SameBits(rect->anchoredPosition, fields[3]) && SameBits(rect->sizeDelta, fields[4]) &&
+               SameBits(rect->anchorMin, fields[0]) && SameBits(rect->anchorMax, fields[1]) &&
+               SameBits(rect->pivot, fields[2]) && rect->keepLeftToRight == keepLeftToRight;
     }
 };
 
@@ -86,9 +89,8 @@ struct FadeSeen {
         return {g, g->alpha, g->interactable, g->blocksRaycasts, g->ignoreParentGroups};
     }
     bool Same() const {
-        const FadeSeen now = Of(group);
-        return SameBits(now.alpha, alpha) && now.interactable == interactable &&
-               now.blocksRaycasts == blocksRaycasts && now.ignoreParentGroups == ignoreParentGroups;
+        return SameBits(group->alpha, alpha) && group->interactable == interactable &&
+               group->blocksRaycasts == blocksRaycasts && group->ignoreParentGroups == ignoreParentGroups;
     }
 };
 

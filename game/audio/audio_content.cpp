@@ -1,6 +1,7 @@
 #include "game/audio/audio_content.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -20,6 +21,7 @@
 #include "game/audio/custom_music_source.h"
 #include "game/audio/music_player.h"
 #include "game/audio/sound_player.h"
+#include "game/content/effect_lengths.h"
 #include "game/content/music.h"
 #include "game/content/sound_effects.h"
 
@@ -56,6 +58,30 @@ Content& C() {
     return content;
 }
 
+// The effects held by their lengths: from the build's table, else synthesised (the trimming
+// reads the rendering) side by side, each recipe being pure.
+Clips MakeSilentEffects(const std::vector<std::string>& names) {
+    Clips made(names.size());
+    bool missing = false;
+    for (size_t i = 0; i < names.size(); ++i) {
+        made[i] = content::BuiltSilentSoundEffect(names[i]);
+        missing = missing || !made[i];
+    }
+    if (!missing) return made;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < names.size(); i = next++)
+            if (!made[i]) made[i] = content::MakeSilentSoundEffect(names[i]);
+    };
+    const size_t helpers = std::min<size_t>(std::max(std::thread::hardware_concurrency(), 1u) - 1, 7);
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t t = 0; t < helpers; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    return made;
+}
+
 // Renders into `r` unless done; `report` gets this folder's share of the work, 0..1.
 const Clips& Render(Rendered& r, const std::function<void(float)>& report) {
     std::lock_guard lock(r.mutex);
@@ -63,11 +89,13 @@ const Clips& Render(Rendered& r, const std::function<void(float)>& report) {
         Clips made;
         if (r.kind == Kind::Sounds) {
             // Headless, effects are held by their lengths (timings follow them) without samples.
-            const bool silent = engine::Application::isHeadless();
             const auto& names = content::SoundEffectNames();
-            for (size_t i = 0; i < names.size(); ++i) {
-                made.push_back(silent ? content::MakeSilentSoundEffect(names[i])
-                                      : content::MakeSoundEffect(names[i]));
+            if (engine::Application::isHeadless()) {
+                made = MakeSilentEffects(names);
+                if (report) report(1.0f);
+            }
+            for (size_t i = 0; !engine::Application::isHeadless() && i < names.size(); ++i) {
+                made.push_back(content::MakeSoundEffect(names[i]));
                 if (made.back()) made.back()->KeepAs16Bit();  // only played, as music is
                 if (report) report(static_cast<float>(i + 1) / static_cast<float>(names.size()));
             }

@@ -208,12 +208,10 @@ void FlyRescue(AutoplayDriver& d, GameController& gc) {
     } else {
         float best = std::numeric_limits<float>::max();
         for (float h = kCraftBottom; h <= kCraftTop + 1e-3f; h += 0.25f) {
-            if (Meets(craft.y, h, debris)) continue;
             const float cost = std::abs(h - want) + 0.3f * std::abs(h - craft.y);
-            if (cost < best) {
-                best = cost;
-                goal = h;
-            }
+            if (cost >= best || Meets(craft.y, h, debris)) continue;  // a dearer height cannot win
+            best = cost;
+            goal = h;
         }
     }
     auto& m = d.memo();

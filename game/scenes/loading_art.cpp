@@ -83,7 +83,11 @@ void MakeSpaceBackdrop(bool withRocket, glm::vec3 portraitRocket) {
     planet->transform()->SetPosition({-7.5f, -5.5f, -8});
     planet->transform()->SetLocalScale(glm::vec3(11));
     auto* r = planet->AddComponent<engine::MeshRenderer>();
-    r->mesh = content::MakeSphere(0.5f, 48, 32);
+    // The same meshes in every scene that shows the backdrop: made once.
+    static const engine::MeshPtr planetMesh = content::MakeSphere(0.5f, 48, 32);
+    static const engine::MeshPtr moonMesh =
+        content::MakeRock({.seed = 7, .radius = 0.5f, .subdivisions = 3, .roughness = 0.2f});
+    r->mesh = planetMesh;
     r->SetSharedMaterial(engine::Material::Create("Planet", {0.22f, 0.46f, 0.95f, 1}));
     planet->AddComponent<SimpleRotator>()->vector3 = {0, 4, 0};
 
@@ -91,7 +95,7 @@ void MakeSpaceBackdrop(bool withRocket, glm::vec3 portraitRocket) {
     moon->transform()->SetPosition({7, 6.5f, -14});
     moon->transform()->SetLocalScale(glm::vec3(1.8f));
     auto* mr = moon->AddComponent<engine::MeshRenderer>();
-    mr->mesh = content::MakeRock({.seed = 7, .radius = 0.5f, .subdivisions = 3, .roughness = 0.2f});
+    mr->mesh = moonMesh;
     mr->SetSharedMaterial(engine::Material::Create("Moon", {0.78f, 0.76f, 0.72f, 1}));
 
     if (!withRocket) return;

@@ -90,3 +90,50 @@ TEST(Camera, MainPrefersTheTaggedCameraThenTheHighestDepth) {
     h.Step();
     EXPECT_EQ(Camera::main(), nullptr);
 }
+
+// The view is kept between calls: each change after a projection must show in the next one.
+TEST(Camera, AKeptViewFollowsThePoseTheSettingsAndTheScreen) {
+    struct Case {
+        const char* name;
+        void (*change)(Camera*);
+    };
+    const Case cases[] = {
+        {"moved",
+         [](Camera* c) {
+             c->transform()->SetPosition({1, 0, 0});
+         }},
+        {"turned", [](Camera* c) { c->transform()->Rotate(glm::vec3(0, 10, 0)); }},
+        {"parent moved",
+         [](Camera* c) {
+             c->transform()->parent()->SetLocalPosition({0, 2, 0});
+         }},
+        {"field of view", [](Camera* c) { c->fieldOfView = 40; }},
+        {"clip planes", [](Camera* c) { c->nearClipPlane = 1; }},
+        {"orthographic", [](Camera* c) { c->orthographic = true; }},
+        {"screen", [](Camera*) { Screen::SetSize(720, 1280); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Harness h;
+        SceneObject* rig = SceneObject::Create("rig");
+        Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0});
+        cam->transform()->SetParent(rig->transform());
+        const glm::vec3 point{0.5f, 0.3f, -10};
+        const glm::vec3 before = cam->WorldToScreenPoint(point);
+        const Ray rayBefore = cam->ScreenPointToRay({100, 200});
+        k.change(cam);
+        // What a camera that never projected before gives for the same pose and settings.
+        Camera* fresh = MakeCamera(cam->transform()->position(), cam->transform()->eulerAngles());
+        fresh->fieldOfView = cam->fieldOfView;
+        fresh->nearClipPlane = cam->nearClipPlane;
+        fresh->orthographic = cam->orthographic;
+        fresh->transform()->SetRotation(cam->transform()->rotation());
+        const glm::vec3 after = cam->WorldToScreenPoint(point);
+        ExpectVec3Near(after, fresh->WorldToScreenPoint(point), 1e-3f);
+        const Ray rayAfter = cam->ScreenPointToRay({100, 200});
+        EXPECT_TRUE(after != before || rayAfter.origin != rayBefore.origin ||
+                    rayAfter.direction != rayBefore.direction);
+        ExpectVec3Near(rayAfter.origin, fresh->ScreenPointToRay({100, 200}).origin, 1e-3f);
+        ExpectVec3Near(rayAfter.direction, fresh->ScreenPointToRay({100, 200}).direction, 1e-4f);
+    }
+}

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 
+#include "game/content/effect_lengths.h"
 #include "game/content/synth.h"
 #include "game/content/wav_writer.h"
 
@@ -200,4 +201,20 @@ TEST(SoundEffects, SilentEffectsAreAsLongAsRenderedOnes) {
         EXPECT_TRUE(silent->samples.empty()) << name;
     }
     EXPECT_EQ(MakeSilentSoundEffect("no-such-sound"), nullptr);
+}
+
+// The build works the lengths out once; each must be the rendering's, so a recipe changed
+// without the table following it shows here.
+TEST(SoundEffects, TheBuildsLengthsAreTheRenderedOnes) {
+    for (const std::string& name : SoundEffectNames()) {
+        const auto full = MakeSoundEffect(name), built = BuiltSilentSoundEffect(name);
+        ASSERT_TRUE(built) << name;
+        EXPECT_EQ(built->name, full->name);
+        EXPECT_EQ(built->frequency, full->frequency);
+        EXPECT_EQ(built->channels, full->channels);
+        EXPECT_EQ(built->frames(), full->frames()) << name;
+        EXPECT_TRUE(built->samples.empty() && built->pcm16.empty()) << name;
+    }
+    EXPECT_EQ(BuiltSilentSoundEffect("no-such-sound"), nullptr);
+    EXPECT_EQ(BuiltSilentSoundEffect(""), nullptr);
 }
