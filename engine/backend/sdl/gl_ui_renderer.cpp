@@ -36,7 +36,7 @@ void main() {
 )";
 
 // Built three times: plain (texture times colour), ROUNDED (corners by signed distance) and RADIAL
-// (rounded and a radial fill), each with TEXTURED and without. A software rasterizer works out
+// (rounded and a radial fill) with TEXTURED, plain also without. A software rasterizer works out
 // both sides of a branch for every pixel, so glyphs and plain panels must not pay for shaping they
 // do not use, and panels of one colour (a white texel times the colour) no texture read.
 const char* kUiFs = R"(
@@ -89,7 +89,8 @@ void GlUiRenderer::PushQuad(const UiDrawItem& item, const Texture* tex, const Qu
                             float radius, float fillAmount, glm::vec2 fill, bool textured) {
     if (q.max.x <= q.min.x || q.max.y <= q.min.y || color.a <= 0) return;
     const int shape = fill.y != 0 ? 2 : radius > 0 ? 1 : 0;
-    if (!textured) tex = nullptr;  // any texture does: none is read
+    if (shape != 0) textured = true;  // shaped panels are smaller: one program, not three, to build
+    if (!textured) tex = nullptr;     // any texture does: none is read
     if (batches_.empty() || batches_.back().texture != tex || batches_.back().textured != textured ||
         batches_.back().clipped != item.clipped || batches_.back().shape != shape ||
         (item.clipped && !SameClip(batches_.back().clip, item.clip)))
@@ -311,7 +312,8 @@ bool GlUiRenderer::EnsureProgram() {
     const char* defines[3] = {"", "#define ROUNDED\n", "#define RADIAL\n"};
     for (size_t i = 0; i < shaders_.size(); ++i)
         if (!shaders_[i].Build(
-                "ui", kUiVs, std::string(i < 3 ? "#define TEXTURED\n" : "") + defines[i % 3] + kUiFs, &why)) {
+                "ui", kUiVs,
+                std::string(i < 3 ? "#define TEXTURED\n" : "") + defines[i < 3 ? i : i - 3] + kUiFs, &why)) {
             Log::Error(why);
             return false;
         }

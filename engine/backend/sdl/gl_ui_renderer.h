@@ -42,7 +42,7 @@ public:
         bool clipped = false;
         UiRect clip;
         int shape = 0;         // 0 plain, 1 rounded corners, 2 radial fill: which program draws it
-        bool textured = true;  // false: colour alone (panels), no texture read per pixel
+        bool textured = true;  // false: colour alone (plain panels, the blackout), no texture read
         size_t firstQuad = 0, quads = 0;
     };
     void Build(std::span<const UiDrawItem> items, TextSystem* text);
@@ -78,7 +78,7 @@ private:
                   float fillAmount, glm::vec2 fill, bool textured = true);
     bool EnsureProgram();
 
-    std::array<GlShader, 6> shaders_;  // by Batch::shape, then again without the texture
+    std::array<GlShader, 4> shaders_;  // by Batch::shape, then plain without the texture
     bool tried_ = false;
     bool warmed_ = false;  // every colour-only program drawn once
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
