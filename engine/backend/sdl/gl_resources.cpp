@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/gl_resources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -152,13 +153,27 @@ void GlResources::Upload(MeshEntry& e, const engine::Mesh& m) {
     VertexAttrib(3, 2, GL_FLOAT, false, stride, offsetof(Vertex, uv));
     glBindVertexArray(0);
     e.buffers.indexCount = static_cast<GLsizei>(idx.size());
+    e.buffers.drawn = false;
+    glm::vec3 lo(0), hi(0);
+    if (n > 0) lo = hi = m.positions[0];
+    for (const glm::vec3& p : m.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    e.buffers.center = (lo + hi) * 0.5f;
+    float r2 = 0;
+    for (const glm::vec3& p : m.positions) {
+        const glm::vec3 d = p - e.buffers.center;
+        r2 = std::max(r2, glm::dot(d, d));
+    }
+    e.buffers.radius = std::sqrt(r2) * 1.0001f + 1e-5f;  // never short of the farthest vertex
     e.version = m.version;
     e.positions = m.positions.data();
     e.vertexCount = n;
     e.indexCount = m.indices.size();
 }
 
-const GlResources::MeshBuffers* GlResources::Mesh(const engine::Mesh& m) {
+GlResources::MeshBuffers* GlResources::Mesh(const engine::Mesh& m) {
     if (m.positions.empty() || m.indices.empty()) return nullptr;
     MeshEntry& e = EntryFor(meshes_, spareMeshes_, &m);
     if (!e.buffers.vao || e.version != m.version || e.positions != m.positions.data() ||

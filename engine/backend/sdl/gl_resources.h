@@ -26,6 +26,11 @@ public:
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
+        // A sphere around every vertex, in the mesh's own space: what the camera cannot see is
+        // not sent at all.
+        glm::vec3 center{0};
+        float radius = 0;
+        bool drawn = false;  // sent at least once since the upload
     };
 
     GlResources() = default;
@@ -34,7 +39,7 @@ public:
     GlResources& operator=(const GlResources&) = delete;
 
     // Null when the mesh has nothing to draw.
-    const MeshBuffers* Mesh(const engine::Mesh& mesh);
+    MeshBuffers* Mesh(const engine::Mesh& mesh);
     // The texture's GL name; a 1x1 white texture for null or empty ones.
     GLuint Texture(const engine::Texture* texture);
     // Uploads rows [rowMin, rowMax) of a texture already known (glyph pages), else all of it.

@@ -356,7 +356,8 @@ void GlSceneRenderer::DrawStars(const RenderFrame& f, double seconds) {
     glDisable(GL_BLEND);
 }
 
-void GlSceneRenderer::DrawMeshes(const RenderFrame& f, const std::vector<MeshDraw>& draws, GlResources& res) {
+void GlSceneRenderer::DrawMeshes(const RenderFrame& f, const std::vector<MeshDraw>& draws, GlResources& res,
+                                 bool blended) {
     if (draws.empty()) return;
     const int fog = f.fog.enabled ? (f.fog.mode == FogMode::Linear ? 1 : 2) : 0;
     glActiveTexture(GL_TEXTURE0);
@@ -365,8 +366,26 @@ void GlSceneRenderer::DrawMeshes(const RenderFrame& f, const std::vector<MeshDra
     for (const MeshDraw& d : draws) {
         MeshProgram* p = MeshVariant(d.texture != nullptr, !d.unlit, fog);
         if (!p) continue;
-        const GlResources::MeshBuffers* mb = res.Mesh(*d.mesh);
+        GlResources::MeshBuffers* mb = res.Mesh(*d.mesh);
         if (!mb) continue;
+        // A software rasterizer transforms, clips and bins every triangle sent, seen or not. What
+        // cannot show is skipped: outside the view, or blended at alpha 0 (a ring not yet faded
+        // in), which leaves every pixel as it was. The driver builds a variant of a program for
+        // each blending and texture format on first use: a new mesh, or a new such kind for its
+        // program, is still drawn once, so that happens while the scene loads as it always did.
+        // A skipped mesh's texture is kept on the GPU, so it is not painted again when it shows.
+        const uint8_t kind =
+            static_cast<uint8_t>(1u << ((blended ? 2 : 0) + (d.texture && d.texture->alphaOnly ? 1 : 0)));
+        if (mb->drawn && (p->kindsDrawn & kind) && (d.color.a <= 0 || !InView(d, *mb))) {
+            if (d.texture) {
+                res.Texture(d.texture);
+                boundTex = 0;  // an upload binds
+            }
+            ++stats_.culled;
+            continue;
+        }
+        mb->drawn = true;
+        p->kindsDrawn |= kind;
         if (p != current) UseMeshVariant(f, *(current = p));
         glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d.world));
         glm::mat4 nm = glm::mat4(glm::inverseTranspose(glm::mat3(d.world)));
@@ -383,6 +402,16 @@ void GlSceneRenderer::DrawMeshes(const RenderFrame& f, const std::vector<MeshDra
         ++stats_.meshes;
     }
     glBindVertexArray(0);
+}
+
+bool GlSceneRenderer::InView(const MeshDraw& d, const GlResources::MeshBuffers& mb) const {
+    const glm::vec3 c = glm::vec3(d.world * glm::vec4(mb.center, 1));
+    const float scale = std::max({glm::length(glm::vec3(d.world[0])), glm::length(glm::vec3(d.world[1])),
+                                  glm::length(glm::vec3(d.world[2]))});
+    const float r = mb.radius * scale;
+    for (const glm::vec4& p : frustum_)
+        if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
 }
 
 void GlSceneRenderer::EnsureQuadIndices(size_t quads) {
@@ -588,6 +617,18 @@ void GlSceneRenderer::Draw(const RenderFrame& f, const std::vector<WorldText*>& 
     glDisable(GL_SCISSOR_TEST);
     const bool sky = Clear(f);
     if (!f.hasCamera) return;
+    // Clip-space planes w +- x, w +- y, w +- z, scaled to unit normals so that distances compare
+    // with radii. A degenerate plane (zero normal) culls nothing.
+    const glm::mat4& vp = f.camera.viewProjection;
+    const glm::vec4 row[4] = {{vp[0][0], vp[1][0], vp[2][0], vp[3][0]},
+                              {vp[0][1], vp[1][1], vp[2][1], vp[3][1]},
+                              {vp[0][2], vp[1][2], vp[2][2], vp[3][2]},
+                              {vp[0][3], vp[1][3], vp[2][3], vp[3][3]}};
+    for (int i = 0; i < 6; ++i) {
+        glm::vec4 p = row[3] + (i % 2 ? -row[i / 2] : row[i / 2]);
+        const float len = glm::length(glm::vec3(p));
+        frustum_[static_cast<size_t>(i)] = len > 0 ? p / len : glm::vec4(0, 0, 0, 1);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -595,7 +636,7 @@ void GlSceneRenderer::Draw(const RenderFrame& f, const std::vector<WorldText*>& 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    DrawMeshes(f, f.opaque, res);
+    DrawMeshes(f, f.opaque, res, false);
     if (sky) {
         DrawSky(f);
         if (f.sky.stars && !f.camera.orthographic) DrawStars(f, seconds);
@@ -603,7 +644,7 @@ void GlSceneRenderer::Draw(const RenderFrame& f, const std::vector<WorldText*>& 
 
     EnableAlphaBlend();
     glDepthMask(GL_FALSE);
-    DrawMeshes(f, f.transparent, res);
+    DrawMeshes(f, f.transparent, res, true);
     glDepthMask(GL_TRUE);
 
     DrawParticles(f, res);

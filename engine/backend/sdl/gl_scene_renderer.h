@@ -33,6 +33,7 @@ public:
     struct Stats {
         int drawCalls = 0;
         int meshes = 0;
+        int culled = 0;  // meshes that could not show (outside the view, alpha 0), not drawn
         int particles = 0;
         int glyphs = 0;
     };
@@ -42,7 +43,8 @@ private:
     struct MeshProgram {
         GlShader shader;
         bool tried = false;
-        uint64_t frameSet = 0;  // the frame whose camera, light and fog it holds
+        uint64_t frameSet = 0;   // the frame whose camera, light and fog it holds
+        uint8_t kindsDrawn = 0;  // bits of blended x alpha-only texture drawn with it so far
         GLint model = -1, viewProj = -1, normalMat = -1, color = -1, emission = -1, lightDir = -1,
               lightColor = -1, ambient = -1, camPos = -1, fogColor = -1, fogParams = -1;
     };
@@ -54,7 +56,9 @@ private:
     bool Clear(const RenderFrame& f);
     void DrawSky(const RenderFrame& f);
     void DrawStars(const RenderFrame& f, double seconds);
-    void DrawMeshes(const RenderFrame& f, const std::vector<MeshDraw>& draws, GlResources& res);
+    void DrawMeshes(const RenderFrame& f, const std::vector<MeshDraw>& draws, GlResources& res, bool blended);
+    // False when the mesh's bounding sphere lies wholly outside the camera's view.
+    bool InView(const MeshDraw& d, const GlResources::MeshBuffers& mb) const;
     void DrawParticles(const RenderFrame& f, GlResources& res);
     void DrawWorldTexts(const RenderFrame& f, const std::vector<WorldText*>& texts, GlResources& res,
                         TextSystem& text);
@@ -63,6 +67,7 @@ private:
     void StreamSprites(size_t quadCount);
 
     std::array<MeshProgram, 12> meshes_;
+    std::array<glm::vec4, 6> frustum_{};  // planes of this frame's view, inside where >= 0
     uint64_t frameCount_ = 0;
     GlShader sky_, stars_, sprite_, dot_, lines_;
     std::vector<std::string> failed_;  // programs that would not build (reported once)

@@ -36,8 +36,9 @@ void main() {
 )";
 
 // Built three times: plain (texture times colour), ROUNDED (corners by signed distance) and RADIAL
-// (rounded and a radial fill). A software rasterizer works out both sides of a branch for every
-// pixel, so glyphs and plain panels must not pay for shaping they do not use.
+// (rounded and a radial fill) with TEXTURED, plain also without. A software rasterizer works out
+// both sides of a branch for every pixel, so glyphs and plain panels must not pay for shaping they
+// do not use, and panels of one colour (a white texel times the colour) no texture read.
 const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -47,7 +48,11 @@ in vec2 vFill;
 uniform sampler2D uTex;
 out vec4 oColor;
 void main() {
+#ifdef TEXTURED
     vec4 c = texture(uTex, vUv) * vColor;
+#else
+    vec4 c = vColor;
+#endif
     float a = 1.0;
 #if defined(ROUNDED) || defined(RADIAL)
     if (vShape.z > 0.0) {
@@ -81,12 +86,15 @@ GlUiRenderer::~GlUiRenderer() {
 }
 
 void GlUiRenderer::PushQuad(const UiDrawItem& item, const Texture* tex, const Quad& q, glm::vec4 color,
-                            float radius, float fillAmount, glm::vec2 fill) {
+                            float radius, float fillAmount, glm::vec2 fill, bool textured) {
     if (q.max.x <= q.min.x || q.max.y <= q.min.y || color.a <= 0) return;
     const int shape = fill.y != 0 ? 2 : radius > 0 ? 1 : 0;
-    if (batches_.empty() || batches_.back().texture != tex || batches_.back().clipped != item.clipped ||
-        batches_.back().shape != shape || (item.clipped && !SameClip(batches_.back().clip, item.clip)))
-        batches_.push_back({tex, item.clipped, item.clip, shape, verts_.size() / 4, 0});
+    if (shape != 0) textured = true;  // shaped panels are smaller: one program, not three, to build
+    if (!textured) tex = nullptr;     // any texture does: none is read
+    if (batches_.empty() || batches_.back().texture != tex || batches_.back().textured != textured ||
+        batches_.back().clipped != item.clipped || batches_.back().shape != shape ||
+        (item.clipped && !SameClip(batches_.back().clip, item.clip)))
+        batches_.push_back({tex, item.clipped, item.clip, shape, textured, verts_.size() / 4, 0});
     ++batches_.back().quads;
     const glm::vec2 center = item.rect.center();
     const float rad = glm::radians(item.rotation);
@@ -202,18 +210,19 @@ void GlUiRenderer::AddImage(const UiDrawItem& item, TextSystem* text) {
                 float start = kStart[std::clamp(item.fillOrigin, 0, 3)];
                 if (white) q.uvMin = q.uvMax = *white;
                 FlipU(q);
-                PushQuad(item, tex, q, item.color, radius, a, {start, item.fillClockwise ? -1.0f : 1.0f});
+                PushQuad(item, tex, q, item.color, radius, a, {start, item.fillClockwise ? -1.0f : 1.0f},
+                         sprite != nullptr);
                 return;
             }
         }
         if (white) q.uvMin = q.uvMax = *white;
         FlipU(q);
-        PushQuad(item, tex, q, item.color, radius, 1, {0, 0});
+        PushQuad(item, tex, q, item.color, radius, 1, {0, 0}, sprite != nullptr);
         return;
     }
     if (white) whole.uvMin = whole.uvMax = *white;
     FlipU(whole);
-    PushQuad(item, tex, whole, item.color, radius, 1, {0, 0});
+    PushQuad(item, tex, whole, item.color, radius, 1, {0, 0}, sprite != nullptr);
 }
 
 bool GlUiRenderer::CachedText::Matches(const UiDrawItem& item, uint32_t atlasGeneration) const {
@@ -301,8 +310,10 @@ bool GlUiRenderer::EnsureProgram() {
     tried_ = true;
     std::string why;
     const char* defines[3] = {"", "#define ROUNDED\n", "#define RADIAL\n"};
-    for (int i = 0; i < 3; ++i)
-        if (!shaders_[i].Build("ui", kUiVs, std::string(defines[i]) + kUiFs, &why)) {
+    for (size_t i = 0; i < shaders_.size(); ++i)
+        if (!shaders_[i].Build(
+                "ui", kUiVs,
+                std::string(i < 3 ? "#define TEXTURED\n" : "") + defines[i < 3 ? i : i - 3] + kUiFs, &why)) {
             Log::Error(why);
             return false;
         }
@@ -351,7 +362,18 @@ void GlUiRenderer::Draw(std::span<const UiDrawItem> items, GlResources& res, Tex
     glDisable(GL_CULL_FACE);
     EnableAlphaBlend();
     glActiveTexture(GL_TEXTURE0);
-    int shape = 2;  // the program last in use
+    size_t program = shaders_.size() - 1;  // the one last in use
+    if (!warmed_) {
+        // The driver builds a program's variant when first drawn with: the colour-only ones
+        // come now, in the first UI frame, not when a scene first shows such a panel.
+        warmed_ = true;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
+        for (size_t i = 3; i < shaders_.size(); ++i) {
+            shaders_[i].Use();
+            glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        }
+    }
     for (const Batch& b : batches_) {
         if (b.clipped) {
             glEnable(GL_SCISSOR_TEST);
@@ -361,8 +383,9 @@ void GlUiRenderer::Draw(std::span<const UiDrawItem> items, GlResources& res, Tex
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        if (b.shape != shape) shaders_[static_cast<size_t>(shape = b.shape)].Use();
-        glBindTexture(GL_TEXTURE_2D, res.Texture(b.texture));
+        const size_t want = static_cast<size_t>(b.shape) + (b.textured ? 0 : 3);
+        if (want != program) shaders_[program = want].Use();
+        if (b.textured) glBindTexture(GL_TEXTURE_2D, res.Texture(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quads * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(b.firstQuad * 6 * sizeof(uint32_t)));
         ++drawCalls_;

@@ -41,7 +41,8 @@ public:
         const Texture* texture = nullptr;  // null: white
         bool clipped = false;
         UiRect clip;
-        int shape = 0;  // 0 plain, 1 rounded corners, 2 radial fill: which program draws it
+        int shape = 0;         // 0 plain, 1 rounded corners, 2 radial fill: which program draws it
+        bool textured = true;  // false: colour alone (plain panels, the blackout), no texture read
         size_t firstQuad = 0, quads = 0;
     };
     void Build(std::span<const UiDrawItem> items, TextSystem* text);
@@ -74,11 +75,12 @@ private:
     static constexpr size_t kCachedTexts = 96;  // more than a screen shows; the oldest go first
     const std::vector<GlyphQuad>& LaidOut(const UiDrawItem& item, TextSystem& text);
     void PushQuad(const UiDrawItem& item, const Texture* tex, const Quad& q, glm::vec4 color, float radius,
-                  float fillAmount, glm::vec2 fill);
+                  float fillAmount, glm::vec2 fill, bool textured = true);
     bool EnsureProgram();
 
-    std::array<GlShader, 3> shaders_;  // by Batch::shape
+    std::array<GlShader, 4> shaders_;  // by Batch::shape, then plain without the texture
     bool tried_ = false;
+    bool warmed_ = false;  // every colour-only program drawn once
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t indexCapacity_ = 0;
     std::vector<Vertex> verts_;

@@ -12,8 +12,10 @@
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/core.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/immediate_gui.h"
 #include "engine/ui/rect_transform.h"
+#include "game/content/mesh_builder.h"
 #include "game/scenes/backend_test_controller.h"
 #include "game/scenes/backend_test_scene.h"
 #include "tests/support/harness.h"
@@ -275,6 +277,50 @@ TEST_F(WindowSmokeTest, APortraitWindowDrawsTheSceneToItsOwnSize) {
     ASSERT_GT(button.width, 0);
     EXPECT_LE(button.xMax(), 541);
     EXPECT_TRUE(Orange(pic.At(button.xMax() - button.width * 0.06f, button.center().y)));
+    backend.Shutdown();
+}
+
+// Meshes wholly outside the view are not sent after their first frame; one reaching in from beyond
+// the screen's edge is sent and shows, and a blended one at alpha 0 is skipped without a trace.
+TEST_F(WindowSmokeTest, OnlyMeshesThatCanShowAreSent) {
+    testing_support::Harness h;
+    Application::SetHeadless(false);
+    SceneManager::SetBuildList({{.name = BackendTestScene::kName, .build = BackendTestScene::Build}});
+    SdlBackend backend;
+    const std::string shot = dir + "/culled.png";
+    ASSERT_TRUE(backend.Init({.frames = 3, .screenshotPath = shot}));
+    SceneManager::LoadScene(BackendTestScene::kName);
+    h.Step(2);
+    const GlSceneRenderer::Stats before = backend.renderer()->sceneStats();
+    const Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto magenta = Material::Create("Magenta", {1, 0, 1, 1});
+    magenta->unlit = true;
+    auto clear = Material::Create("Clear", {0, 1, 0, 0});
+    clear->unlit = true;
+    const float midY = static_cast<float>(Screen::height()) / 2;
+    auto place = [&](const char* name, glm::vec3 at, const MaterialPtr& m) {
+        auto* obj = SceneObject::Create(name);
+        obj->transform()->SetPosition(at);
+        auto* r = obj->AddComponent<MeshRenderer>();
+        r->mesh = game::content::MakeBox(glm::vec3(1));
+        r->SetSharedMaterial(m);
+    };
+    // Behind the camera, beyond the left edge, and centred on the left edge.
+    place("Behind", cam->transform()->position() - cam->transform()->Forward() * 3.0f, magenta);
+    place("Beside", cam->ScreenToWorldPoint({-static_cast<float>(Screen::width()) / 2, midY, 4}), magenta);
+    place("AtTheEdge", cam->ScreenToWorldPoint({0, midY, 4}), magenta);
+    place("Invisible", cam->ScreenToWorldPoint({static_cast<float>(Screen::width()) / 2, midY, 2}), clear);
+    h.Step(2);  // the first frame sends each new mesh once
+    const GlSceneRenderer::Stats& after = backend.renderer()->sceneStats();
+    EXPECT_EQ(after.culled - before.culled, 3);
+    EXPECT_EQ(after.meshes - before.meshes, 1);
+    ASSERT_TRUE(backend.SaveScreenshot(shot));
+    Picture pic;
+    ASSERT_TRUE(pic.Load(shot));
+    EXPECT_TRUE(Magenta(pic.At(2, static_cast<int>(midY))));
+    const Rgb middle = pic.At(Screen::width() / 2, static_cast<int>(midY));
+    EXPECT_FALSE(middle.g > 200 && middle.r < 60 && middle.b < 60);
     backend.Shutdown();
 }
 
