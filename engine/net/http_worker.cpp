@@ -35,32 +35,27 @@ struct CurlApi {
     decltype(&curl_multi_poll) multiPoll = nullptr;
 };
 
+// Looks `name` up in `lib` as the type of `fn`; false when the library lacks it.
+template <class Fn> bool Bind(void* lib, Fn& fn, const char* name) {
+    fn = reinterpret_cast<Fn>(dlsym(lib, name));
+    return fn != nullptr;
+}
+
 CurlApi LoadCurl() {
     CurlApi c;
     void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (!h) return c;
-    c.globalInit = reinterpret_cast<decltype(&curl_global_init)>(dlsym(h, "curl_global_init"));
-    c.globalCleanup = reinterpret_cast<decltype(&curl_global_cleanup)>(dlsym(h, "curl_global_cleanup"));
-    c.easyInit = reinterpret_cast<decltype(&curl_easy_init)>(dlsym(h, "curl_easy_init"));
-    c.easySetopt = reinterpret_cast<decltype(&curl_easy_setopt)>(dlsym(h, "curl_easy_setopt"));
-    c.easyCleanup = reinterpret_cast<decltype(&curl_easy_cleanup)>(dlsym(h, "curl_easy_cleanup"));
-    c.easyGetinfo = reinterpret_cast<decltype(&curl_easy_getinfo)>(dlsym(h, "curl_easy_getinfo"));
-    c.easyStrerror = reinterpret_cast<decltype(&curl_easy_strerror)>(dlsym(h, "curl_easy_strerror"));
-    c.multiInit = reinterpret_cast<decltype(&curl_multi_init)>(dlsym(h, "curl_multi_init"));
-    c.multiSetopt = reinterpret_cast<decltype(&curl_multi_setopt)>(dlsym(h, "curl_multi_setopt"));
-    c.multiWakeup = reinterpret_cast<decltype(&curl_multi_wakeup)>(dlsym(h, "curl_multi_wakeup"));
-    c.multiCleanup = reinterpret_cast<decltype(&curl_multi_cleanup)>(dlsym(h, "curl_multi_cleanup"));
-    c.multiAddHandle = reinterpret_cast<decltype(&curl_multi_add_handle)>(dlsym(h, "curl_multi_add_handle"));
-    c.multiRemoveHandle =
-        reinterpret_cast<decltype(&curl_multi_remove_handle)>(dlsym(h, "curl_multi_remove_handle"));
-    c.multiPerform = reinterpret_cast<decltype(&curl_multi_perform)>(dlsym(h, "curl_multi_perform"));
-    c.multiInfoRead = reinterpret_cast<decltype(&curl_multi_info_read)>(dlsym(h, "curl_multi_info_read"));
-    c.multiPoll = reinterpret_cast<decltype(&curl_multi_poll)>(dlsym(h, "curl_multi_poll"));
-    if (!(c.globalInit && c.globalCleanup && c.easyInit && c.easySetopt && c.easyCleanup && c.easyGetinfo &&
-          c.easyStrerror && c.multiInit && c.multiSetopt && c.multiWakeup && c.multiCleanup &&
-          c.multiAddHandle && c.multiRemoveHandle && c.multiPerform && c.multiInfoRead && c.multiPoll) ||
-        c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-        return {};
+    const bool all =
+        Bind(h, c.globalInit, "curl_global_init") && Bind(h, c.globalCleanup, "curl_global_cleanup") &&
+        Bind(h, c.easyInit, "curl_easy_init") && Bind(h, c.easySetopt, "curl_easy_setopt") &&
+        Bind(h, c.easyCleanup, "curl_easy_cleanup") && Bind(h, c.easyGetinfo, "curl_easy_getinfo") &&
+        Bind(h, c.easyStrerror, "curl_easy_strerror") && Bind(h, c.multiInit, "curl_multi_init") &&
+        Bind(h, c.multiSetopt, "curl_multi_setopt") && Bind(h, c.multiWakeup, "curl_multi_wakeup") &&
+        Bind(h, c.multiCleanup, "curl_multi_cleanup") && Bind(h, c.multiAddHandle, "curl_multi_add_handle") &&
+        Bind(h, c.multiRemoveHandle, "curl_multi_remove_handle") &&
+        Bind(h, c.multiPerform, "curl_multi_perform") && Bind(h, c.multiInfoRead, "curl_multi_info_read") &&
+        Bind(h, c.multiPoll, "curl_multi_poll");
+    if (!all || c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return {};
     return c;
 }
 

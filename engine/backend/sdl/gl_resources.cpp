@@ -154,13 +154,7 @@ void GlResources::Upload(MeshEntry& e, const engine::Mesh& m) {
     glBindVertexArray(0);
     e.buffers.indexCount = static_cast<GLsizei>(idx.size());
     e.buffers.drawn = false;
-    glm::vec3 lo(0), hi(0);
-    if (n > 0) lo = hi = m.positions[0];
-    for (const glm::vec3& p : m.positions) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    e.buffers.center = (lo + hi) * 0.5f;
+    e.buffers.center = (m.BoundsMin() + m.BoundsMax()) * 0.5f;
     float r2 = 0;
     for (const glm::vec3& p : m.positions) {
         const glm::vec3 d = p - e.buffers.center;
