@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "engine/core/scene_object.h"
@@ -22,6 +25,7 @@
 #include "game/rocket/inapp_rocket.h"
 #include "game/scenes/level/ascent_sky.h"
 #include "game/scenes/level/level_settings.h"
+#include "game/scenes/level/mesh_detail.h"
 #include "game/scenes/level/mission_hud.h"
 #include "game/scenes/level/section_look.h"
 #include "game/scenes/rocket_models.h"
@@ -137,11 +141,51 @@ void BuildRocket(GameController& gc, Transform* root, const LevelSettings& s) {
     BuildCamera(gc, rocket->transform());
 }
 
+// Where the chase camera can be and look, so that faces it never sees need not be sent. The rocket
+// and its guide keep x = 0, and so does the camera. The guide climbs or sinks at most 3.5 units per
+// 10 ahead, so the rocket noses at most 21 degrees off +z; the camera tilts 9 more and sees up to
+// 50 degrees off its axis at 16:9 (56 at 21:9): all it sees lies within 86 degrees of +z. After a
+// crash or the last second the camera stays where it was, looking the same way.
+constexpr float kCourseViewSpread = 86;
+
+// The camera's views in the space of a piece that is not turned and whose origin has x = 0.
+content::Viewpoints CourseViews() {
+    constexpr float kAnywhere = 1e6f;
+    return {.eyeMin = {0, -kAnywhere, -kAnywhere},
+            .eyeMax = {0, kAnywhere, kAnywhere},
+            .forward = {0, 0, 1},
+            .spreadDegrees = kCourseViewSpread};
+}
+
+// How far inside a circle the sides of an inscribed polygon with n corners reach.
+float Sag(float radius, int n) { return radius * (1 - std::cos(glm::pi<float>() / static_cast<float>(n))); }
+
+// A ring of the hoop's size with (segments, sides) as given, finest first.
+std::shared_ptr<const MeshDetail::Levels> RingLevels(std::initializer_list<glm::ivec2> counts) {
+    constexpr float kTube = 0.2f;
+    auto levels = std::make_shared<MeshDetail::Levels>();
+    for (glm::ivec2 c : counts)
+        levels->push_back({content::MakeTorus(kHoopRadius, kTube, c.x, c.y),
+                           levels->empty() ? 0 : Sag(kHoopRadius + kTube, c.x) + Sag(kTube, c.y)});
+    return levels;
+}
+
+// A unit sphere with (segments, rings) as given, finest first.
+std::shared_ptr<const MeshDetail::Levels> SphereLevels(std::initializer_list<glm::ivec2> counts) {
+    auto levels = std::make_shared<MeshDetail::Levels>();
+    for (glm::ivec2 c : counts)
+        levels->push_back(
+            {content::MakeSphere(1, c.x, c.y), levels->empty() ? 0 : Sag(1, c.x) + Sag(1, 2 * c.y)});
+    return levels;
+}
+
 // Meshes and materials shared by the pieces of one course.
 struct CourseLooks {
-    engine::MeshPtr ring = content::MakeTorus(kHoopRadius, 0.2f, 40, 12);
+    std::shared_ptr<const MeshDetail::Levels> ring = RingLevels({{40, 12}, {24, 8}, {16, 6}});
     engine::MeshPtr block = content::MakeBevelBox({1, 1, 1}, 0.16f);
     engine::MeshPtr box = content::MakeBox(glm::vec3(1));
+    // A box across the course, centred on x = 0, without the back and the ends no view shows.
+    engine::MeshPtr slab = content::DropUnseenFaces(*box, CourseViews());
     // Vertex colours; a little glow of their own keeps the shaded faces red against the sky.
     MaterialPtr painted = Glow("WallBlocks", {1, 1, 1, 1}, {0.16f, 0.05f, 0.04f});
     MaterialPtr stripe = Glow("WallStripe", {1.0f, 0.8f, 0.16f, 1}, {0.45f, 0.32f, 0.04f});
@@ -199,19 +243,22 @@ void BuildWallLook(Transform* root, const CourseLooks& looks, float z, float edg
                                       glm::scale(glm::mat4(1), {0.5f, 0.55f, 0.1f}),
                          .color = glm::vec4(0.1f, 0.1f, 0.12f, 1)});
     }
-    Part("Blocks", wall->transform(), content::MergeMeshes(parts, "wallBlocks"), looks.painted, glm::vec3(0));
-    Part("Band", wall->transform(), looks.box, looks.stripe, {0, bandY, -0.3f},
+    Part("Blocks", wall->transform(),
+         content::DropUnseenFaces(*content::MergeMeshes(parts, "wallBlocks"), CourseViews()), looks.painted,
+         glm::vec3(0));
+    Part("Band", wall->transform(), looks.slab, looks.stripe, {0, bandY, -0.3f},
          {2 * kWallHalfWidth, kStripeHeight - 0.12f, 0.5f});
-    Part("Rim", wall->transform(), looks.box, looks.lamp, {0, dir * 0.06f, -0.3f},
+    Part("Rim", wall->transform(), looks.slab, looks.lamp, {0, dir * 0.06f, -0.3f},
          {2 * kWallHalfWidth, 0.12f, 0.56f});
 }
 
-void BuildHoop(Transform* root, const CourseLooks& looks, const AscentGate& gate, int index, float fade) {
+void BuildHoop(Transform* root, const CourseLooks& looks, MeshDetail& detail, const AscentGate& gate,
+               int index, float fade) {
     auto* obj = SceneObject::Create("Hoop" + std::to_string(index), root);
     obj->transform()->SetLocalPosition({0, gate.y, gate.z});
     obj->transform()->SetLocalEulerAngles({90, 0, 0});  // the ring faces the rocket
     auto* r = obj->AddComponent<engine::MeshRenderer>();
-    r->mesh = looks.ring;
+    detail.Add(r, looks.ring);
     auto material = Glow("Hoop", {1.0f, 0.82f, 0.25f, 0}, {0.45f, 0.3f, 0.05f});
     material->transparent = true;
     r->SetMaterial(material);
@@ -243,13 +290,13 @@ void BuildWallPanel(Transform* root, const CourseLooks& looks, float z, float bo
     BuildWallLook(root, looks, z, edgeY, h, edgeY <= bottom ? 1.0f : -1.0f, index);
 }
 
-void BuildCourse(Transform* root, float fade) {
+void BuildCourse(Transform* root, MeshDetail& detail, float fade) {
     const auto& course = AscentCourse();
     const CourseLooks looks;
     int walls = 0;
     for (size_t i = 0; i < course.size(); ++i) {
         const AscentGate& g = course[i];
-        BuildHoop(root, looks, g, static_cast<int>(i), fade);
+        BuildHoop(root, looks, detail, g, static_cast<int>(i), fade);
         if (g.wall == AscentGate::Wall::None || i + 1 >= course.size()) continue;
         const AscentGate& next = course[i + 1];
         const float z = (g.z + next.z) / 2;
@@ -294,8 +341,8 @@ SceneObject* BuildEarth(Transform* root, float radius) {
 }
 
 // Clouds along the first part of the course, off to the sides and below it.
-void BuildClouds(Transform* root) {
-    const engine::MeshPtr puff = content::MakeSphere(1, 16, 10);
+void BuildClouds(Transform* root, MeshDetail& detail) {
+    const auto puff = SphereLevels({{16, 10}, {12, 8}, {10, 6}});
     auto cloud = engine::Material::Create("Cloud", {1, 1, 1, 0.8f});
     cloud->emission = {0.45f, 0.45f, 0.5f};
     cloud->transparent = true;
@@ -307,8 +354,10 @@ void BuildClouds(Transform* root) {
         auto* group = SceneObject::Create("Cloud" + std::to_string(i), root);
         group->transform()->SetLocalPosition({x, y, z});
         for (int k = 0; k < 3; ++k)
-            Part("Puff", group->transform(), puff, cloud, {1.6f * (k - 1), 0.3f * (k % 2), 0.4f * k},
-                 {2.4f - 0.4f * std::abs(k - 1), 1.3f, 2.0f});
+            detail.Add(
+                Part("Puff", group->transform(), nullptr, cloud, {1.6f * (k - 1), 0.3f * (k % 2), 0.4f * k},
+                     {2.4f - 0.4f * std::abs(k - 1), 1.3f, 2.0f}),
+                puff);
     }
 }
 
@@ -358,8 +407,9 @@ void BuildAscentSection(LevelContext& ctx) {
     auto* look = section->AddComponent<SectionLook>();
     look->look = SectionLook::Daylight();
     BuildRocket(gc, root, s);
-    BuildCourse(root, s.Float("hoopFadeTime", 1));
-    BuildClouds(root);
+    auto* detail = section->AddComponent<MeshDetail>();
+    BuildCourse(root, *detail, s.Float("hoopFadeTime", 1));
+    BuildClouds(root, *detail);
     auto* sky = section->AddComponent<AscentSky>();
     sky->look = look;
     sky->rocket = gc.rocketScene4;
