@@ -170,15 +170,6 @@ std::shared_ptr<const MeshDetail::Levels> RingLevels(std::initializer_list<glm::
     return levels;
 }
 
-// A unit sphere with (segments, rings) as given, finest first.
-std::shared_ptr<const MeshDetail::Levels> SphereLevels(std::initializer_list<glm::ivec2> counts) {
-    auto levels = std::make_shared<MeshDetail::Levels>();
-    for (glm::ivec2 c : counts)
-        levels->push_back(
-            {content::MakeSphere(1, c.x, c.y), levels->empty() ? 0 : Sag(1, c.x) + Sag(1, 2 * c.y)});
-    return levels;
-}
-
 // Meshes and materials shared by the pieces of one course.
 struct CourseLooks {
     std::shared_ptr<const MeshDetail::Levels> ring = RingLevels({{40, 12}, {24, 8}, {16, 6}});
@@ -341,23 +332,27 @@ SceneObject* BuildEarth(Transform* root, float radius) {
 }
 
 // Clouds along the first part of the course, off to the sides and below it.
-void BuildClouds(Transform* root, MeshDetail& detail) {
-    const auto puff = SphereLevels({{16, 10}, {12, 8}, {10, 6}});
+void BuildClouds(Transform* root) {
+    const engine::MeshPtr puff = content::MakeSphere(1, 16, 10);
     auto cloud = engine::Material::Create("Cloud", {1, 1, 1, 0.8f});
     cloud->emission = {0.45f, 0.45f, 0.5f};
     cloud->transparent = true;
+    // Each cloud's puffs are one mesh, one draw: the farthest from the course first, since blended
+    // faces show in the order drawn.
+    std::vector<content::MeshPart> puffs(3);
     for (int i = 0; i < 14; ++i) {
         const float side = (i % 2) ? 1.0f : -1.0f;
         const float x = side * (9.0f + 4.0f * static_cast<float>((i * 7) % 5));
         const float y = -7.0f - static_cast<float>((i * 5) % 6);
         const float z = 15.0f + 11.0f * static_cast<float>(i);
-        auto* group = SceneObject::Create("Cloud" + std::to_string(i), root);
-        group->transform()->SetLocalPosition({x, y, z});
-        for (int k = 0; k < 3; ++k)
-            detail.Add(
-                Part("Puff", group->transform(), nullptr, cloud, {1.6f * (k - 1), 0.3f * (k % 2), 0.4f * k},
-                     {2.4f - 0.4f * std::abs(k - 1), 1.3f, 2.0f}),
-                puff);
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec3 at{1.6f * (k - 1), 0.3f * (k % 2), 0.4f * k};
+            const glm::vec3 size{2.4f - 0.4f * std::abs(k - 1), 1.3f, 2.0f};
+            const int order = side > 0 ? 2 - k : k;
+            puffs[static_cast<size_t>(order)] = {
+                .mesh = puff, .transform = glm::scale(glm::translate(glm::mat4(1), at), size)};
+        }
+        Part("Cloud" + std::to_string(i), root, content::MergeMeshes(puffs, "cloud"), cloud, {x, y, z});
     }
 }
 
@@ -409,7 +404,7 @@ void BuildAscentSection(LevelContext& ctx) {
     BuildRocket(gc, root, s);
     auto* detail = section->AddComponent<MeshDetail>();
     BuildCourse(root, *detail, s.Float("hoopFadeTime", 1));
-    BuildClouds(root, *detail);
+    BuildClouds(root);
     auto* sky = section->AddComponent<AscentSky>();
     sky->look = look;
     sky->rocket = gc.rocketScene4;
