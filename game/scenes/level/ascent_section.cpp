@@ -317,17 +317,60 @@ void PaintEarth(engine::Mesh& mesh) {
     }
 }
 
+// Keeps the triangles of a unit sphere that reach within `degrees` of its top pole, and the
+// vertices they use, both in their order.
+void KeepTopCap(engine::Mesh& mesh, float degrees) {
+    const float minY = std::cos(glm::radians(degrees));
+    const auto reaches = [&mesh, minY](size_t t) {
+        const uint32_t* tri = &mesh.indices[t];
+        return std::max({mesh.positions[tri[0]].y, mesh.positions[tri[1]].y, mesh.positions[tri[2]].y}) >=
+               minY;
+    };
+    constexpr uint32_t kDropped = UINT32_MAX;
+    std::vector<uint32_t> remap(mesh.positions.size(), kDropped);
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+        if (reaches(t))
+            for (size_t k = 0; k < 3; ++k) remap[mesh.indices[t + k]] = 0;
+    uint32_t count = 0;
+    for (uint32_t& r : remap)
+        if (r != kDropped) r = count++;
+    std::vector<uint32_t> indices;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+        if (reaches(t))
+            for (size_t k = 0; k < 3; ++k) indices.push_back(remap[mesh.indices[t + k]]);
+    // A kept vertex moves only towards the front, so the arrays compact in place.
+    const auto compact = [&remap, count](auto& v) {
+        if (v.size() != remap.size()) return;
+        for (size_t i = 0; i < remap.size(); ++i)
+            if (remap[i] != kDropped) v[remap[i]] = v[i];
+        v.resize(count);
+    };
+    compact(mesh.positions);
+    compact(mesh.normals);
+    compact(mesh.uvs);
+    compact(mesh.colors);
+    mesh.indices = std::move(indices);
+    ++mesh.version;
+}
+
 SceneObject* BuildEarth(Transform* root, float radius) {
+    // The camera stays high above the Earth's top pole and a few degrees off it, where at most
+    // some 35 degrees of either sphere around the pole face it (less the lower it flies). The
+    // rest faces away: a software rasterizer would still transform and clip those triangles on
+    // the main thread only to drop them, so only a cap of 60 degrees is kept.
+    constexpr float kCapDegrees = 60;
     auto* earth = SceneObject::Create("Earth", root);
     auto mesh = content::MakeSphere(1, 72, 36);
     PaintEarth(*mesh);
+    KeepTopCap(*mesh, kCapDegrees);
     Part("Ground", earth->transform(), mesh, engine::Material::Create("Earth", {1, 1, 1, 1}), glm::vec3(0),
          glm::vec3(radius));
     auto air = engine::Material::Create("Atmosphere", {0.45f, 0.7f, 1.0f, 0.22f});
     air->unlit = true;
     air->transparent = true;
-    Part("Atmosphere", earth->transform(), content::MakeSphere(1, 48, 24), air, glm::vec3(0),
-         glm::vec3(radius * 1.02f));
+    auto shell = content::MakeSphere(1, 48, 24);
+    KeepTopCap(*shell, kCapDegrees);
+    Part("Atmosphere", earth->transform(), shell, air, glm::vec3(0), glm::vec3(radius * 1.02f));
     return earth;
 }
 
