@@ -478,9 +478,33 @@ engine::MeshPtr MergeMeshes(const std::vector<MeshPart>& parts, const std::strin
     return out;
 }
 
-engine::MeshPtr DropUnseenFaces(const engine::Mesh& mesh, const Viewpoints& from) {
+engine::MeshPtr KeepTriangles(const engine::Mesh& mesh,
+                              const std::function<bool(glm::vec3, glm::vec3, glm::vec3)>& keep) {
     auto out = NewMesh(mesh.name);
     const size_t n = mesh.positions.size();
+    const bool hasNormals = mesh.normals.size() == n, hasUv = mesh.uvs.size() == n,
+               hasColor = mesh.colors.size() == n;
+    std::vector<uint32_t> remap(n, UINT32_MAX);
+    auto use = [&](uint32_t i) {
+        if (remap[i] == UINT32_MAX) {
+            remap[i] = static_cast<uint32_t>(out->positions.size());
+            out->positions.push_back(mesh.positions[i]);
+            if (hasNormals) out->normals.push_back(mesh.normals[i]);
+            if (hasUv) out->uvs.push_back(mesh.uvs[i]);
+            if (hasColor) out->colors.push_back(mesh.colors[i]);
+        }
+        return remap[i];
+    };
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const uint32_t t[3] = {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
+        if (t[0] >= n || t[1] >= n || t[2] >= n) continue;
+        if (!keep(mesh.positions[t[0]], mesh.positions[t[1]], mesh.positions[t[2]])) continue;
+        for (uint32_t k : t) out->indices.push_back(use(k));
+    }
+    return out;
+}
+
+engine::MeshPtr DropUnseenFaces(const engine::Mesh& mesh, const Viewpoints& from) {
     const glm::vec3 forward = glm::normalize(from.forward);
     // A face seen within `spread` (under 90) of the view faces the eye only if it turns more than
     // 90 - spread away from the view; one turned less has its front toward where the eye cannot see.
@@ -501,26 +525,7 @@ engine::MeshPtr DropUnseenFaces(const engine::Mesh& mesh, const Viewpoints& from
         }
         return false;
     };
-    const bool hasNormals = mesh.normals.size() == n, hasUv = mesh.uvs.size() == n,
-               hasColor = mesh.colors.size() == n;
-    std::vector<uint32_t> remap(n, UINT32_MAX);
-    auto keep = [&](uint32_t i) {
-        if (remap[i] == UINT32_MAX) {
-            remap[i] = static_cast<uint32_t>(out->positions.size());
-            out->positions.push_back(mesh.positions[i]);
-            if (hasNormals) out->normals.push_back(mesh.normals[i]);
-            if (hasUv) out->uvs.push_back(mesh.uvs[i]);
-            if (hasColor) out->colors.push_back(mesh.colors[i]);
-        }
-        return remap[i];
-    };
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const uint32_t t[3] = {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
-        if (t[0] >= n || t[1] >= n || t[2] >= n) continue;
-        if (!seen(mesh.positions[t[0]], mesh.positions[t[1]], mesh.positions[t[2]])) continue;
-        for (uint32_t k : t) out->indices.push_back(keep(k));
-    }
-    return out;
+    return KeepTriangles(mesh, seen);
 }
 
 void SetVertexColor(engine::Mesh& mesh, glm::vec4 color) {

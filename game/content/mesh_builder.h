@@ -12,6 +12,7 @@
 // outside and unit normals pointing outward. Segment counts below the minimum are raised to it;
 // negative sizes are treated as zero.
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -72,6 +73,10 @@ struct Viewpoints {
     glm::vec3 forward{0.0f, 0.0f, -1.0f};
     float spreadDegrees = 90.0f;
 };
+// A copy with only the triangles `keep` accepts (given their corners), in their order, and only
+// the vertices they use.
+engine::MeshPtr KeepTriangles(const engine::Mesh& mesh,
+                              const std::function<bool(glm::vec3, glm::vec3, glm::vec3)>& keep);
 // A copy without the triangles no such eye sees the front of: those with the whole box behind
 // their plane, and those facing so nearly along `forward` that their front lies behind every eye
 // that could see them. Back faces are culled, so every frame looks the same without them. Vertices

@@ -317,40 +317,12 @@ void PaintEarth(engine::Mesh& mesh) {
     }
 }
 
-// Keeps the triangles of a unit sphere that reach within `degrees` of its top pole, and the
-// vertices they use, both in their order.
-void KeepTopCap(engine::Mesh& mesh, float degrees) {
+// A unit sphere's triangles that reach within `degrees` of its top pole.
+engine::MeshPtr TopCap(const engine::Mesh& sphere, float degrees) {
     const float minY = std::cos(glm::radians(degrees));
-    const auto reaches = [&mesh, minY](size_t t) {
-        const uint32_t* tri = &mesh.indices[t];
-        return std::max({mesh.positions[tri[0]].y, mesh.positions[tri[1]].y, mesh.positions[tri[2]].y}) >=
-               minY;
-    };
-    constexpr uint32_t kDropped = UINT32_MAX;
-    std::vector<uint32_t> remap(mesh.positions.size(), kDropped);
-    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
-        if (reaches(t))
-            for (size_t k = 0; k < 3; ++k) remap[mesh.indices[t + k]] = 0;
-    uint32_t count = 0;
-    for (uint32_t& r : remap)
-        if (r != kDropped) r = count++;
-    std::vector<uint32_t> indices;
-    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
-        if (reaches(t))
-            for (size_t k = 0; k < 3; ++k) indices.push_back(remap[mesh.indices[t + k]]);
-    // A kept vertex moves only towards the front, so the arrays compact in place.
-    const auto compact = [&remap, count](auto& v) {
-        if (v.size() != remap.size()) return;
-        for (size_t i = 0; i < remap.size(); ++i)
-            if (remap[i] != kDropped) v[remap[i]] = v[i];
-        v.resize(count);
-    };
-    compact(mesh.positions);
-    compact(mesh.normals);
-    compact(mesh.uvs);
-    compact(mesh.colors);
-    mesh.indices = std::move(indices);
-    ++mesh.version;
+    return content::KeepTriangles(sphere, [minY](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+        return std::max({a.y, b.y, c.y}) >= minY;
+    });
 }
 
 SceneObject* BuildEarth(Transform* root, float radius) {
@@ -360,17 +332,15 @@ SceneObject* BuildEarth(Transform* root, float radius) {
     // the main thread only to drop them, so only a cap of 60 degrees is kept.
     constexpr float kCapDegrees = 60;
     auto* earth = SceneObject::Create("Earth", root);
-    auto mesh = content::MakeSphere(1, 72, 36);
+    auto mesh = TopCap(*content::MakeSphere(1, 72, 36), kCapDegrees);
     PaintEarth(*mesh);
-    KeepTopCap(*mesh, kCapDegrees);
     Part("Ground", earth->transform(), mesh, engine::Material::Create("Earth", {1, 1, 1, 1}), glm::vec3(0),
          glm::vec3(radius));
     auto air = engine::Material::Create("Atmosphere", {0.45f, 0.7f, 1.0f, 0.22f});
     air->unlit = true;
     air->transparent = true;
-    auto shell = content::MakeSphere(1, 48, 24);
-    KeepTopCap(*shell, kCapDegrees);
-    Part("Atmosphere", earth->transform(), shell, air, glm::vec3(0), glm::vec3(radius * 1.02f));
+    Part("Atmosphere", earth->transform(), TopCap(*content::MakeSphere(1, 48, 24), kCapDegrees), air,
+         glm::vec3(0), glm::vec3(radius * 1.02f));
     return earth;
 }
 
