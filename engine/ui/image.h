@@ -6,6 +6,8 @@
 //   bar->type = ImageType::Filled;
 //   bar->fillMethod = FillMethod::Horizontal;
 //   bar->fillAmount = 0.25f;                      // a quarter from the left
+#include <optional>
+
 #include "engine/render/texture.h"
 #include "engine/ui/graphic.h"
 
@@ -29,6 +31,9 @@ public:
     bool fillClockwise = true;
     // Rounded corners, canvas units; 0 = square.
     float cornerRadius = 0;
+    // Without a sprite, a whole (Simple) image can shade from its colour at the top edge to this
+    // one at the bottom, straight down (a fade costs no texture).
+    std::optional<glm::vec4> bottomColor;
     // Keep the sprite's aspect ratio inside the rectangle.
     bool preserveAspect = false;
     // A picture that points somewhere (an arrow): a right-to-left layout shows it mirrored.

@@ -774,7 +774,11 @@ const std::vector<UiDrawItem>& UiSystem::CollectDrawList() {
         it.color.a *= d.alpha;
         if (g->uiKind() == UiKind::Image) {
             const auto* im = static_cast<const Image*>(g);
-            if (it.color.a <= 0) continue;
+            if (im->bottomColor && !im->sprite && im->type == ImageType::Simple) {
+                it.bottomColor = *im->bottomColor * tint;
+                it.bottomColor->a *= d.alpha;
+            }
+            if (it.color.a <= 0 && (!it.bottomColor || it.bottomColor->a <= 0)) continue;
             it.kind = UiDrawKind::Image;
             it.sprite = im->sprite;
             it.imageType = im->type;

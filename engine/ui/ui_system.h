@@ -21,6 +21,7 @@
 // the press, so nothing below it is clicked.
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -72,7 +73,8 @@ struct UiDrawItem {
     float fillAmount = 1;  // already clamped to 0..1
     int fillOrigin = 0;
     bool fillClockwise = true;
-    float cornerRadius = 0;  // pixels, at most half the shorter side
+    float cornerRadius = 0;                // pixels, at most half the shorter side
+    std::optional<glm::vec4> bottomColor;  // final, as color: a plain image shaded top to bottom
     bool preserveAspect = false;
     bool flipX = false;  // sample the sprite mirrored left to right
 

@@ -478,6 +478,51 @@ engine::MeshPtr MergeMeshes(const std::vector<MeshPart>& parts, const std::strin
     return out;
 }
 
+engine::MeshPtr DropUnseenFaces(const engine::Mesh& mesh, const Viewpoints& from) {
+    auto out = NewMesh(mesh.name);
+    const size_t n = mesh.positions.size();
+    const glm::vec3 forward = glm::normalize(from.forward);
+    // A face seen within `spread` (under 90) of the view faces the eye only if it turns more than
+    // 90 - spread away from the view; one turned less has its front toward where the eye cannot see.
+    const float alongView =
+        from.spreadDegrees < 90.0f ? std::sin(glm::radians(std::max(from.spreadDegrees, 0.0f))) : 2.0f;
+    auto seen = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+        const glm::vec3 cr = glm::cross(b - a, c - a);
+        const float len = glm::length(cr);
+        if (len <= 1e-12f) return false;
+        const glm::vec3 normal = cr / len;
+        if (glm::dot(normal, forward) >= alongView) return false;
+        // The eye's height above the plane is linear over the box, so a corner holds its highest.
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 eye(corner & 1 ? from.eyeMax.x : from.eyeMin.x,
+                                corner & 2 ? from.eyeMax.y : from.eyeMin.y,
+                                corner & 4 ? from.eyeMax.z : from.eyeMin.z);
+            if (glm::dot(normal, eye - a) > 0.0f) return true;
+        }
+        return false;
+    };
+    const bool hasNormals = mesh.normals.size() == n, hasUv = mesh.uvs.size() == n,
+               hasColor = mesh.colors.size() == n;
+    std::vector<uint32_t> remap(n, UINT32_MAX);
+    auto keep = [&](uint32_t i) {
+        if (remap[i] == UINT32_MAX) {
+            remap[i] = static_cast<uint32_t>(out->positions.size());
+            out->positions.push_back(mesh.positions[i]);
+            if (hasNormals) out->normals.push_back(mesh.normals[i]);
+            if (hasUv) out->uvs.push_back(mesh.uvs[i]);
+            if (hasColor) out->colors.push_back(mesh.colors[i]);
+        }
+        return remap[i];
+    };
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const uint32_t t[3] = {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]};
+        if (t[0] >= n || t[1] >= n || t[2] >= n) continue;
+        if (!seen(mesh.positions[t[0]], mesh.positions[t[1]], mesh.positions[t[2]])) continue;
+        for (uint32_t k : t) out->indices.push_back(keep(k));
+    }
+    return out;
+}
+
 void SetVertexColor(engine::Mesh& mesh, glm::vec4 color) {
     mesh.colors.assign(mesh.positions.size(), color);
     ++mesh.version;

@@ -64,6 +64,19 @@ struct MeshPart {
 // One mesh of all parts, transformed. Mirroring transforms keep faces outward. Parts without a
 // mesh are skipped.
 engine::MeshPtr MergeMeshes(const std::vector<MeshPart>& parts, const std::string& name = "merged");
+// Where a mesh can be seen from, in the mesh's own space: an eye anywhere in the box [eyeMin,
+// eyeMax], looking so that every point it sees lies within `spreadDegrees` of `forward` (90 or
+// more: any way).
+struct Viewpoints {
+    glm::vec3 eyeMin{0.0f}, eyeMax{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, -1.0f};
+    float spreadDegrees = 90.0f;
+};
+// A copy without the triangles no such eye sees the front of: those with the whole box behind
+// their plane, and those facing so nearly along `forward` that their front lies behind every eye
+// that could see them. Back faces are culled, so every frame looks the same without them. Vertices
+// that only the dropped triangles used go too.
+engine::MeshPtr DropUnseenFaces(const engine::Mesh& mesh, const Viewpoints& from);
 // Fills the per-vertex colours with one colour.
 void SetVertexColor(engine::Mesh& mesh, glm::vec4 color);
 // A copy with every triangle's vertices split off and given the face normal.

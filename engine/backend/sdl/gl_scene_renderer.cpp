@@ -61,24 +61,35 @@ void main() {
     base *= texture(uTex, vUv);
 #endif
     vec3 rgb = base.rgb;
+    // Lighting and fog share one square root of the distance to the eye.
+    vec3 toEye = uCamPos - vWorld;
+    float eye2 = dot(toEye, toEye);
+    float invEye = inversesqrt(eye2);
 #ifdef LIT
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 l = -uLightDir;
     float diffuse = max(dot(n, l), 0.0);
-    vec3 v = normalize(uCamPos - vWorld);
+    vec3 v = toEye * invEye;
     vec3 h = normalize(l + v);
-    float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 40.0) * 0.3 : 0.0;
+    // The 40th power by squaring: a general pow is a logarithm and an exponential per pixel.
+    float s = max(dot(n, h), 0.0);
+    float s2 = s * s;
+    float s4 = s2 * s2;
+    float s8 = s4 * s4;
+    float s32 = s8 * s8;
+    s32 *= s32;
+    float specular = diffuse > 0.0 ? s32 * s8 * 0.3 : 0.0;
     // A soft rim keeps silhouettes readable against a dark sky.
     float r = 1.0 - max(dot(n, v), 0.0);
     float rim = r * r * r * 0.15;
     rgb = rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + rgb * rim * uAmbient;
 #endif
 #if FOG == 1
-    float d = length(vWorld - uCamPos);
+    float d = eye2 * invEye;
     rgb = mix(rgb, uFogColor, clamp((d - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0));
 #elif FOG == 2
-    rgb = mix(rgb, uFogColor, 1.0 - exp(-uFogParams.z * length(vWorld - uCamPos)));
+    rgb = mix(rgb, uFogColor, 1.0 - exp(-uFogParams.z * eye2 * invEye));
 #endif
     oColor = vec4(rgb + uEmission, base.a);
 }

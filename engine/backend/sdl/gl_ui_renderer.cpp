@@ -87,28 +87,38 @@ GlUiRenderer::~GlUiRenderer() {
 
 void GlUiRenderer::PushQuad(const UiDrawItem& item, const Texture* tex, const Quad& q, glm::vec4 color,
                             float radius, float fillAmount, glm::vec2 fill, bool textured) {
-    if (q.max.x <= q.min.x || q.max.y <= q.min.y || color.a <= 0) return;
+    if (q.max.x <= q.min.x || q.max.y <= q.min.y || (color.a <= 0 && !item.bottomColor)) return;
     const int shape = fill.y != 0 ? 2 : radius > 0 ? 1 : 0;
     if (shape != 0) textured = true;  // shaped panels are smaller: one program, not three, to build
     if (!textured) tex = nullptr;     // any texture does: none is read
-    if (batches_.empty() || batches_.back().texture != tex || batches_.back().textured != textured ||
-        batches_.back().clipped != item.clipped || batches_.back().shape != shape ||
-        (item.clipped && !SameClip(batches_.back().clip, item.clip)))
-        batches_.push_back({tex, item.clipped, item.clip, shape, textured, verts_.size() / 4, 0});
-    ++batches_.back().quads;
     const glm::vec2 center = item.rect.center();
     const float rad = glm::radians(item.rotation);
     const float cs = std::cos(rad), sn = std::sin(rad);
     const glm::vec2 half = item.rect.size() * 0.5f;
-    const uint8_t col[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     const glm::vec2 pts[4] = {{q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
     const glm::vec2 uvs[4] = {
         {q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMin.x, q.uvMax.y}};
+    glm::vec2 corners[4];
     for (int k = 0; k < 4; ++k) {
-        glm::vec2 local = pts[k] - center;
-        glm::vec2 p = item.rotation != 0
-                          ? center + glm::vec2(local.x * cs - local.y * sn, local.x * sn + local.y * cs)
-                          : pts[k];
+        const glm::vec2 local = pts[k] - center;
+        corners[k] = item.rotation != 0
+                         ? center + glm::vec2(local.x * cs - local.y * sn, local.x * sn + local.y * cs)
+                         : pts[k];
+    }
+    const Box box{glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3])),
+                  glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]))};
+    quadBatch_.push_back(static_cast<uint32_t>(JoinBatch(item, tex, shape, textured, box)));
+    quadBox_.push_back(box);
+    for (int k = 0; k < 4; ++k) {
+        // A shaded image: the colour where the vertex lies between the rectangle's bottom and top.
+        const glm::vec4 c =
+            item.bottomColor
+                ? glm::mix(*item.bottomColor, color,
+                           std::clamp((pts[k].y - item.rect.yMin()) / item.rect.height, 0.0f, 1.0f))
+                : color;
+        const uint8_t col[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        const glm::vec2 local = pts[k] - center;
+        const glm::vec2 p = corners[k];
         verts_.push_back({{p.x, p.y},
                           {uvs[k].x, uvs[k].y},
                           {col[0], col[1], col[2], col[3]},
@@ -116,6 +126,35 @@ void GlUiRenderer::PushQuad(const UiDrawItem& item, const Texture* tex, const Qu
                           {half.x, half.y, radius, fillAmount},
                           {fill.x, fill.y}});
     }
+}
+
+size_t GlUiRenderer::JoinBatch(const UiDrawItem& item, const Texture* tex, int shape, bool textured,
+                               const Box& box) {
+    // A quad may join an earlier batch of its kind when no quad drawn after that batch shares a
+    // pixel with it: every pixel still sees its quads in the draw list's order, in fewer draws.
+    const auto Fits = [&](const Batch& b) {
+        return b.texture == tex && b.textured == textured && b.clipped == item.clipped && b.shape == shape &&
+               (!item.clipped || SameClip(b.clip, item.clip));
+    };
+    const auto Overlap = [&](const Box& o) {
+        return box.min.x < o.max.x && o.min.x < box.max.x && box.min.y < o.max.y && o.min.y < box.max.y;
+    };
+    static constexpr size_t kLookBack = 256;  // quads looked at, at most
+    size_t looked = 0;
+    for (size_t b = batches_.size(); b-- > 0;) {
+        if (Fits(batches_[b])) {
+            ++batches_[b].quads;
+            return b;
+        }
+        // Batch b's quads were all added since it began.
+        bool blocked = false;
+        for (size_t k = batches_[b].firstQuad; k < quadBatch_.size() && !blocked; ++k)
+            blocked = ++looked > kLookBack || (quadBatch_[k] == b && Overlap(quadBox_[k]));
+        if (blocked) break;
+    }
+    // firstQuad is where the batch began among the added quads until Build puts them in order.
+    batches_.push_back({tex, item.clipped, item.clip, shape, textured, quadBatch_.size(), 1});
+    return batches_.size() - 1;
 }
 
 void GlUiRenderer::AddImage(const UiDrawItem& item, TextSystem* text) {
@@ -217,12 +256,36 @@ void GlUiRenderer::AddImage(const UiDrawItem& item, TextSystem* text) {
         }
         if (white) q.uvMin = q.uvMax = *white;
         FlipU(q);
-        PushQuad(item, tex, q, item.color, radius, 1, {0, 0}, sprite != nullptr);
+        PushPanel(item, tex, q, radius, sprite != nullptr);
         return;
     }
     if (white) whole.uvMin = whole.uvMax = *white;
     FlipU(whole);
-    PushQuad(item, tex, whole, item.color, radius, 1, {0, 0}, sprite != nullptr);
+    PushPanel(item, tex, whole, radius, sprite != nullptr);
+}
+
+void GlUiRenderer::PushPanel(const UiDrawItem& item, const Texture* tex, const Quad& q, float radius,
+                             bool textured) {
+    // A rounded panel of one colour is shaded by its corners only: between them, one pixel in from
+    // the rectangle's edges, the shape's coverage is exactly 1 and the colour-only program draws the
+    // same pixels. The pieces share their edges, so each pixel is drawn once.
+    const UiRect& r = item.rect;
+    const float x0 = std::max(q.min.x, r.xMin() + radius), x1 = std::min(q.max.x, r.xMax() - radius);
+    const float y0 = std::max(q.min.y, r.yMin() + 1), y1 = std::min(q.max.y, r.yMax() - 1);
+    if (textured || item.bottomColor || radius < 2 || item.rotation != 0 || x1 - x0 < 8 || y1 - y0 < 8) {
+        PushQuad(item, tex, q, item.color, radius, 1, {0, 0}, textured);
+        return;
+    }
+    const auto Piece = [&](float ax, float ay, float bx, float by, float pieceRadius) {
+        if (bx > ax && by > ay)
+            PushQuad(item, tex, {{ax, ay}, {bx, by}, q.uvMin, q.uvMax}, item.color, pieceRadius, 1, {0, 0},
+                     false);
+    };
+    Piece(q.min.x, q.min.y, x0, q.max.y, radius);
+    Piece(x1, q.min.y, q.max.x, q.max.y, radius);
+    Piece(x0, q.min.y, x1, y0, radius);
+    Piece(x0, y1, x1, q.max.y, radius);
+    Piece(x0, y0, x1, y1, 0);
 }
 
 bool GlUiRenderer::CachedText::Matches(const UiDrawItem& item, uint32_t atlasGeneration) const {
@@ -291,6 +354,8 @@ void GlUiRenderer::Build(std::span<const UiDrawItem> items, TextSystem* text) {
     for (int pass = 0; pass < 2; ++pass) {
         verts_.clear();
         batches_.clear();
+        quadBatch_.clear();
+        quadBox_.clear();
         const uint32_t generation = text ? text->atlasGeneration() : 0;
         for (const UiDrawItem& item : items) {
             if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;
@@ -302,6 +367,20 @@ void GlUiRenderer::Build(std::span<const UiDrawItem> items, TextSystem* text) {
         // A refilled atlas moved glyphs laid out earlier in this frame.
         if (!text || generation == text->atlasGeneration()) break;
     }
+    // The quads of each batch together, in the order they were added.
+    size_t at = 0;
+    for (Batch& b : batches_) {
+        b.firstQuad = at;
+        at += b.quads;
+        b.quads = 0;
+    }
+    ordered_.resize(verts_.size());
+    for (size_t q = 0; q < quadBatch_.size(); ++q) {
+        Batch& b = batches_[quadBatch_[q]];
+        std::copy_n(verts_.begin() + static_cast<std::ptrdiff_t>(q * 4), 4,
+                    ordered_.begin() + static_cast<std::ptrdiff_t>((b.firstQuad + b.quads++) * 4));
+    }
+    verts_.swap(ordered_);
 }
 
 bool GlUiRenderer::EnsureProgram() {

@@ -1,8 +1,9 @@
 #pragma once
 // The screen-space UI in one batched pass over the draw list: every image and glyph goes into
-// one vertex buffer; a draw call is issued only when the texture, the clip rectangle or the kind of
-// shaping changes.
-// Rounded corners and radial fills are shaped in the fragment shader, so panels need no sprite.
+// one vertex buffer, one draw call per batch of quads that share the texture, the clip rectangle
+// and the kind of shaping; a quad joins an earlier such batch when nothing drawn since overlaps it.
+// Rounded corners and radial fills are shaped in the fragment shader, so panels need no sprite;
+// a rounded panel of one colour is shaped only along its edges.
 //   GlUiRenderer ui;
 //   ui.Draw(UiSystem::CollectDrawList(), resources, &text, Screen::width(), Screen::height());
 #include <array>
@@ -41,9 +42,9 @@ public:
         const Texture* texture = nullptr;  // null: white
         bool clipped = false;
         UiRect clip;
-        int shape = 0;         // 0 plain, 1 rounded corners, 2 radial fill: which program draws it
-        bool textured = true;  // false: colour alone (plain panels, the blackout), no texture read
-        size_t firstQuad = 0, quads = 0;
+        int shape = 0;                    // 0 plain, 1 rounded corners, 2 radial fill: which program draws it
+        bool textured = true;             // false: colour alone (plain panels, the blackout), no texture read
+        size_t firstQuad = 0, quads = 0;  // in vertices(), a batch's quads follow one another
     };
     void Build(std::span<const UiDrawItem> items, TextSystem* text);
     const std::vector<Vertex>& vertices() const { return verts_; }
@@ -54,6 +55,12 @@ private:
         glm::vec2 min, max;      // unrotated screen rectangle
         glm::vec2 uvMin, uvMax;  // uv at min (bottom-left) and max (top-right)
     };
+    struct Box {
+        glm::vec2 min, max;  // screen bounds of a quad as drawn
+    };
+    // The batch a new quad goes into (counted there): the last one of its state, or an earlier
+    // one when no quad since overlaps it; a new batch otherwise.
+    size_t JoinBatch(const UiDrawItem& item, const Texture* tex, int shape, bool textured, const Box& box);
     void AddImage(const UiDrawItem& item, TextSystem* text);
     void AddText(const UiDrawItem& item, TextSystem& text);
     // A text's glyphs, laid out again only when the text, its box, style or the atlas changed.
@@ -76,6 +83,8 @@ private:
     const std::vector<GlyphQuad>& LaidOut(const UiDrawItem& item, TextSystem& text);
     void PushQuad(const UiDrawItem& item, const Texture* tex, const Quad& q, glm::vec4 color, float radius,
                   float fillAmount, glm::vec2 fill, bool textured = true);
+    // An image without a sprite; rounded ones split where their shape covers every pixel.
+    void PushPanel(const UiDrawItem& item, const Texture* tex, const Quad& q, float radius, bool textured);
     bool EnsureProgram();
 
     std::array<GlShader, 4> shaders_;  // by Batch::shape, then plain without the texture
@@ -85,6 +94,9 @@ private:
     size_t indexCapacity_ = 0;
     std::vector<Vertex> verts_;
     std::vector<Batch> batches_;
+    std::vector<uint32_t> quadBatch_;  // per quad added, its batch
+    std::vector<Box> quadBox_;
+    std::vector<Vertex> ordered_;  // the vertices again, batch by batch
     TextLayout layout_;
     std::vector<CachedText> texts_;
     uint64_t frame_ = 0;

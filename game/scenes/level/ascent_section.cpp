@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "engine/core/scene_object.h"
@@ -22,6 +25,7 @@
 #include "game/rocket/inapp_rocket.h"
 #include "game/scenes/level/ascent_sky.h"
 #include "game/scenes/level/level_settings.h"
+#include "game/scenes/level/mesh_detail.h"
 #include "game/scenes/level/mission_hud.h"
 #include "game/scenes/level/section_look.h"
 #include "game/scenes/rocket_models.h"
@@ -137,11 +141,42 @@ void BuildRocket(GameController& gc, Transform* root, const LevelSettings& s) {
     BuildCamera(gc, rocket->transform());
 }
 
+// Where the chase camera can be and look, so that faces it never sees need not be sent. The rocket
+// and its guide keep x = 0, and so does the camera. The guide climbs or sinks at most 3.5 units per
+// 10 ahead, so the rocket noses at most 21 degrees off +z; the camera tilts 9 more and sees up to
+// 50 degrees off its axis at 16:9 (56 at 21:9): all it sees lies within 86 degrees of +z. After a
+// crash or the last second the camera stays where it was, looking the same way.
+constexpr float kCourseViewSpread = 86;
+
+// The camera's views in the space of a piece that is not turned and whose origin has x = 0.
+content::Viewpoints CourseViews() {
+    constexpr float kAnywhere = 1e6f;
+    return {.eyeMin = {0, -kAnywhere, -kAnywhere},
+            .eyeMax = {0, kAnywhere, kAnywhere},
+            .forward = {0, 0, 1},
+            .spreadDegrees = kCourseViewSpread};
+}
+
+// How far inside a circle the sides of an inscribed polygon with n corners reach.
+float Sag(float radius, int n) { return radius * (1 - std::cos(glm::pi<float>() / static_cast<float>(n))); }
+
+// A ring of the hoop's size with (segments, sides) as given, finest first.
+std::shared_ptr<const MeshDetail::Levels> RingLevels(std::initializer_list<glm::ivec2> counts) {
+    constexpr float kTube = 0.2f;
+    auto levels = std::make_shared<MeshDetail::Levels>();
+    for (glm::ivec2 c : counts)
+        levels->push_back({content::MakeTorus(kHoopRadius, kTube, c.x, c.y),
+                           levels->empty() ? 0 : Sag(kHoopRadius + kTube, c.x) + Sag(kTube, c.y)});
+    return levels;
+}
+
 // Meshes and materials shared by the pieces of one course.
 struct CourseLooks {
-    engine::MeshPtr ring = content::MakeTorus(kHoopRadius, 0.2f, 40, 12);
+    std::shared_ptr<const MeshDetail::Levels> ring = RingLevels({{40, 12}, {24, 8}, {16, 6}});
     engine::MeshPtr block = content::MakeBevelBox({1, 1, 1}, 0.16f);
     engine::MeshPtr box = content::MakeBox(glm::vec3(1));
+    // A box across the course, centred on x = 0, without the back and the ends no view shows.
+    engine::MeshPtr slab = content::DropUnseenFaces(*box, CourseViews());
     // Vertex colours; a little glow of their own keeps the shaded faces red against the sky.
     MaterialPtr painted = Glow("WallBlocks", {1, 1, 1, 1}, {0.16f, 0.05f, 0.04f});
     MaterialPtr stripe = Glow("WallStripe", {1.0f, 0.8f, 0.16f, 1}, {0.45f, 0.32f, 0.04f});
@@ -199,19 +234,22 @@ void BuildWallLook(Transform* root, const CourseLooks& looks, float z, float edg
                                       glm::scale(glm::mat4(1), {0.5f, 0.55f, 0.1f}),
                          .color = glm::vec4(0.1f, 0.1f, 0.12f, 1)});
     }
-    Part("Blocks", wall->transform(), content::MergeMeshes(parts, "wallBlocks"), looks.painted, glm::vec3(0));
-    Part("Band", wall->transform(), looks.box, looks.stripe, {0, bandY, -0.3f},
+    Part("Blocks", wall->transform(),
+         content::DropUnseenFaces(*content::MergeMeshes(parts, "wallBlocks"), CourseViews()), looks.painted,
+         glm::vec3(0));
+    Part("Band", wall->transform(), looks.slab, looks.stripe, {0, bandY, -0.3f},
          {2 * kWallHalfWidth, kStripeHeight - 0.12f, 0.5f});
-    Part("Rim", wall->transform(), looks.box, looks.lamp, {0, dir * 0.06f, -0.3f},
+    Part("Rim", wall->transform(), looks.slab, looks.lamp, {0, dir * 0.06f, -0.3f},
          {2 * kWallHalfWidth, 0.12f, 0.56f});
 }
 
-void BuildHoop(Transform* root, const CourseLooks& looks, const AscentGate& gate, int index, float fade) {
+void BuildHoop(Transform* root, const CourseLooks& looks, MeshDetail& detail, const AscentGate& gate,
+               int index, float fade) {
     auto* obj = SceneObject::Create("Hoop" + std::to_string(index), root);
     obj->transform()->SetLocalPosition({0, gate.y, gate.z});
     obj->transform()->SetLocalEulerAngles({90, 0, 0});  // the ring faces the rocket
     auto* r = obj->AddComponent<engine::MeshRenderer>();
-    r->mesh = looks.ring;
+    detail.Add(r, looks.ring);
     auto material = Glow("Hoop", {1.0f, 0.82f, 0.25f, 0}, {0.45f, 0.3f, 0.05f});
     material->transparent = true;
     r->SetMaterial(material);
@@ -243,13 +281,13 @@ void BuildWallPanel(Transform* root, const CourseLooks& looks, float z, float bo
     BuildWallLook(root, looks, z, edgeY, h, edgeY <= bottom ? 1.0f : -1.0f, index);
 }
 
-void BuildCourse(Transform* root, float fade) {
+void BuildCourse(Transform* root, MeshDetail& detail, float fade) {
     const auto& course = AscentCourse();
     const CourseLooks looks;
     int walls = 0;
     for (size_t i = 0; i < course.size(); ++i) {
         const AscentGate& g = course[i];
-        BuildHoop(root, looks, g, static_cast<int>(i), fade);
+        BuildHoop(root, looks, detail, g, static_cast<int>(i), fade);
         if (g.wall == AscentGate::Wall::None || i + 1 >= course.size()) continue;
         const AscentGate& next = course[i + 1];
         const float z = (g.z + next.z) / 2;
@@ -279,17 +317,60 @@ void PaintEarth(engine::Mesh& mesh) {
     }
 }
 
+// Keeps the triangles of a unit sphere that reach within `degrees` of its top pole, and the
+// vertices they use, both in their order.
+void KeepTopCap(engine::Mesh& mesh, float degrees) {
+    const float minY = std::cos(glm::radians(degrees));
+    const auto reaches = [&mesh, minY](size_t t) {
+        const uint32_t* tri = &mesh.indices[t];
+        return std::max({mesh.positions[tri[0]].y, mesh.positions[tri[1]].y, mesh.positions[tri[2]].y}) >=
+               minY;
+    };
+    constexpr uint32_t kDropped = UINT32_MAX;
+    std::vector<uint32_t> remap(mesh.positions.size(), kDropped);
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+        if (reaches(t))
+            for (size_t k = 0; k < 3; ++k) remap[mesh.indices[t + k]] = 0;
+    uint32_t count = 0;
+    for (uint32_t& r : remap)
+        if (r != kDropped) r = count++;
+    std::vector<uint32_t> indices;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+        if (reaches(t))
+            for (size_t k = 0; k < 3; ++k) indices.push_back(remap[mesh.indices[t + k]]);
+    // A kept vertex moves only towards the front, so the arrays compact in place.
+    const auto compact = [&remap, count](auto& v) {
+        if (v.size() != remap.size()) return;
+        for (size_t i = 0; i < remap.size(); ++i)
+            if (remap[i] != kDropped) v[remap[i]] = v[i];
+        v.resize(count);
+    };
+    compact(mesh.positions);
+    compact(mesh.normals);
+    compact(mesh.uvs);
+    compact(mesh.colors);
+    mesh.indices = std::move(indices);
+    ++mesh.version;
+}
+
 SceneObject* BuildEarth(Transform* root, float radius) {
+    // The camera stays high above the Earth's top pole and a few degrees off it, where at most
+    // some 35 degrees of either sphere around the pole face it (less the lower it flies). The
+    // rest faces away: a software rasterizer would still transform and clip those triangles on
+    // the main thread only to drop them, so only a cap of 60 degrees is kept.
+    constexpr float kCapDegrees = 60;
     auto* earth = SceneObject::Create("Earth", root);
     auto mesh = content::MakeSphere(1, 72, 36);
     PaintEarth(*mesh);
+    KeepTopCap(*mesh, kCapDegrees);
     Part("Ground", earth->transform(), mesh, engine::Material::Create("Earth", {1, 1, 1, 1}), glm::vec3(0),
          glm::vec3(radius));
     auto air = engine::Material::Create("Atmosphere", {0.45f, 0.7f, 1.0f, 0.22f});
     air->unlit = true;
     air->transparent = true;
-    Part("Atmosphere", earth->transform(), content::MakeSphere(1, 48, 24), air, glm::vec3(0),
-         glm::vec3(radius * 1.02f));
+    auto shell = content::MakeSphere(1, 48, 24);
+    KeepTopCap(*shell, kCapDegrees);
+    Part("Atmosphere", earth->transform(), shell, air, glm::vec3(0), glm::vec3(radius * 1.02f));
     return earth;
 }
 
@@ -299,16 +380,22 @@ void BuildClouds(Transform* root) {
     auto cloud = engine::Material::Create("Cloud", {1, 1, 1, 0.8f});
     cloud->emission = {0.45f, 0.45f, 0.5f};
     cloud->transparent = true;
+    // Each cloud's puffs are one mesh, one draw: the farthest from the course first, since blended
+    // faces show in the order drawn.
+    std::vector<content::MeshPart> puffs(3);
     for (int i = 0; i < 14; ++i) {
         const float side = (i % 2) ? 1.0f : -1.0f;
         const float x = side * (9.0f + 4.0f * static_cast<float>((i * 7) % 5));
         const float y = -7.0f - static_cast<float>((i * 5) % 6);
         const float z = 15.0f + 11.0f * static_cast<float>(i);
-        auto* group = SceneObject::Create("Cloud" + std::to_string(i), root);
-        group->transform()->SetLocalPosition({x, y, z});
-        for (int k = 0; k < 3; ++k)
-            Part("Puff", group->transform(), puff, cloud, {1.6f * (k - 1), 0.3f * (k % 2), 0.4f * k},
-                 {2.4f - 0.4f * std::abs(k - 1), 1.3f, 2.0f});
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec3 at{1.6f * (k - 1), 0.3f * (k % 2), 0.4f * k};
+            const glm::vec3 size{2.4f - 0.4f * std::abs(k - 1), 1.3f, 2.0f};
+            const int order = side > 0 ? 2 - k : k;
+            puffs[static_cast<size_t>(order)] = {
+                .mesh = puff, .transform = glm::scale(glm::translate(glm::mat4(1), at), size)};
+        }
+        Part("Cloud" + std::to_string(i), root, content::MergeMeshes(puffs, "cloud"), cloud, {x, y, z});
     }
 }
 
@@ -358,7 +445,8 @@ void BuildAscentSection(LevelContext& ctx) {
     auto* look = section->AddComponent<SectionLook>();
     look->look = SectionLook::Daylight();
     BuildRocket(gc, root, s);
-    BuildCourse(root, s.Float("hoopFadeTime", 1));
+    auto* detail = section->AddComponent<MeshDetail>();
+    BuildCourse(root, *detail, s.Float("hoopFadeTime", 1));
     BuildClouds(root);
     auto* sky = section->AddComponent<AscentSky>();
     sky->look = look;

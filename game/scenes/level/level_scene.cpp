@@ -339,8 +339,8 @@ NGameMenu* MakeLevelMenu(Transform* canvas) {
 
     auto* hat = ui::MakeRect("HatImage", canvas, {0.5f, 1}, {0, 0}, {4000, 150}, {0.5f, 1});
     auto* hatImg = hat->gameObject()->AddComponent<engine::Image>();
-    hatImg->sprite =
-        content::MakeGradientBar(8, 64, {0.01f, 0.02f, 0.07f, 0}, {0.01f, 0.02f, 0.07f, 0.55f}, 0, true);
+    hatImg->color = {0.01f, 0.02f, 0.07f, 0.55f};
+    hatImg->bottomColor = glm::vec4{0.01f, 0.02f, 0.07f, 0};
     hatImg->raycastTarget = false;
     menu->HatImage = hat->gameObject();
 

@@ -258,3 +258,43 @@ TEST(MeshBuilder, MergeBakesTransformsColoursAndKeepsMirroredPartsOutward) {
         ASSERT_GT(glm::dot(FaceNormal(*merged, t), Centroid(*merged, t) - centre), 0.0f);
     }
 }
+
+TEST(MeshBuilder, DropUnseenFacesKeepsWhatSomeEyeSeesTheFrontOf) {
+    auto box = MakeBox();
+    SetVertexColor(*box, {0.2f, 0.4f, 0.6f, 1});
+    constexpr float kFar = 1e6f;
+    struct Row {
+        const char* name;
+        Viewpoints from;
+        std::vector<glm::vec3> kept;  // the faces' outward normals
+    };
+    const std::vector<Row> rows = {
+        {"anywhere, any way",
+         {.eyeMin = glm::vec3(-kFar), .eyeMax = glm::vec3(kFar), .spreadDegrees = 180},
+         {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}}},
+        {"on the plane x = 0",
+         {.eyeMin = {0, -kFar, -kFar}, .eyeMax = {0, kFar, kFar}, .spreadDegrees = 180},
+         {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}}},
+        {"on it, looking along +z",
+         {.eyeMin = {0, -kFar, -kFar}, .eyeMax = {0, kFar, kFar}, .forward = {0, 0, 1}, .spreadDegrees = 86},
+         {{0, 0, -1}, {0, 1, 0}, {0, -1, 0}}},
+        // Just above the top face's plane, out to every side: only the bottom faces away.
+        {"a thin slab above",
+         {.eyeMin = {-kFar, 0.51f, -kFar}, .eyeMax = {kFar, 0.52f, kFar}, .spreadDegrees = 90},
+         {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, 1, 0}}},
+        {"one point in front",
+         {.eyeMin = {0.3f, 0.2f, -5}, .eyeMax = {0.3f, 0.2f, -5}, .spreadDegrees = 90},
+         {{0, 0, -1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto seen = DropUnseenFaces(*box, row.from);
+        ExpectWellFormed(*seen);
+        ASSERT_EQ(seen->triangleCount(), 2 * row.kept.size());
+        // Each face keeps its own four corners, nothing else, with their colours.
+        EXPECT_EQ(seen->positions.size(), 4 * row.kept.size());
+        EXPECT_EQ(seen->colors, std::vector<glm::vec4>(seen->positions.size(), {0.2f, 0.4f, 0.6f, 1}));
+        for (size_t t = 0; t < seen->triangleCount(); ++t)
+            EXPECT_EQ(glm::normalize(FaceNormal(*seen, t)), row.kept[t / 2]) << "triangle " << t;
+    }
+}
