@@ -27,6 +27,7 @@
     X(PFNGLREADPIXELSPROC, glReadPixels)                                         \
     X(PFNGLREADBUFFERPROC, glReadBuffer)                                         \
     X(PFNGLFINISHPROC, glFinish)                                                 \
+    X(PFNGLFLUSHPROC, glFlush)                                                   \
     X(PFNGLGENBUFFERSPROC, glGenBuffers)                                         \
     X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                   \
     X(PFNGLBINDBUFFERPROC, glBindBuffer)                                         \

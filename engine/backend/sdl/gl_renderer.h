@@ -42,6 +42,9 @@ public:
     int wantedSamples() const { return wantedSamples_; }
     const GlSceneRenderer::Stats& sceneStats() const { return scene_.stats(); }
     int uiDrawCalls() const { return ui_.drawCalls(); }
+    // See GlSceneRenderer::SetFlushAfterOpaque: worth it where the driver bins on this thread and
+    // shades on its own (a software rasterizer); a tiling GPU would store and reload its tiles.
+    void SetFlushAfterOpaque(bool on) { scene_.SetFlushAfterOpaque(on); }
 
 private:
     bool EnsureTarget(int width, int height);

@@ -648,6 +648,7 @@ void GlSceneRenderer::Draw(const RenderFrame& f, const std::vector<WorldText*>& 
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     DrawMeshes(f, f.opaque, res, false);
+    if (flushAfterOpaque_ && stats_.drawCalls > 0) glFlush();
     if (sky) {
         DrawSky(f);
         if (f.sky.stars && !f.camera.orthographic) DrawStars(f, seconds);

@@ -38,6 +38,9 @@ public:
         int glyphs = 0;
     };
     const Stats& stats() const { return stats_; }
+    // Hands the opaque meshes to the driver before the sky, blended meshes and the rest are sent:
+    // a software rasterizer then shades them on its threads while this one goes on.
+    void SetFlushAfterOpaque(bool on) { flushAfterOpaque_ = on; }
 
 private:
     struct MeshProgram {
@@ -92,6 +95,7 @@ private:
     std::vector<SpriteBatch> spriteBatches_;  // kept between frames so drawing allocates nothing
     TextLayout layout_;
     Stats stats_;
+    bool flushAfterOpaque_ = false;
 };
 
 }  // namespace engine

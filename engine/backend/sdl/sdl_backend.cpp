@@ -84,6 +84,10 @@ bool SdlBackend::Init(const BackendDesc& desc) {
     text_.SetFontDirectory(Resources::assetsRoot() + "/fonts");
     renderer_ = std::make_unique<GlRenderer>();
     renderer_->Init(&text_, MultisampleCount());
+    // The software rasterizer bins every draw on this thread and shades only once the frame is
+    // handed over: handing over the opaque meshes first lets its threads shade them while the
+    // sky, blended meshes and UI are still being binned.
+    renderer_->SetFlushAfterOpaque(EnvFlag("RM_FLUSH_OPAQUE", !kBrowser && SoftwareRasterizer()));
     AudioSystem::EnsureHook();
 
     InitImmediateGui();
@@ -104,6 +108,10 @@ int SdlBackend::MultisampleCount() const {
     // A software rasterizer spends about twice the work per frame on 4x samples, with 8 threads
     // as with 2, and the frame rate then follows the machine's load: it draws without them
     // unless RM_MSAA=1.
+    return SoftwareRasterizer() ? 0 : 4;
+}
+
+bool SdlBackend::SoftwareRasterizer() const {
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string renderer = name ? name : "";
     bool software = renderer.find("llvmpipe") != std::string::npos ||
@@ -120,7 +128,7 @@ int SdlBackend::MultisampleCount() const {
                         return new RegExp('SwiftShader|llvmpipe|softpipe|software', 'i').test(name) ? 1 : 0;
                     }) != 0;
 #endif
-    return software ? 0 : 4;
+    return software;
 }
 
 void SdlBackend::StartDevices() {

@@ -12,6 +12,8 @@
 //   RM_GLES=1              ask for OpenGL ES 3.0 before OpenGL 3.3 core
 //   RM_MSAA=0 / RM_MSAA=1  draw without / with 4x multisampling (default: with, except on a
 //                          software rasterizer)
+//   RM_FLUSH_OPAQUE=0 / 1  whether the opaque meshes are handed to the driver before the rest of
+//                          the frame (default: on a software rasterizer only)
 //   RM_FIRST_FRAME_REPORT=1 print "first-frame-end-ns <CLOCK_MONOTONIC ns>" once the first frame
 //                          is on screen (start-up benchmark)
 #include <SDL.h>
@@ -60,6 +62,7 @@ private:
     void InitImmediateGui();
     void StartImmediateGui();
     int MultisampleCount() const;
+    bool SoftwareRasterizer() const;
     // Game controllers, and the audio device, which opens on a worker thread (driver probing can
     // take 100 ms) while the window and GL context are made, and is handed to AudioSystem on the
     // main thread once ready; until then sources run on the headless clock.

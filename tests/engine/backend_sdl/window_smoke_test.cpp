@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/sdl_backend.h"
 #include "engine/core/core.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/ui/immediate_gui.h"
 #include "engine/ui/rect_transform.h"
 #include "game/content/mesh_builder.h"
@@ -278,6 +280,35 @@ TEST_F(WindowSmokeTest, APortraitWindowDrawsTheSceneToItsOwnSize) {
     EXPECT_LE(button.xMax(), 541);
     EXPECT_TRUE(Orange(pic.At(button.xMax() - button.width * 0.06f, button.center().y)));
     backend.Shutdown();
+}
+
+// Handing the opaque meshes to the driver ahead of the rest of the frame changes no pixel.
+TEST_F(WindowSmokeTest, AnEarlyHandOverOfTheOpaqueMeshesLeavesThePictureAsItWas) {
+    std::vector<uint8_t> pictures[2];
+    for (int flush = 0; flush < 2; ++flush) {
+        testing_support::Harness h;
+        Application::SetHeadless(false);
+        SceneManager::SetBuildList({{.name = BackendTestScene::kName, .build = BackendTestScene::Build}});
+        const std::string shot = dir + "/flush" + std::to_string(flush) + ".png";
+        setenv("RM_FLUSH_OPAQUE", flush ? "1" : "0", 1);
+        SdlBackend backend;
+        const bool opened = backend.Init({.frames = 3, .screenshotPath = shot});
+        unsetenv("RM_FLUSH_OPAQUE");
+        ASSERT_TRUE(opened);
+        SceneManager::LoadScene(BackendTestScene::kName);
+        h.Step(1);
+        // Particles are the one part that differs from run to run.
+        for (ParticleEmitter* e : FindObjectsOfType<ParticleEmitter>()) e->gameObject()->SetActive(false);
+        h.Step(2);
+        ASSERT_GT(backend.renderer()->sceneStats().drawCalls, 1);
+        ASSERT_TRUE(backend.SaveScreenshot(shot));
+        Picture pic;
+        ASSERT_TRUE(pic.Load(shot));
+        pictures[flush] = pic.px;
+        backend.Shutdown();
+    }
+    ASSERT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
 // Meshes wholly outside the view are not sent after their first frame; one reaching in from beyond
