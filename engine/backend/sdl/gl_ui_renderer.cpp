@@ -98,12 +98,12 @@ void GlUiRenderer::PushQuad(const UiDrawItem& item, const Texture* tex, const Qu
     const glm::vec2 pts[4] = {{q.min.x, q.min.y}, {q.max.x, q.min.y}, {q.max.x, q.max.y}, {q.min.x, q.max.y}};
     const glm::vec2 uvs[4] = {
         {q.uvMin.x, q.uvMin.y}, {q.uvMax.x, q.uvMin.y}, {q.uvMax.x, q.uvMax.y}, {q.uvMin.x, q.uvMax.y}};
-    glm::vec2 corners[4];
+    glm::vec2 local[4], corners[4];
     for (int k = 0; k < 4; ++k) {
-        const glm::vec2 local = pts[k] - center;
-        corners[k] = item.rotation != 0
-                         ? center + glm::vec2(local.x * cs - local.y * sn, local.x * sn + local.y * cs)
-                         : pts[k];
+        local[k] = pts[k] - center;
+        corners[k] = item.rotation != 0 ? center + glm::vec2(local[k].x * cs - local[k].y * sn,
+                                                             local[k].x * sn + local[k].y * cs)
+                                        : pts[k];
     }
     const Box box{glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3])),
                   glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]))};
@@ -117,12 +117,11 @@ void GlUiRenderer::PushQuad(const UiDrawItem& item, const Texture* tex, const Qu
                            std::clamp((pts[k].y - item.rect.yMin()) / item.rect.height, 0.0f, 1.0f))
                 : color;
         const uint8_t col[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-        const glm::vec2 local = pts[k] - center;
         const glm::vec2 p = corners[k];
         verts_.push_back({{p.x, p.y},
                           {uvs[k].x, uvs[k].y},
                           {col[0], col[1], col[2], col[3]},
-                          {local.x, local.y},
+                          {local[k].x, local[k].y},
                           {half.x, half.y, radius, fillAmount},
                           {fill.x, fill.y}});
     }
